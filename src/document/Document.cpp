@@ -1,0 +1,46 @@
+#include "document/Document.h"
+
+#include <utility>
+
+namespace vesk {
+
+Document::Document(Services s) : EmbeddedPictures(kEmbeddedBuffers), services(s) {}
+
+TRect Document::StartupCanvas(int w, int h) {
+    return TRect{(w - 750) / 2 - 20, (h - 175) / 2, (w + 750) / 2 - 20, (h + 175) / 2};
+}
+
+void Document::ResetEditingState() {
+    Selected = -1;
+    Undo.UndoCount = 0;
+    Undo.RedoCount = 0;
+    MultiSelection.clear();
+}
+
+void ResetElement(Document& doc, int index) {
+    TElement& e = doc.Elements[index];
+    e.Left = doc.CanvasRect.Left;
+    e.Top = doc.CanvasRect.Top;
+    e.Source.clear();
+    e.Kind = 0;
+    e.LineColor = e.FillColor = e.GradientColor = e.LineWidth = e.CornerRadius = 0;
+    e.LoadedPath.clear();
+    e.Rotation = 0;
+    e.Opacity = 100;
+    e.Deleted = false;
+    e.Visible = true;
+    e.Locked = false;
+    e.RotatedSide = 0;
+    e.GradientType = 0;
+    e.GradientAngle = 0;
+    e.GradientScale = 100;
+    e.ShadowOffsetX = e.ShadowOffsetY = 5;
+    e.ShadowBlur = 5;
+    e.ShadowOn = false;
+    e.LineStart = e.LineEnd = TPoint{};
+    e.Hue = e.Saturation = e.Lightness = 0;
+}
+
+void SwapElements(Document& doc, int a, int b) { std::swap(doc.Elements[a], doc.Elements[b]); }
+
+}  // namespace vesk

@@ -1,0 +1,69 @@
+#pragma once
+// The document: the element table and every piece of state that belongs to
+// the picture being edited. One Document object exists per editor window (or
+// per batch run); all engine functions take it by reference.
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/Element.h"
+#include "document/Services.h"
+
+namespace vesk {
+
+inline constexpr int kUndoDepth = 5;
+inline constexpr int kEmbeddedBuffers = 53;
+
+// Undo and redo snapshots: States indexed -5..5 (1..5 undo stack, 0 the
+// pending capture, -1..-5 redo stack).
+struct UndoStore {
+    TEditState& operator[](int n) { return States[size_t(n + kUndoDepth)]; }
+    const TEditState& operator[](int n) const { return States[size_t(n + kUndoDepth)]; }
+    std::array<TEditState, 2 * kUndoDepth + 1> States;
+    int32_t UndoCount = 0;
+    int32_t RedoCount = 0;
+};
+
+class Document {
+public:
+    explicit Document(Services services);
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    ArrElements Elements;
+    int32_t ElementCount = 0;
+    TRect CanvasRect{0, 0, 750, 175};
+    int32_t Selected = -1;
+    std::set<int32_t> MultiSelection;  // further elements picked with Shift
+    TPoint DuplicateOffset{20, 20};
+    std::vector<std::string> History;
+    int32_t SavedHistoryCount = 0;
+    std::string ProjectFileName;
+    UndoStore Undo;
+    std::vector<std::vector<uint8_t>> EmbeddedPictures;  // blocks of the last package opened
+    int32_t EmbeddedCount = -1;
+    int32_t NextEmbedded = 0;
+
+    Services services;
+    PictureCodec& Codec() { return services.Codec; }
+    ElementRenderer& Renderer() { return services.Renderer; }
+    DocumentHost& Host() { return services.Host; }
+
+    bool IsValidIndex(int index) const { return index >= 0 && index < ElementCount; }
+    // The document has changes not yet saved.
+    bool Changed() const { return int64_t(History.size()) != SavedHistoryCount; }
+    // Canvas 750 x 175 centred in a client area of the given size, 20 pixels left.
+    static TRect StartupCanvas(int clientWidth, int clientHeight);
+    // Selected := -1, undo and redo emptied, MultiSelection emptied.
+    void ResetEditingState();
+};
+
+// Entry management.
+void ResetElement(Document& doc, int index);
+void SwapElements(Document& doc, int a, int b);
+// Initialises entry `index` as a new element; false when it could not be made.
+bool InitElement(Document& doc, int index, int kind, const std::string& source, bool interactive);
+
+}  // namespace vesk

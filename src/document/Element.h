@@ -1,0 +1,149 @@
+#pragma once
+// The element record, the fixed element table and the whole-document snapshot.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "raster/Picture.h"
+
+namespace vesk {
+
+struct TPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+// Right and Bottom are exclusive.
+struct TRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+    friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+// Element kinds.
+enum : uint8_t {
+    kPicture = 0,
+    kText = 1,
+    kLine = 2,
+    kRectangle = 3,
+    kFilledRectangle = 4,
+    kEllipse = 5,
+    kFilledEllipse = 6,
+};
+inline bool IsDrawnKind(uint8_t kind) { return kind >= kText && kind <= kFilledEllipse; }
+
+// Font of a text element. Color is also the first gradient colour of every kind.
+struct TText {
+    std::string Name;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    int32_t Height = 0;
+    int32_t Color = 0;
+    friend bool operator==(const TText&, const TText&) = default;
+};
+
+// The shadow settings a shadow picture was made for.
+struct TShadowKey {
+    int32_t OffsetX = 0;
+    int32_t OffsetY = 0;
+    int32_t Blur = 0;
+    int32_t Color = 0;
+    bool On = false;
+    friend bool operator==(const TShadowKey&, const TShadowKey&) = default;
+};
+
+// A picture file as it was read: its own bytes and format, so that it can be
+// written back unchanged, plus its size.
+struct SourceImage {
+    std::vector<uint8_t> Bytes;
+    std::string Format;  // lower-case format name as the decoder saw it: "png", "jpeg", ...
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
+
+using PicturePtr = std::shared_ptr<const Picture>;
+using SourceImagePtr = std::shared_ptr<const SourceImage>;
+
+// One element. Pictures are shared and never changed once made, so a plain
+// copy of a record (undo snapshots, reordering, the toolbox backup) always
+// shows exactly the look it captured.
+struct TElement {
+    uint8_t Kind = 0;
+    std::string Source;
+    int32_t LineColor = 0;
+    int32_t FillColor = 0;
+    int32_t GradientColor = 0;
+    TPoint LineStart;
+    TPoint LineEnd;
+    int32_t LineWidth = 0;
+    int32_t CornerRadius = 0;
+    int32_t GradientType = 0;
+    int32_t GradientAngle = 0;
+    int32_t GradientScale = 100;
+    SourceImagePtr SourcePicture;  // kind 0: the file as read
+    PicturePtr BaseBitmap;         // kind 0: natural size; drawn kinds: the drawing
+    PicturePtr FinalBitmap;        // null until first composed
+    PicturePtr ShadowBitmap;       // null until first built
+    std::string LoadedPath;
+    int32_t NaturalWidth = 0;
+    int32_t NaturalHeight = 0;
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Rotation = 0;
+    uint8_t Opacity = 100;
+    int32_t ShadowOffsetX = 5;
+    int32_t ShadowOffsetY = 5;
+    int32_t ShadowBlur = 5;
+    int32_t ShadowColor = 0;
+    bool ShadowOn = false;
+    TText Font;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool Deleted = false;
+    bool Visible = true;
+    bool Locked = false;
+    int32_t RotatedSide = 0;
+    int32_t ShadowRotation = 0;
+    TShadowKey ShadowKey;
+    int32_t Hue = 0;
+    int32_t Saturation = 0;
+    int32_t Lightness = 0;
+
+    TShadowKey CurrentShadowKey() const {
+        return {ShadowOffsetX, ShadowOffsetY, ShadowBlur, ShadowColor, ShadowOn};
+    }
+};
+
+inline constexpr int kFirstIndex = -2;   // EditBackup
+inline constexpr int kLastIndex = 52;
+inline constexpr int kEditBackup = -2;
+inline constexpr int kToolTemplate = -1;
+inline constexpr int kMaxElements = 51;
+inline constexpr int kTableSize = kLastIndex - kFirstIndex + 1;  // 55
+
+// The element table, indexed -2..52.
+class ArrElements {
+public:
+    TElement& operator[](int index) { return entries_[size_t(index - kFirstIndex)]; }
+    const TElement& operator[](int index) const { return entries_[size_t(index - kFirstIndex)]; }
+    static bool InTable(int index) { return index >= kFirstIndex && index <= kLastIndex; }
+
+private:
+    std::array<TElement, kTableSize> entries_;
+};
+
+// One whole-document snapshot.
+struct TEditState {
+    ArrElements Elements;
+    int32_t ElementCount = 0;
+    TRect CanvasRect;
+    int32_t Selected = -1;
+};
+
+}  // namespace vesk

@@ -1,0 +1,92 @@
+#pragma once
+// What the document engine needs from outside. The engine is plain C++; the
+// Qt side (src/render) implements these, and tests implement them with fakes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/Element.h"
+
+namespace vesk {
+
+class Document;
+
+// Reading and writing picture files.
+class PictureCodec {
+public:
+    virtual ~PictureCodec() = default;
+    // Decodes a picture file held in memory; the format is recognised from the
+    // data. Returns nothing when the data is not a readable picture or would
+    // exceed the picture limits. The result keeps `bytes` as the file's own data.
+    struct Decoded {
+        SourceImagePtr Source;
+        PicturePtr Bitmap;
+    };
+    virtual std::optional<Decoded> Decode(std::vector<uint8_t> bytes) = 0;
+    // Encodes a picture as PNG with its alpha channel; empty on failure.
+    virtual std::vector<uint8_t> EncodePng(const Picture& picture) = 0;
+};
+
+// Makes the pictures of an element from its fields.
+class ElementRenderer {
+public:
+    virtual ~ElementRenderer() = default;
+    // Drawn kinds: redraw BaseBitmap (texts are measured again), then
+    // FinalBitmap and the shadow. Other kinds: nothing.
+    virtual void RenderElement(Document& doc, int index) = 0;
+    // RenderElement for drawn kinds; otherwise a new FinalBitmap from
+    // BaseBitmap and a forced shadow rebuild. Nothing for index < 0.
+    virtual void RefreshElement(Document& doc, int index) = 0;
+    // Rebuilds the shadow when it is on and stale.
+    virtual void UpdateShadow(Document& doc, int index) = 0;
+    // FinalBitmap from BaseBitmap, then UpdateShadow (after a project opens).
+    virtual void RecomposeElement(Document& doc, int index) = 0;
+    // Extent of a text drawn in a font (an empty font name is the default face).
+    virtual TPoint MeasureText(const std::string& text, const TText& font) = 0;
+};
+
+// The window (or the command-line tool) the document reports to.
+class DocumentHost {
+public:
+    virtual ~DocumentHost() = default;
+    // An error the user must see (abandoned command, unreadable file, ...).
+    virtual void ShowMessage(const std::string& text) = 0;
+    // The document changed: repaint the canvas.
+    virtual void Repaint() {}
+    // The canvas may have changed size: lay the view out again and repaint.
+    virtual void LayoutView() { Repaint(); }
+    // The window caption ("Vesk Editor", Project "name", ...).
+    virtual void SetCaption(const std::string&) {}
+};
+
+// A renderer that draws nothing: for tests of the engine alone.
+class NullRenderer : public ElementRenderer {
+public:
+    void RenderElement(Document&, int) override {}
+    void RefreshElement(Document&, int) override {}
+    void UpdateShadow(Document&, int) override {}
+    void RecomposeElement(Document&, int) override {}
+    TPoint MeasureText(const std::string& text, const TText& font) override;
+};
+
+// A host that collects messages: for tests and batch runs.
+class RecordingHost : public DocumentHost {
+public:
+    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    void Repaint() override { ++Repaints; }
+    void LayoutView() override { ++Layouts; }
+    void SetCaption(const std::string& caption) override { Caption = caption; }
+    std::vector<std::string> Messages;
+    int Repaints = 0;
+    int Layouts = 0;
+    std::string Caption;
+};
+
+struct Services {
+    PictureCodec& Codec;
+    ElementRenderer& Renderer;
+    DocumentHost& Host;
+};
+
+}  // namespace vesk

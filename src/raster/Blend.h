@@ -1,0 +1,33 @@
+#pragma once
+// Compositing: gamma-correct source-over, drawing at a point, stretching with
+// the half-cosine resampler, and plain copies.
+#include "raster/Picture.h"
+
+namespace vesk {
+
+struct PixelRect {  // left, top inclusive; right, bottom exclusive
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
+
+// Source over destination at full strength, colours mixed in linear light.
+Rgba BlendOver(Rgba dst, Rgba src);
+
+// Draws `src` onto `dst` with its top-left corner at (x, y), clipped to dst.
+void DrawPicture(Picture& dst, const Picture& src, int x, int y);
+
+// Resamples `src` to w x h with the half-cosine filter: enlarging interpolates
+// the two nearest source pixels with weight (t + s(t))/2, reducing averages
+// the covered source area weighted by coverage.
+Picture Resample(const Picture& src, int w, int h);
+
+// Stretches `src` into `rect` of `dst` (resample, then DrawPicture); when the
+// size already matches it is drawn directly.
+void StretchPicture(Picture& dst, const Picture& src, PixelRect rect);
+
+// Copies pixels without blending: the w x h area of src at (sx, sy) to dst at
+// (dx, dy), clipped to both pictures.
+void CopyPixels(Picture& dst, int dx, int dy, const Picture& src, int sx, int sy, int w, int h);
+
+}  // namespace vesk
