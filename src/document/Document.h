@@ -65,5 +65,8 @@ void ResetElement(Document& doc, int index);
 void SwapElements(Document& doc, int a, int b);
 // Initialises entry `index` as a new element; false when it could not be made.
 bool InitElement(Document& doc, int index, int kind, const std::string& source, bool interactive);
+// The document as the editor starts it: no elements, nothing selected, the
+// drawing tools' template a text element "." with a font height of 25.
+void InitializeDocument(Document& doc);
 
 }  // namespace vesk

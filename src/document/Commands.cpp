@@ -1,0 +1,395 @@
+// The command interpreter: one line at a time against the element table.
+#include "document/Commands.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+#include "document/Tokens.h"
+
+namespace vesk {
+
+namespace {
+
+using Tokens = std::vector<std::string_view>;
+
+// One execution: the line, its tokens and the document.
+struct Call {
+    Document& doc;
+    std::string_view line;
+    const Tokens& t;
+    bool interactive;
+
+    bool Has(size_t i) const { return i < t.size(); }
+    int32_t Int(size_t i) const { return Has(i) ? ParseInt(t[i]) : 0; }
+    // The optional index at token i, else the selection.
+    int Target(size_t i) const { return Has(i) ? Int(i) : doc.Selected; }
+    bool Valid(int index) const { return doc.IsValidIndex(index); }
+    TElement& E(int index) const { return doc.Elements[index]; }
+    bool TableFull() const { return doc.ElementCount >= kMaxElements; }
+};
+
+CommandResult Missing(Call& c) {
+    c.doc.Host().ShowMessage("Missing argument in command \"" + std::string(c.line) + "\"");
+    return CommandResult::Abandoned;
+}
+
+// ----- structural verbs -----
+
+CommandResult Load(Call& c) {
+    if (c.TableFull()) return CommandResult::Done;
+    const std::string path(TrimBlanks(RestOfLine(c.line, 4)));
+    Document& d = c.doc;
+    try {
+        if (InitElement(d, d.ElementCount, kPicture, path, c.interactive)) {
+            d.Selected = d.ElementCount;
+            ++d.ElementCount;
+        }
+    } catch (const std::exception& e) {
+        d.Host().ShowMessage(e.what());
+    }
+    return CommandResult::Done;
+}
+
+CommandResult Select(Call& c) {
+    if (!c.Has(1)) return CommandResult::Done;
+    const int n = c.Int(1);
+    // An index outside the table (only a hand-written project can hold one)
+    // is ignored rather than leaving the selection on an unused entry.
+    if (n == -1 || c.Valid(n)) c.doc.Selected = n;
+    return CommandResult::Done;
+}
+
+CommandResult Delete(Call& c) {
+    const int n = c.Target(1);
+    if (!c.Valid(n)) return CommandResult::Done;
+    c.E(n).Deleted = true;
+    c.doc.Selected = -1;
+    return CommandResult::Done;
+}
+
+CommandResult Dublicate(Call& c) {
+    Document& d = c.doc;
+    if (c.TableFull()) return CommandResult::Done;
+    if (!c.Has(1)) return Missing(c);
+    const int n = c.Int(1);
+    if (!c.Valid(n)) return CommandResult::Done;
+    const int copy = d.ElementCount;
+    const TElement original = d.Elements[n];
+    if (!InitElement(d, copy, original.Kind, original.Source, false)) return CommandResult::Done;
+    TElement& e = d.Elements[copy];
+    TElement taken = original;
+    taken.SourcePicture = e.SourcePicture;
+    taken.BaseBitmap = e.BaseBitmap;
+    taken.LoadedPath = e.LoadedPath;
+    taken.Deleted = false;
+    taken.Left += d.DuplicateOffset.X;
+    taken.Top += d.DuplicateOffset.Y;
+    e = std::move(taken);
+    if (c.interactive) d.Selected = copy;
+    ++d.ElementCount;
+    return CommandResult::Done;
+}
+
+// Moves record `from` to index `to`, shifting the records between.
+void MoveRecord(Document& d, int from, int to) {
+    TElement taken = std::move(d.Elements[from]);
+    if (from < to)
+        for (int i = from; i < to; ++i) d.Elements[i] = std::move(d.Elements[i + 1]);
+    else
+        for (int i = from; i > to; --i) d.Elements[i] = std::move(d.Elements[i - 1]);
+    d.Elements[to] = std::move(taken);
+}
+
+CommandResult ToFront(Call& c) {
+    if (!c.Has(1)) return Missing(c);
+    Document& d = c.doc;
+    const int n = c.Int(1);
+    if (n < 0 || n >= d.ElementCount - 1) return CommandResult::Done;
+    MoveRecord(d, n, d.ElementCount - 1);
+    d.Selected = d.ElementCount - 1;
+    return CommandResult::Done;
+}
+
+CommandResult ToBack(Call& c) {
+    if (!c.Has(1)) return Missing(c);
+    Document& d = c.doc;
+    const int n = c.Int(1);
+    if (n <= 0 || n >= d.ElementCount) return CommandResult::Done;
+    MoveRecord(d, n, 0);
+    d.Selected = 0;
+    return CommandResult::Done;
+}
+
+CommandResult BringClose(Call& c) {
+    if (!c.Has(1)) return Missing(c);
+    Document& d = c.doc;
+    const int n = c.Int(1);
+    if (n < 0 || n >= d.ElementCount - 1) return CommandResult::Done;
+    int j = n + 1;
+    while (j < d.ElementCount && d.Elements[j].Deleted) ++j;
+    if (j < d.ElementCount) {
+        SwapElements(d, n, j);
+        d.Selected = j;
+    }
+    return CommandResult::Done;
+}
+
+CommandResult SendFar(Call& c) {
+    if (!c.Has(1)) return Missing(c);
+    Document& d = c.doc;
+    const int n = c.Int(1);
+    if (n <= 0 || n >= d.ElementCount) return CommandResult::Done;
+    int j = n - 1;
+    while (j >= 0 && d.Elements[j].Deleted) --j;
+    if (j >= 0) {
+        SwapElements(d, j, n);
+        d.Selected = j;
+    }
+    return CommandResult::Done;
+}
+
+CommandResult Canvas(Call& c) {
+    if (!c.Has(4)) return CommandResult::Done;
+    c.doc.CanvasRect = TRect{c.Int(1), c.Int(2), c.Int(3), c.Int(4)};
+    return CommandResult::Done;
+}
+
+CommandResult Text(Call& c) {
+    Document& d = c.doc;
+    if (c.TableFull() || !c.Has(1) || c.t[1].empty()) return CommandResult::Done;
+    const std::string text(TrimBlanks(RestOfLine(c.line, 4)));
+    InitElement(d, d.ElementCount, kText, text, c.interactive);
+    ++d.ElementCount;
+    TElement& e = d.Elements[d.ElementCount - 1];
+    e.Left = d.CanvasRect.Left + 30;
+    e.Top = d.CanvasRect.Top + 30;
+    // Provisional size in the default face at 32 pixels; the "style" line
+    // that follows measures it again in the element's own font.
+    TText provisional;
+    provisional.Height = 32;
+    const TPoint extent = d.Renderer().MeasureText(text, provisional);
+    e.Width = extent.X;
+    e.Height = extent.Y;
+    e.Deleted = false;
+    d.Selected = d.ElementCount - 1;
+    return CommandResult::Done;
+}
+
+CommandResult Create(Call& c) {
+    Document& d = c.doc;
+    if (c.TableFull()) return CommandResult::Done;
+    // A malformed shape line shows its message in InitElement; it counts as
+    // abandoned so that it is neither recorded nor replayed past.
+    const int kind = c.Int(1);
+    const bool shape = (kind & 0xFF) >= kLine && (kind & 0xFF) <= kFilledEllipse;
+    if (InitElement(d, d.ElementCount, kind, std::string(c.line), c.interactive)) {
+        d.Selected = d.ElementCount;
+        ++d.ElementCount;
+        return CommandResult::Done;
+    }
+    const bool malformed = shape && (c.t.size() < 8 || c.t.size() == 9);
+    return malformed ? CommandResult::Abandoned : CommandResult::Done;
+}
+
+// ----- property verbs -----
+
+CommandResult Move(Call& c) {
+    const int n = c.Target(3);
+    if (!c.Valid(n)) return CommandResult::Done;
+    if (!c.Has(2)) return Missing(c);
+    c.E(n).Left = c.Int(1);
+    c.E(n).Top = c.Int(2);
+    return CommandResult::Done;
+}
+
+CommandResult Size(Call& c) {
+    const int n = c.Target(3);
+    if (!c.Valid(n)) return CommandResult::Done;
+    if (!c.Has(2)) return Missing(c);
+    c.E(n).Width = c.Int(1);
+    c.E(n).Height = c.Int(2);
+    return CommandResult::Done;
+}
+
+CommandResult Rot(Call& c) {
+    const int n = c.Target(2);
+    if (!c.Valid(n)) return CommandResult::Done;
+    if (!c.Has(1)) return Missing(c);
+    c.E(n).Rotation = c.Int(1);
+    c.doc.Renderer().RefreshElement(c.doc, n);
+    return CommandResult::Done;
+}
+
+CommandResult Lock(Call& c) {
+    const int n = c.Target(1);
+    if (c.Valid(n)) c.E(n).Locked = !c.E(n).Locked;
+    return CommandResult::Done;
+}
+
+CommandResult Hide(Call& c) {
+    const int n = c.Target(1);
+    if (c.Valid(n)) c.E(n).Visible = !c.E(n).Visible;
+    return CommandResult::Done;
+}
+
+CommandResult Shadow(Call& c) {
+    const int n = c.Target(5);
+    if (!c.Valid(n)) return CommandResult::Done;
+    if (!c.Has(4)) return Missing(c);
+    TElement& e = c.E(n);
+    e.ShadowOffsetX = c.Int(1);
+    e.ShadowOffsetY = c.Int(2);
+    e.ShadowBlur = c.Int(3);
+    e.ShadowColor = c.Int(4);
+    e.ShadowOn = true;
+    c.doc.Renderer().UpdateShadow(c.doc, n);
+    return CommandResult::Done;
+}
+
+CommandResult ShadowOff(Call& c) {
+    const int n = c.Target(1);
+    if (c.Valid(n)) c.E(n).ShadowOn = false;
+    return CommandResult::Done;
+}
+
+CommandResult Style(Call& c) {
+    const int n = c.doc.Selected;
+    if (!c.Valid(n)) return CommandResult::Done;
+    if (!c.Has(6)) return Missing(c);
+    TText& f = c.E(n).Font;
+    f.Height = c.Int(1);
+    f.Color = c.Int(2);
+    f.Bold = c.Int(3) == 1;
+    f.Italic = c.Int(4) == 1;
+    f.Underline = c.Int(5) == 1;
+    f.Name = FontNameFromToken(c.t[6]);
+    c.doc.Renderer().RenderElement(c.doc, n);
+    return CommandResult::Done;
+}
+
+CommandResult Gradient(Call& c) {
+    const int n = c.Target(6);
+    if (!c.Valid(n)) return CommandResult::Done;
+    if (!c.Has(4)) return Missing(c);
+    TElement& e = c.E(n);
+    e.GradientType = c.Int(1);
+    e.Font.Color = c.Int(2);
+    e.GradientColor = c.Int(3);
+    e.GradientAngle = c.Int(4);
+    if (c.Has(5)) e.GradientScale = c.Int(5);
+    c.doc.Renderer().RenderElement(c.doc, n);
+    return CommandResult::Done;
+}
+
+CommandResult Opacity(Call& c) {
+    const int n = c.Target(2);
+    if (!c.Valid(n)) return CommandResult::Done;
+    if (!c.Has(1)) return Missing(c);
+    c.E(n).Opacity = uint8_t(uint32_t(c.Int(1)) & 0xFF);
+    c.doc.Renderer().RefreshElement(c.doc, n);
+    return CommandResult::Done;
+}
+
+CommandResult ShapeStyle(Call& c) {
+    const int n = c.Target(5);
+    if (!c.Valid(n) || !IsDrawnKind(c.E(n).Kind)) return CommandResult::Done;
+    if (!c.Has(4)) return Missing(c);
+    TElement& e = c.E(n);
+    e.LineColor = c.Int(1);
+    e.FillColor = c.Int(2);
+    e.LineWidth = c.Int(3);
+    e.CornerRadius = c.Int(4);
+    c.doc.Renderer().RenderElement(c.doc, n);
+    return CommandResult::Done;
+}
+
+CommandResult NewText(Call& c) {
+    const int n = c.doc.Selected;
+    if (!c.Valid(n)) return CommandResult::Done;
+    c.E(n).Source = std::string(RestOfLine(c.line, 8));
+    c.doc.Renderer().RefreshElement(c.doc, n);
+    return CommandResult::Done;
+}
+
+CommandResult Hsl(Call& c) {
+    const int n = c.Target(4);
+    if (!c.Valid(n)) return CommandResult::Done;
+    if (!c.Has(3)) return Missing(c);
+    TElement& e = c.E(n);
+    e.Hue = c.Int(1);
+    e.Saturation = c.Int(2);
+    e.Lightness = c.Int(3);
+    c.doc.Renderer().RefreshElement(c.doc, n);
+    return CommandResult::Done;
+}
+
+struct Verb {
+    std::string_view word;
+    CommandResult (*run)(Call&);
+};
+
+constexpr Verb kVerbs[] = {
+    {"load", Load},           {"select", Select},         {"move", Move},
+    {"rot", Rot},             {"size", Size},             {"delete", Delete},
+    {"dublicate", Dublicate}, {"tofront", ToFront},       {"bringclose", BringClose},
+    {"sendfar", SendFar},     {"toback", ToBack},         {"canvas", Canvas},
+    {"text", Text},           {"lock", Lock},             {"hide", Hide},
+    {"shadow", Shadow},       {"shadowoff", ShadowOff},   {"style", Style},
+    {"create", Create},       {"gradient", Gradient},     {"opacity", Opacity},
+    {"shape_style", ShapeStyle}, {"newtext", NewText},    {"hsl", Hsl},
+};
+
+}  // namespace
+
+CommandResult ExecuteCommand(Document& doc, const std::string& line, bool interactive) {
+    const Tokens tokens = Tokenize(line);
+    // A command line is one line: a break or NUL inside it could smuggle a
+    // second command into a saved project, so such a line is refused.
+    const bool broken = line.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+    if (tokens.empty() || broken) {
+        doc.Host().ShowMessage(tokens.empty() ? "Empty command line"
+                                              : "A command line cannot hold a line break or NUL");
+        return CommandResult::Abandoned;
+    }
+    Call call{doc, line, tokens, interactive};
+    for (const Verb& verb : kVerbs) {
+        if (tokens[0] != verb.word) continue;
+        try {
+            return verb.run(call);
+        } catch (const std::exception& e) {
+            doc.Host().ShowMessage(e.what());
+            return CommandResult::Done;
+        }
+    }
+    return CommandResult::Done;
+}
+
+CommandResult RunCommand(Document& doc, const std::string& line, bool interactive) {
+    const bool toggle = BeginsWith(line, "hide") || BeginsWith(line, "lock");
+    if (!doc.History.empty() && doc.History.back() == line && !toggle) return CommandResult::Done;
+    if (ExecuteCommand(doc, line, interactive) == CommandResult::Abandoned)
+        return CommandResult::Abandoned;
+    if (BeginsWith(line, "opacity") && !doc.History.empty() && BeginsWith(doc.History.back(), "opacity"))
+        doc.History.back() = line;
+    else
+        doc.History.push_back(line);
+    doc.Host().Repaint();
+    return CommandResult::Done;
+}
+
+bool SaveHistoryLog(Document& doc, const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : doc.History) out << line << "\r\n";
+    out.flush();
+    if (!out) {
+        doc.Host().ShowMessage("Cannot write " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vesk

@@ -1,0 +1,145 @@
+// Initialising table entries as new elements.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "document/Document.h"
+#include "document/Tokens.h"
+
+namespace vesk {
+
+namespace {
+
+// Picture files larger than this are not read into memory.
+constexpr std::uintmax_t kMaxPictureFileBytes = std::uintmax_t(256) << 20;
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxPictureFileBytes) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes(size);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
+        return std::nullopt;
+    return bytes;
+}
+
+int32_t ClampToInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// Reads the picture of a "load" into the entry: from the next embedded block
+// of the package being opened when the file is gone, else from the file.
+bool ReadPicture(Document& doc, TElement& e, const std::string& path) {
+    const std::vector<uint8_t>* block = nullptr;
+    if (doc.NextEmbedded < doc.EmbeddedCount) {
+        ++doc.NextEmbedded;
+        block = &doc.EmbeddedPictures[size_t(doc.NextEmbedded)];
+    }
+    std::optional<std::vector<uint8_t>> bytes;
+    if (block && !FileExists(path))
+        bytes = *block;
+    else if (FileExists(path))
+        bytes = ReadFileBytes(path);
+    if (!bytes) return false;
+    auto decoded = doc.Codec().Decode(std::move(*bytes));
+    if (!decoded || !decoded->Source || !decoded->Bitmap) return false;
+    e.SourcePicture = std::move(decoded->Source);
+    e.BaseBitmap = std::move(decoded->Bitmap);
+    e.LoadedPath = path;
+    return true;
+}
+
+// Kinds 2..6: the box and the end points from the "create" line in Source.
+bool InitShape(Document& doc, TElement& e) {
+    const auto t = Tokenize(e.Source);
+    if (t.size() < 8 || t.size() == 9) {
+        doc.Host().ShowMessage("Malformed shape command: \"" + e.Source + "\"");
+        return false;
+    }
+    e.LineStart = {ParseInt(t[2]), ParseInt(t[3])};
+    e.LineEnd = {ParseInt(t[4]), ParseInt(t[5])};
+    e.LineColor = ParseInt(t[6]);
+    e.FillColor = ParseInt(t[7]);
+    if (t.size() >= 10) {
+        e.LineWidth = ParseInt(t[8]);
+        e.CornerRadius = ParseInt(t[9]);
+    }
+    const int64_t sx = e.LineStart.X, sy = e.LineStart.Y, ex = e.LineEnd.X, ey = e.LineEnd.Y;
+    const int32_t fallback = e.LineWidth > 1 ? e.LineWidth : 1;
+    e.Width = ClampToInt32(sx > ex ? sx - ex : ex - sx);
+    e.Height = ClampToInt32(sy > ey ? sy - ey : ey - sy);
+    if (e.Width < 1) e.Width = fallback;
+    if (e.Height < 1) e.Height = fallback;
+    e.Left = int32_t(std::min(sx, ex));
+    e.Top = int32_t(std::min(sy, ey));
+    e.LineStart = {ClampToInt32(sx - e.Left), ClampToInt32(sy - e.Top)};
+    e.LineEnd = {ClampToInt32(ex - e.Left), ClampToInt32(ey - e.Top)};
+    return true;
+}
+
+}  // namespace
+
+bool InitElement(Document& doc, int index, int kind, const std::string& source, bool interactive) {
+    if (!interactive) ResetElement(doc, index);
+    TElement& e = doc.Elements[index];
+    e.Left = doc.CanvasRect.Left;
+    e.Top = doc.CanvasRect.Top;
+    e.Source = source;
+    e.Kind = uint8_t(kind & 0xFF);
+    e.LineColor = e.FillColor = e.GradientColor = e.LineWidth = e.CornerRadius = 0;
+    e.Rotation = 0;
+    e.Opacity = 100;
+    e.Deleted = false;
+    e.Visible = true;
+    e.Locked = false;
+    e.RotatedSide = 0;
+    e.GradientType = 0;
+    e.GradientAngle = 0;
+    e.GradientScale = 100;
+    e.ShadowOffsetX = e.ShadowOffsetY = 5;
+    e.ShadowBlur = 5;
+    e.ShadowOn = false;
+    e.Hue = e.Saturation = e.Lightness = 0;
+    if (!interactive) {
+        e.FinalBitmap.reset();
+        e.ShadowBitmap.reset();
+    }
+
+    if (e.Kind == kPicture) {
+        if (!(interactive && e.LoadedPath == source)) {
+            e.FinalBitmap.reset();
+            e.ShadowBitmap.reset();
+            // LoadedPath is only taken over once the picture was read, so a
+            // failed read never leaves an old picture under the new path.
+            if (!ReadPicture(doc, e, source)) return false;
+        }
+        const int32_t w = e.SourcePicture ? e.SourcePicture->Width : 0;
+        const int32_t h = e.SourcePicture ? e.SourcePicture->Height : 0;
+        e.NaturalWidth = e.Width = w;
+        e.NaturalHeight = e.Height = h;
+        return true;
+    }
+    if (e.Kind >= kLine && e.Kind <= kFilledEllipse && !InitShape(doc, e)) return false;
+    if (IsDrawnKind(e.Kind) && index >= 0) doc.Renderer().RenderElement(doc, index);
+    return true;
+}
+
+void InitializeDocument(Document& doc) {
+    doc.ElementCount = 0;
+    doc.Selected = -1;
+    doc.DuplicateOffset = {20, 20};
+    InitElement(doc, kToolTemplate, kText, ".", false);
+    doc.EmbeddedPictures.assign(kEmbeddedBuffers, {});
+    doc.EmbeddedCount = -1;
+    doc.NextEmbedded = 0;
+    doc.Elements[kToolTemplate].Font.Height = 25;
+}
+
+}  // namespace vesk

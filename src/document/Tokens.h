@@ -1,0 +1,36 @@
+#pragma once
+// The lexical rules of the command language.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesk {
+
+// Cuts a line at every single space or NUL: no quoting, empty tokens kept
+// ("a  b" gives "a", "", "b"). An empty line gives no tokens.
+std::vector<std::string_view> Tokenize(std::string_view line);
+
+// A token read as a signed 32-bit integer: leading blanks or tabs, an optional
+// sign, then decimal digits, or "$", "x", "X", "0x" hexadecimal, "%" binary,
+// "&" octal. Anything else, an empty token, or a value outside the 32-bit
+// range reads as 0.
+int32_t ParseInt(std::string_view token);
+
+// True when the first characters of `line` are exactly `word`.
+bool BeginsWith(std::string_view line, std::string_view word);
+
+// Removes leading and trailing spaces and control characters.
+std::string_view TrimBlanks(std::string_view text);
+
+// The rest of the line from character `start` (0-based), empty when shorter.
+std::string_view RestOfLine(std::string_view line, size_t start);
+
+// Font names travel with "_" for each space.
+std::string FontNameToToken(const std::string& name);
+std::string FontNameFromToken(std::string_view token);
+
+// Splits text at CR, LF or CRLF; a final line break adds no empty line.
+std::vector<std::string> SplitLines(std::string_view text);
+
+}  // namespace vesk

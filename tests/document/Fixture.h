@@ -1,0 +1,104 @@
+#pragma once
+// A document with fake picture decoding, a renderer that draws nothing but
+// counts its calls, and a host that collects messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <cstdio>
+#include <unistd.h>
+
+#include "document/Commands.h"
+#include "document/Document.h"
+
+namespace vesk::test {
+
+// Understands a made-up picture format: the text "PIC <w> <h>".
+class FakeCodec : public PictureCodec {
+public:
+    std::optional<Decoded> Decode(std::vector<uint8_t> bytes) override {
+        const std::string text(bytes.begin(), bytes.end());
+        int w = 0, h = 0;
+        if (std::sscanf(text.c_str(), "PIC %d %d", &w, &h) != 2 || w <= 0 || h <= 0) return std::nullopt;
+        auto source = std::make_shared<SourceImage>();
+        source->Bytes = std::move(bytes);
+        source->Format = "fake";
+        source->Width = w;
+        source->Height = h;
+        return Decoded{source, std::make_shared<Picture>(w, h)};
+    }
+    std::vector<uint8_t> EncodePng(const Picture& p) override {
+        const std::string s = "PIC " + std::to_string(p.width()) + " " + std::to_string(p.height());
+        return {s.begin(), s.end()};
+    }
+};
+
+// Records which renderer entry was called for which element.
+class CountingRenderer : public NullRenderer {
+public:
+    void RenderElement(Document& doc, int i) override {
+        ++calls["render"];
+        // Like the real renderer: a text takes the extent of its text.
+        TElement& e = doc.Elements[i];
+        if (e.Kind == kText) {
+            const TPoint extent = MeasureText(e.Source.empty() ? " " : e.Source, e.Font);
+            e.Width = extent.X;
+            e.Height = extent.Y;
+        }
+        e.FinalBitmap = std::make_shared<Picture>(1, 1);
+    }
+    void RefreshElement(Document& doc, int i) override {
+        ++calls["refresh"];
+        if (IsDrawnKind(doc.Elements[i].Kind)) RenderElement(doc, i);
+        else doc.Elements[i].FinalBitmap = std::make_shared<Picture>(1, 1);
+    }
+    void UpdateShadow(Document&, int) override { ++calls["shadow"]; }
+    void RecomposeElement(Document&, int) override { ++calls["recompose"]; }
+    std::map<std::string, int> calls;
+};
+
+class DocTest : public ::testing::Test {
+protected:
+    DocTest() { InitializeDocument(doc); }
+
+    // Executes lines as a replay does; fails the test on an abandoned line.
+    void Exec(std::initializer_list<const char*> lines) {
+        for (const char* line : lines)
+            ASSERT_EQ(ExecuteCommand(doc, line, false), CommandResult::Done) << line;
+    }
+    void Run(std::initializer_list<const char*> lines) {
+        for (const char* line : lines) RunCommand(doc, line);
+    }
+    // A picture file in a fresh temporary folder.
+    std::string MakePicture(const std::string& name, int w, int h) {
+        const auto path = Folder() / name;
+        std::ofstream(path, std::ios::binary) << "PIC " << w << " " << h;
+        return path.string();
+    }
+    std::filesystem::path Folder() {
+        if (folder_.empty()) {
+            folder_ = std::filesystem::temp_directory_path() /
+                      ("vesk-doc-" + std::to_string(::getpid()) + "-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            std::filesystem::create_directories(folder_);
+        }
+        return folder_;
+    }
+    ~DocTest() override {
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+    TElement& E(int i) { return doc.Elements[i]; }
+
+    FakeCodec codec;
+    CountingRenderer renderer;
+    RecordingHost host;
+    Document doc{Services{codec, renderer, host}};
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace vesk::test
