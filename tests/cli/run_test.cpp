@@ -1,0 +1,62 @@
+// The command-line tool as a user runs it: a process, its output and status.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+// Runs `vesk <args>` with `input` on standard input; stderr goes to /dev/null.
+Result Vesk(const std::string& args, const std::string& input = "") {
+    const auto dir = std::filesystem::temp_directory_path() / ("vesk-cli-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto in = dir / "stdin.txt";
+    std::ofstream(in, std::ios::binary) << input;
+    const std::string command = std::string(VESK_BIN_DIR) + "/vesk " + args + " < " + in.string() + " 2>/dev/null";
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+TEST(VeskRun, ReplaysAndDescribes) {
+    const Result r = Vesk("run --describe -", "create 4 10 10 110 60 0 255 0 0\r\nrot 30\nselect -1\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "canvas 0 0 750 175\ncreate 4 10 10 110 60 0 255 0 0\nmove 10 10\nrot 30\n");
+}
+
+TEST(VeskRun, AbandonedLineEndsANonInteractiveRun) {
+    const Result r = Vesk("run --describe -", "text a\nmove 5\ntext b\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("text a"), std::string::npos);
+    EXPECT_EQ(r.out.find("text b"), std::string::npos);
+}
+
+TEST(VeskRun, InteractiveRunKeepsGoingAndRecords) {
+    const Result r = Vesk("run --interactive --history --describe -",
+                          "text a\nmove 5\ntext a\nopacity 40\nopacity 60\nhide\nhide\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, r.out.find("canvas")), "text a\nopacity 60\nhide\nhide\n");
+    EXPECT_NE(r.out.find("opacity 60\n", r.out.find("canvas")), std::string::npos);
+}
+
+TEST(VeskRun, BadUsage) {
+    EXPECT_EQ(Vesk("").status, 2);
+    EXPECT_EQ(Vesk("frobnicate").status, 2);
+    EXPECT_EQ(Vesk("run").status, 2);
+    EXPECT_EQ(Vesk("run /no/such/script").status, 1);
+}
+
+}  // namespace
