@@ -1,0 +1,35 @@
+#pragma once
+// The element renderer: makes each element's BaseBitmap (drawn kinds),
+// FinalBitmap (rotated, faded, recoloured) and ShadowBitmap (cached).
+#include "document/Document.h"
+#include "document/Services.h"
+
+namespace vesk {
+
+inline constexpr int kShadowMargin = 20;
+inline constexpr int kRotationCacheMark = 1000;  // ShadowRotation value that forces a rebuild
+inline constexpr int kMaxShadowBlur = 100;       // the toolbox offers 0..10
+
+// The pieces, each on one element of the table.
+void DrawBaseBitmap(Document& doc, int index);  // drawn kinds only
+void ComposeFinalBitmap(Document& doc, int index);
+void BuildShadow(Document& doc, int index, bool forced);
+void ApplyHslAdjustment(Picture& picture, const TElement& e);
+inline bool HasShadow(const TElement& e) { return e.ShadowOn; }
+
+// Side of the square a rotated element is drawn in.
+int32_t RotatedSideFor(int32_t width, int32_t height);
+
+// The renderer the document engine calls. A picture that would exceed the
+// picture limits is not made: the element keeps its previous pictures and
+// fields, and the host shows why.
+class QtElementRenderer : public ElementRenderer {
+public:
+    void RenderElement(Document& doc, int index) override;
+    void RefreshElement(Document& doc, int index) override;
+    void UpdateShadow(Document& doc, int index) override;
+    void RecomposeElement(Document& doc, int index) override;
+    TPoint MeasureText(const std::string& text, const TText& font) override;
+};
+
+}  // namespace vesk
