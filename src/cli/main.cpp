@@ -1,6 +1,7 @@
 // vesk: the editor's engine without a window, for scripts and batch work.
 //
-//   vesk run [--interactive] [--history] [--describe] SCRIPT|-
+//   vesk run [--interactive] [--history] [--describe] [--save OUT.vesk] SCRIPT|-
+//   vesk describe PROJECT
 #include <QCommandLineParser>
 #include <QGuiApplication>
 
@@ -12,6 +13,8 @@
 
 #include "document/Commands.h"
 #include "document/Describe.h"
+#include "document/Project.h"
+#include "document/FileIO.h"
 #include "document/Tokens.h"
 #include "render/ElementPictures.h"
 #include "render/QtPictureCodec.h"
@@ -55,9 +58,16 @@ void PrintLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) std::cout << line << '\n';
 }
 
+void PrintDescription(const Document& doc) {
+    std::vector<std::string> lines;
+    DescribeDocument(doc, lines);
+    PrintLines(lines);
+}
+
 int Usage(const QString& message) {
     std::cerr << "vesk: " << message.toStdString() << "\n"
-              << "usage: vesk run [--interactive] [--history] [--describe] SCRIPT|-\n";
+              << "usage: vesk run [--interactive] [--history] [--describe] [--save OUT.vesk] SCRIPT|-\n"
+              << "       vesk describe PROJECT\n";
     return 2;
 }
 
@@ -66,7 +76,8 @@ int Run(const QStringList& args) {
     const QCommandLineOption interactive("interactive", "Run every line as the editor does (history, repeat rule).");
     const QCommandLineOption history("history", "Print the command history.");
     const QCommandLineOption describe("describe", "Print the document description.");
-    parser.addOptions({interactive, history, describe});
+    const QCommandLineOption save("save", "Save the project package after the script.", "OUT.vesk");
+    parser.addOptions({interactive, history, describe, save});
     parser.addPositionalArgument("script", "Command lines, or - for standard input.");
     if (!parser.parse(args)) return Usage(parser.errorText());
     if (parser.positionalArguments().size() != 1) return Usage("run needs exactly one SCRIPT");
@@ -88,12 +99,27 @@ int Run(const QStringList& args) {
         }
     }
     if (parser.isSet(history)) PrintLines(engine.doc.History);
-    if (parser.isSet(describe)) {
-        std::vector<std::string> lines;
-        DescribeDocument(engine.doc, lines);
-        PrintLines(lines);
-    }
+    if (parser.isSet(describe)) PrintDescription(engine.doc);
+    if (parser.isSet(save) && !SaveProject(engine.doc, parser.value(save).toStdString())) status = 1;
     return status;
+}
+
+// Opens a project as the editor does; false (with the reason on stderr) when
+// it cannot be read or replayed completely.
+bool OpenForTool(Engine& engine, const std::string& path) {
+    if (!IsRegularFile(path)) {
+        std::cerr << "vesk: no such project: " << path << '\n';
+        return false;
+    }
+    return OpenProjectFile(engine.doc, path) != OpenOutcome::Failed;
+}
+
+int Describe(const QStringList& args) {
+    if (args.size() != 2) return Usage("describe needs exactly one PROJECT");
+    Engine engine;
+    if (!OpenForTool(engine, args[1].toStdString())) return 1;
+    PrintDescription(engine.doc);
+    return 0;
 }
 
 }  // namespace
@@ -106,5 +132,6 @@ int main(int argc, char** argv) {
     if (args.size() < 2) return Usage("no subcommand");
     const QString command = args.takeAt(1);
     if (command == "run") return Run(args);
+    if (command == "describe") return Describe(args);
     return Usage("unknown subcommand " + command);
 }

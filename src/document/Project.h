@@ -15,11 +15,18 @@ inline constexpr int kMaxPackageBlocks = 52;
 // Writes the package; ".vesk" is appended when the path does not contain it.
 // The previous file survives a failed save. Shows the error and returns false on failure.
 bool SaveProject(Document& doc, const std::string& path);
+enum class OpenOutcome {
+    Opened,  // read and replayed completely
+    Empty,   // no file, or a file that holds no command line
+    Failed,  // unreadable or damaged, or a line was abandoned (the message was shown)
+};
+OpenOutcome OpenProjectFile(Document& doc, const std::string& path);
 // Reads a package or a plain text project and replays it. True when the
 // project produced at least one command line.
 bool OpenProject(Document& doc, const std::string& path);
-// Rebuilds the document from History.
-void ReplayHistory(Document& doc);
+// Rebuilds the document from History; false when a line was abandoned
+// (the elements built up to it stay).
+bool ReplayHistory(Document& doc);
 // Empties the document; the canvas and the table contents stay.
 void NewDocument(Document& doc);
 

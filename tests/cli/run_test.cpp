@@ -52,6 +52,21 @@ TEST(VeskRun, InteractiveRunKeepsGoingAndRecords) {
     EXPECT_NE(r.out.find("opacity 60\n", r.out.find("canvas")), std::string::npos);
 }
 
+TEST(VeskRun, SavesAndDescribesAProject) {
+    const auto dir = std::filesystem::temp_directory_path() / ("vesk-cli-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string project = (dir / "banner").string();
+    const Result saved = Vesk("run --save " + project + " -", "text Hello\nmove 40 30\nrot 10\n");
+    ASSERT_EQ(saved.status, 0);
+    const Result described = Vesk("describe " + project + ".vesk");
+    EXPECT_EQ(described.status, 0);
+    EXPECT_EQ(described.out.substr(0, 48), "canvas 0 0 750 175\ntext Hello\nmove 40 30\nrot 10\n");
+    std::ofstream(dir / "bad.vesk", std::ios::binary) << "garbage that is no package";
+    EXPECT_EQ(Vesk("describe " + (dir / "bad.vesk").string()).status, 1);
+    EXPECT_EQ(Vesk("describe " + (dir / "none.vesk").string()).status, 1);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(VeskRun, BadUsage) {
     EXPECT_EQ(Vesk("").status, 2);
     EXPECT_EQ(Vesk("frobnicate").status, 2);
