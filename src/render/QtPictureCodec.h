@@ -1,0 +1,26 @@
+#pragma once
+// Picture files through Qt's image readers and writers.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "document/Services.h"
+
+namespace vesk {
+
+class QtPictureCodec : public PictureCodec {
+public:
+    // Any format Qt's readers recognise from the data (PNG, JPEG, GIF, ICO,
+    // BMP, ...). Pictures beyond the picture limits are refused before they
+    // are decoded when the file states its size, and after decoding otherwise;
+    // damaged data gives nothing. The file's orientation tag is not applied.
+    std::optional<Decoded> Decode(std::vector<uint8_t> bytes) override;
+    std::vector<uint8_t> EncodePng(const Picture& picture) override;
+};
+
+// `picture` written in `format` ("png", "jpeg", ...); quality 0..100, or -1
+// for the writer's default. Formats without alpha keep the colour channels
+// and drop the alpha. Empty for an empty picture or on failure.
+std::vector<uint8_t> EncodeImage(const Picture& picture, const char* format, int quality = -1);
+
+}  // namespace vesk

@@ -1,0 +1,98 @@
+#include "render/TextFont.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace vesk {
+namespace {
+
+// Metrics within this much of a whole pixel count as that pixel.
+constexpr qreal kPixelSlack = 1.0 / 64;
+// Pixel size at which a face's cell-to-em ratio is taken.
+constexpr int kReferencePixels = 1000;
+
+int RoundUp(qreal v) { return int(std::ceil(v - kPixelSlack)); }
+
+QFont BaseFont(const TText& face) {
+    QFont font(ResolveFamily(face.Name));
+    font.setBold(face.Bold);
+    font.setItalic(face.Italic);
+    font.setUnderline(face.Underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    return font;
+}
+
+ResolvedFont WithPixelSize(QFont font, int pixels) {
+    font.setPixelSize(std::clamp(pixels, 1, kMaxFontPixels));
+    const QFontMetricsF metrics(font);
+    ResolvedFont out;
+    out.Font = font;
+    out.Ascent = std::max(0, RoundUp(metrics.ascent()));
+    out.Descent = std::max(0, RoundUp(metrics.descent()));
+    return out;
+}
+
+// The pixel size whose cell height comes nearest to `cell` (the smaller on a tie).
+ResolvedFont ForCellHeight(const QFont& font, int cell) {
+    QFont reference = font;
+    reference.setPixelSize(kReferencePixels);
+    const QFontMetricsF metrics(reference);
+    const qreal refCell = metrics.ascent() + metrics.descent();
+    const qreal guess = refCell > 0 ? qreal(cell) * kReferencePixels / refCell : qreal(cell);
+    const int centre = int(std::clamp<qreal>(std::round(guess), 1, kMaxFontPixels));
+    ResolvedFont best;
+    int bestError = -1;
+    for (int pixels = std::max(1, centre - 1); pixels <= std::min(kMaxFontPixels, centre + 1); ++pixels) {
+        ResolvedFont candidate = WithPixelSize(font, pixels);
+        const int error = std::abs(candidate.CellHeight() - cell);
+        if (bestError < 0 || error < bestError) {
+            best = candidate;
+            bestError = error;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+QString TextToQString(const std::string& text) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = decoder(QByteArrayView(text.data(), qsizetype(text.size())));
+    if (!decoder.hasError()) return decoded;
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+QString ResolveFamily(const std::string& name) {
+    if (!name.empty()) {
+        // hasFamily compares without letter case and knows the system's aliases.
+        const QString wanted = QString::fromUtf8(name.data(), qsizetype(name.size()));
+        if (QFontDatabase::hasFamily(wanted)) return wanted;
+    }
+    const QString fallback = QString::fromLatin1(kDefaultFamily);
+    if (QFontDatabase::hasFamily(fallback)) return fallback;
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+ResolvedFont ResolveFont(const TText& face) {
+    const QFont font = BaseFont(face);
+    if (face.Height > 0) return ForCellHeight(font, std::min(face.Height, kMaxFontPixels * 2));
+    if (face.Height < 0) return WithPixelSize(font, face.Height < -kMaxFontPixels ? kMaxFontPixels : -face.Height);
+    return WithPixelSize(font, kDefaultCharHeight);
+}
+
+int TextAdvance(const ResolvedFont& font, const QString& text) {
+    if (text.isEmpty()) return 0;
+    return std::max(0, RoundUp(QFontMetricsF(font.Font).horizontalAdvance(text)));
+}
+
+TPoint MeasureText(const std::string& text, const TText& face) {
+    const ResolvedFont font = ResolveFont(face);
+    return TPoint{TextAdvance(font, TextToQString(text)), font.CellHeight()};
+}
+
+}  // namespace vesk
