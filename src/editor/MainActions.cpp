@@ -1,0 +1,134 @@
+// The main window's actions: projects, undo, arranging, import.
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+
+#include "document/Commands.h"
+#include "document/Project.h"
+#include "document/Undo.h"
+#include "editor/MainUnit.h"
+#include "editor/Settings.h"
+
+namespace vesk {
+
+namespace {
+
+// Shows the wait cursor for the life of the object.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+void TMainForm::ActionNewProjectExecute() {
+    if (prompts_.Confirm(this, QStringLiteral("New project confirmation"),
+                         QStringLiteral("Are you sure you want to remove all elements?"),
+                         Buttons::YesCancel) != Answer::Yes)
+        return;
+    RotateIndex = -1;
+    NewDocument(Doc);
+    ResetEditing();
+    RedrawCanvas();
+}
+
+void TMainForm::ActionRevertExecute() {
+    ResetEditing();
+    if (!Doc.ProjectFileName.empty()) OpenProject(Doc, Doc.ProjectFileName);
+    RedrawCanvas();
+}
+
+void TMainForm::ActionExistingExecute() {
+    const auto file = prompts_.OpenFile(
+        this, FileQuestion{QStringLiteral("Existing Project"), QString::fromStdString(AppFolder),
+                           QStringLiteral("Project Files (*.vesk)"), QStringLiteral("vesk")});
+    if (!file) return;
+    setWindowTitle(QStringLiteral("Loading ..."));
+    WaitCursor wait;
+    Doc.ProjectFileName = file->toStdString();
+    ResetEditing();
+    if (!OpenProject(Doc, Doc.ProjectFileName)) RedrawCanvas();
+}
+
+bool TMainForm::SaveProjectAs() {
+    const auto file = prompts_.SaveFile(
+        this, FileQuestion{QStringLiteral("Save as..."), QString::fromStdString(AppFolder),
+                           QStringLiteral("Project file (*.vesk)"), QString()});
+    // The project keeps its name until a save under the new one succeeds.
+    return file && SaveProject(Doc, file->toStdString());
+}
+
+bool TMainForm::SaveCurrentProject() {
+    if (Doc.ProjectFileName.empty()) return SaveProjectAs();
+    return SaveProject(Doc, Doc.ProjectFileName);
+}
+
+void TMainForm::ActionSaveProjectExecute() { SaveCurrentProject(); }
+void TMainForm::ActionSaveAsExecute() { SaveProjectAs(); }
+void TMainForm::ActionExitExecute() { close(); }
+
+void TMainForm::ActionUndoExecute() {
+    if (Doc.History.empty()) return;
+    WaitCursor wait;
+    Undo(Doc);
+    RefreshToolboxes();
+    RedrawCanvas();
+}
+
+void TMainForm::ActionRedoExecute() {
+    if (Doc.Undo.RedoCount == 0) return;
+    WaitCursor wait;
+    Redo(Doc);
+    RefreshToolboxes();
+    RedrawCanvas();
+}
+
+void TMainForm::Arrange(const char* verb) {
+    if (Doc.Selected < 0) return;
+    CaptureAndPush(Doc);
+    RunCommand(Doc, std::string(verb) + " " + std::to_string(Doc.Selected));
+}
+
+void TMainForm::ActionBringToFrontExecute() { Arrange("tofront"); }
+void TMainForm::ActionBringCloserExecute() { Arrange("bringclose"); }
+void TMainForm::ActionSendFarExecute() { Arrange("sendfar"); }
+void TMainForm::ActionSendToBackExecute() { Arrange("toback"); }
+void TMainForm::ActionDuplicateExecute() { Arrange("dublicate"); }
+
+void TMainForm::ActionDeleteExecute() {
+    if (Doc.Selected < 0) return;
+    if (prompts_.Confirm(this, QStringLiteral("Delete confirmation"), QStringLiteral("Are you sure delete this element?"),
+                         Buttons::YesCancel) != Answer::Yes)
+        return;
+    if (Doc.ElementCount == 0 || !Doc.IsValidIndex(Doc.Selected)) return;
+    CaptureAndPush(Doc);
+    Doc.History.push_back("delete " + std::to_string(Doc.Selected));
+    Doc.Elements[Doc.Selected].Deleted = true;
+    Doc.Selected = -1;
+    Doc.MultiSelection.clear();
+    RedrawCanvas();
+    UpdateActions();
+}
+
+void TMainForm::ActionImportFromLibraryExecute() {}
+
+void TMainForm::ActionImportFromComputerExecute() {
+    const auto file = prompts_.OpenFile(
+        this, FileQuestion{QStringLiteral("From Computer"), QString::fromStdString(PictsFolder),
+                           QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp);;All files (*)"), QString()});
+    if (!file) return;
+    CaptureAndPush(Doc);
+    RunCommand(Doc, "load " + file->toStdString(), false);
+}
+
+void TMainForm::ActionLayerToolbarExecute() {
+    layersItem_->setChecked(!layersItem_->isChecked());
+    LayersFirstShow = false;
+    UpdateActions();
+}
+
+void TMainForm::ActionRotateToolboxExecute() { ShowPropertiesToolbox(false, -1); }
+
+void TMainForm::ActionHelpExecute() { prompts_.OpenExternally(QString::fromUtf8(kHelpAddress)); }
+
+}  // namespace vesk

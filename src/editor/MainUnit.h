@@ -1,0 +1,168 @@
+#pragma once
+// The main window: menus and actions, status bar, scroll bars and zoom, the
+// drawing surface, project files, arranging, dropped files and the close query.
+// It owns the document and is the document's host (messages, repaints, caption).
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <map>
+#include <string>
+
+#include "document/Document.h"
+#include "editor/Prompts.h"
+#include "render/Compositor.h"
+#include "render/ElementPictures.h"
+#include "render/QtPictureCodec.h"
+#include "render/View.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QScrollBar;
+
+namespace vesk {
+
+class CanvasSurface;
+class TAboutForm;
+class TAlignForm;
+class TDocumentForm;
+class TSavePNGForm;
+
+// Client size the window opens with.
+inline constexpr int kStartClientWidth = 856;
+inline constexpr int kStartClientHeight = 453;
+
+class TMainForm : public QMainWindow, public DocumentHost {
+    Q_OBJECT
+public:
+    // `executablePath` decides AppFolder and PictsFolder; `projectArgument`
+    // is the first command-line argument (empty for none).
+    TMainForm(Prompts& prompts, const QString& executablePath, const QString& projectArgument = {},
+              QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // DocumentHost
+    void ShowMessage(const std::string& text) override;
+    void Repaint() override { RedrawCanvas(); }
+    void LayoutView() override { FormResize(); }
+    void SetCaption(const std::string& caption) override;
+
+    // Routines other windows call.
+    void RedrawCanvas();
+    void FormResize();
+    void UpdateActions();
+    void ResetEditing();
+    void RefreshToolboxes();
+    void UpdatePalette();
+    void ShowPropertiesToolbox(bool nearSelection, int page);
+    // Start-up after the window is first shown: splash, command-line project.
+    void FormShow();
+
+    // Drop handling, public so tests can drop names without a drag.
+    void FormDropFiles(const QStringList& names);
+    // The close query: true when the window may close.
+    bool FormCloseQuery();
+
+    QAction* Action(const QString& name) const;
+    QMenu* Menu(const QString& title) const;
+    QString PanelText(int panel) const;
+    QScrollBar* HorizontalBar() const { return SB1; }
+    QScrollBar* VerticalBar() const { return VB1; }
+    CanvasSurface* Surface() const { return surface_; }
+    TAboutForm* AboutForm() const { return about_; }
+    TSavePNGForm* ExportForm() const { return export_; }
+
+    QtPictureCodec Codec;
+    QtElementRenderer Renderer;
+    Document Doc;
+
+    // View state.
+    int ZoomPercent = kDefaultZoom;
+    ViewLayout Layout;
+    CanvasPictures Pictures;
+    Compositor Composer;
+
+    // Editing state shared by the mouse, the tools and the keyboard.
+    int CurrentTool = 0;
+    std::string TypedText;
+    bool Drawing = false;
+    int MoveIndex = -1;
+    int ResizeHandle = -1;
+    int CanvasHandle = -1;
+    int RotateIndex = -1;
+    TPoint DownPos, LastPos, CurPos;
+    bool LayersFirstShow = true;
+
+    std::string AppFolder;
+    std::string PictsFolder;
+
+    // Action handlers.
+    void ActionNewProjectExecute();
+    void ActionRevertExecute();
+    void ActionExistingExecute();
+    void ActionSaveProjectExecute();
+    void ActionSaveAsExecute();
+    void ActionExportExecute();
+    void ActionExitExecute();
+    void ActionUndoExecute();
+    void ActionRedoExecute();
+    void ActionBringToFrontExecute();
+    void ActionBringCloserExecute();
+    void ActionSendFarExecute();
+    void ActionSendToBackExecute();
+    void ActionDuplicateExecute();
+    void ActionDeleteExecute();
+    void ActionAlignExecute();
+    void ActionFormatCanvasExecute();
+    void ActionImportFromLibraryExecute();
+    void ActionImportFromComputerExecute();
+    void ActionLayerToolbarExecute();
+    void ActionRotateToolboxExecute();
+    void ActionHelpExecute();
+    void ActionAboutExecute();
+    void Zoom100Click(QAction* sender);
+    void Timer1Timer();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateDialogs();
+    void ShowSplash();
+    bool SplashVisible() const;
+    void CloseSplash();
+    void BuildActions();
+    void BuildMenus();
+    void BuildStatusBar();
+    void PlaceScrollBars();
+    CanvasState MakeCanvasState() const;
+    void Arrange(const char* verb);
+    bool SaveProjectAs();
+    bool SaveCurrentProject();
+
+    Prompts& prompts_;
+    CanvasSurface* surface_ = nullptr;
+    QScrollBar* SB1 = nullptr;
+    QScrollBar* VB1 = nullptr;
+    std::array<QLabel*, 6> panels_{};
+    QTimer Timer1;
+    QElapsedTimer ShowTime;
+    bool shown_ = false;
+    bool exporting_ = false;  // the export shows the canvas unscrolled
+    std::map<QString, QAction*> actions_;
+    std::map<QString, QMenu*> menus_;
+    QActionGroup* zoomGroup_ = nullptr;
+    QAction* layersItem_ = nullptr;
+    TAboutForm* about_ = nullptr;
+    TSavePNGForm* export_ = nullptr;
+    TDocumentForm* document_ = nullptr;
+    TAlignForm* align_ = nullptr;
+};
+
+}  // namespace vesk

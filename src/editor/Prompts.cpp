@@ -1,0 +1,94 @@
+#include "editor/Prompts.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace vesk {
+
+Answer QtPrompts::Confirm(QWidget* parent, const QString& caption, const QString& text, Buttons buttons) {
+    QMessageBox::StandardButtons set = QMessageBox::Yes | QMessageBox::Cancel;
+    if (buttons == Buttons::YesNoCancel) set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    if (buttons == Buttons::OkCancel) set = QMessageBox::Ok | QMessageBox::Cancel;
+    QMessageBox box(QMessageBox::Question, caption, text, set, parent);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::Ok;
+    default: return Answer::Cancel;
+    }
+}
+
+void QtPrompts::Message(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, QStringLiteral("Vesk Editor"), text);
+}
+
+void QtPrompts::Error(QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, QStringLiteral("Vesk Editor"), text);
+}
+
+std::optional<QString> QtPrompts::OpenFile(QWidget* parent, const FileQuestion& q) {
+    const QString name = QFileDialog::getOpenFileName(parent, q.Caption, q.Folder, q.Filter);
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
+std::optional<QString> QtPrompts::SaveFile(QWidget* parent, const FileQuestion& q) {
+    // The callers confirm overwriting themselves where they must.
+    QFileDialog dialog(parent, q.Caption, q.Folder, q.Filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!q.DefaultSuffix.isEmpty()) dialog.setDefaultSuffix(q.DefaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+std::optional<int32_t> QtPrompts::PickColor(QWidget* parent, int32_t initial) {
+    const uint32_t c = uint32_t(initial);
+    const QColor chosen = QColorDialog::getColor(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)), parent);
+    if (!chosen.isValid()) return std::nullopt;
+    return int32_t(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+}
+
+int QtPrompts::RunDialog(QDialog& dialog) { return dialog.exec(); }
+
+void QtPrompts::OpenExternally(const QString& fileOrUrl) {
+    const QUrl url = fileOrUrl.contains(QStringLiteral("://")) ? QUrl(fileOrUrl) : QUrl::fromLocalFile(fileOrUrl);
+    QDesktopServices::openUrl(url);
+}
+
+Answer ScriptedPrompts::Confirm(QWidget*, const QString& caption, const QString&, Buttons) {
+    Asked << caption;
+    if (Answers.empty()) return Answer::Cancel;
+    const Answer a = Answers.front();
+    Answers.pop_front();
+    return a;
+}
+
+void ScriptedPrompts::Message(QWidget*, const QString& text) { Asked << text; }
+void ScriptedPrompts::Error(QWidget*, const QString& text) { Asked << text; }
+
+std::optional<QString> ScriptedPrompts::OpenFile(QWidget*, const FileQuestion& q) {
+    FileQuestions << q;
+    if (Files.empty()) return std::nullopt;
+    auto f = Files.front();
+    Files.pop_front();
+    return f;
+}
+
+std::optional<QString> ScriptedPrompts::SaveFile(QWidget* parent, const FileQuestion& q) { return OpenFile(parent, q); }
+
+std::optional<int32_t> ScriptedPrompts::PickColor(QWidget*, int32_t) {
+    if (Colors.empty()) return std::nullopt;
+    auto c = Colors.front();
+    Colors.pop_front();
+    return c;
+}
+
+int ScriptedPrompts::RunDialog(QDialog& dialog) { return DialogHandler ? DialogHandler(dialog) : QDialog::Rejected; }
+
+}  // namespace vesk

@@ -1,0 +1,63 @@
+#pragma once
+// The export dialog: the canvas as a JPEG or an opaque PNG, or the elements
+// alone as a transparent PNG with an HTML page that previews it. Created
+// once and reused; "Preview after Save" keeps its state between exports.
+//
+// Before showing it, the main window hands it the document and the work
+// picture composed without view offset or selection marks (SetSource).
+// The click handlers are public slots: each asks for a file name, confirms
+// overwriting, writes, previews and closes the dialog or leaves it open.
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+class QCheckBox;
+class QPushButton;
+
+namespace vesk {
+
+class Document;
+class Prompts;
+class Picture;
+
+inline constexpr const char* kJpegFilter = "JPEG Picture (*.jpg)";
+inline constexpr const char* kPngFilter = "Portable Network Graphics (PNG) (*.png)";
+inline constexpr const char* kRewriteCaption = "Rewrite confirmation";
+inline constexpr const char* kRewriteText = "The file exists. Are you sure to rewrite it?";
+
+class TSavePNGForm : public QDialog {
+    Q_OBJECT
+public:
+    TSavePNGForm(QWidget* owner, Prompts& prompts, QString pictsFolder);
+
+    QPushButton* saveJPG = nullptr;    // "Jpeg 90%", Tag 11
+    QPushButton* savePNG = nullptr;    // "Save as PNG", Tag 1
+    QPushButton* SaveTrPNG = nullptr;  // "Save as Transparent PNG"
+    QCheckBox* PC = nullptr;           // "Preview after Save"
+
+    // What to export. The dialog never owns either. Without a work picture
+    // the canvas is composed afresh from the document.
+    void SetSource(const Document* document, const Picture* workBitmap);
+    const QString& PictsFolder() const { return pictsFolder_; }
+
+    static int Tag(const QPushButton* button);
+
+public slots:
+    void saveJPGClick();
+    void savePNGClick();
+    void SaveTrPNGClick();
+
+private:
+    enum class Kind { Jpeg, Png, Transparent };
+    std::optional<QString> AskFileName(Kind kind);
+    bool MayWrite(const QString& path);
+    bool BuildCanvas(Picture& out, QString& error) const;
+    void Preview(const QString& path);
+
+    Prompts& prompts_;
+    QString pictsFolder_;
+    const Document* document_ = nullptr;
+    const Picture* workBitmap_ = nullptr;
+};
+
+}  // namespace vesk
