@@ -373,9 +373,10 @@ CommandResult RunCommand(Document& doc, const std::string& line, bool interactiv
     if (!doc.History.empty() && doc.History.back() == line && !toggle) return CommandResult::Done;
     if (ExecuteCommand(doc, line, interactive) == CommandResult::Abandoned)
         return CommandResult::Abandoned;
-    if (BeginsWith(line, "opacity") && !doc.History.empty() && BeginsWith(doc.History.back(), "opacity"))
+    if (BeginsWith(line, "opacity") && !doc.History.empty() && BeginsWith(doc.History.back(), "opacity")) {
         doc.History.back() = line;
-    else
+        doc.EditedWithoutHistory = true;
+    } else
         doc.History.push_back(line);
     doc.Host().Repaint();
     return CommandResult::Done;

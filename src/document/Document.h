@@ -52,8 +52,16 @@ public:
     DocumentHost& Host() { return services.Host; }
 
     bool IsValidIndex(int index) const { return index >= 0 && index < ElementCount; }
+    // Set by edits that leave no new history line (arrow-key moves, Align, a
+    // canvas drag, an "opacity" line replacing the previous one, ...) and
+    // cleared by opening, saving and starting a project.
+    bool EditedWithoutHistory = false;
     // The document has changes not yet saved.
-    bool Changed() const { return int64_t(History.size()) != SavedHistoryCount; }
+    bool Changed() const { return int64_t(History.size()) != SavedHistoryCount || EditedWithoutHistory; }
+    void MarkSaved() {
+        SavedHistoryCount = int32_t(History.size());
+        EditedWithoutHistory = false;
+    }
     // Canvas 750 x 175 centred in a client area of the given size, 20 pixels left.
     static TRect StartupCanvas(int clientWidth, int clientHeight);
     // Selected := -1, undo and redo emptied, MultiSelection emptied.

@@ -127,7 +127,7 @@ bool SaveProject(Document& doc, const std::string& requested) {
     }
     doc.ProjectFileName = path;
     doc.Host().SetCaption(ProjectCaption(path));
-    doc.SavedHistoryCount = int32_t(doc.History.size());
+    doc.MarkSaved();
     return true;
 }
 
@@ -163,7 +163,7 @@ OpenOutcome OpenProjectFile(Document& doc, const std::string& path) {
     }
     if (!doc.History.empty() && !ReplayHistory(doc)) return OpenOutcome::Failed;
     doc.Host().SetCaption(ProjectCaption(path));
-    doc.SavedHistoryCount = int32_t(doc.History.size());
+    doc.MarkSaved();
     return doc.History.empty() ? OpenOutcome::Empty : OpenOutcome::Opened;
 }
 
@@ -190,7 +190,7 @@ bool ReplayHistory(Document& doc) {
 void NewDocument(Document& doc) {
     doc.ElementCount = 0;
     doc.History.clear();
-    doc.SavedHistoryCount = 0;
+    doc.MarkSaved();
     doc.ProjectFileName.clear();
     doc.Host().SetCaption("Vesk Editor");
     doc.ResetEditingState();

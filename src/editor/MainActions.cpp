@@ -39,6 +39,8 @@ void TMainForm::ActionRevertExecute() {
 }
 
 void TMainForm::ActionExistingExecute() {
+    // Opening replaces the document: unsaved work is offered a save first.
+    if (!FormCloseQuery()) return;
     const auto file = prompts_.OpenFile(
         this, FileQuestion{QStringLiteral("Existing Project"), QString::fromStdString(AppFolder),
                            QStringLiteral("Project Files (*.vesk)"), QStringLiteral("vesk")});
@@ -116,7 +118,7 @@ void TMainForm::ActionImportFromComputerExecute() {
     const auto file = prompts_.OpenFile(
         this, FileQuestion{QStringLiteral("From Computer"), QString::fromStdString(PictsFolder),
                            QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp);;All files (*)"), QString()});
-    if (!file) return;
+    if (!file || !AcceptablePicturePath(*file)) return;
     CaptureAndPush(Doc);
     RunCommand(Doc, "load " + file->toStdString(), false);
 }

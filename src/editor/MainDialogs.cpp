@@ -56,6 +56,7 @@ void TMainForm::ActionAlignExecute() {
     if (prompts_.RunDialog(*align_) != QDialog::Accepted) return;
     PushUndo(Doc);
     AlignElements(Doc, align_->Horizontal(), align_->Vertical());
+    Doc.EditedWithoutHistory = true;
     RedrawCanvas();
 }
 

@@ -191,6 +191,14 @@ void TMainForm::BuildStatusBar() {
     statusBar()->setSizeGripEnabled(true);
 }
 
+bool TMainForm::AcceptablePicturePath(const QString& path) {
+    // A picture path becomes part of one command line: a line break in it
+    // would split the line.
+    if (!path.contains('\n') && !path.contains('\r') && !path.contains(QChar(0))) return true;
+    prompts_.Error(this, "This file name cannot be used, it holds a line break: " + path);
+    return false;
+}
+
 QAction* TMainForm::Action(const QString& name) const {
     const auto it = actions_.find(name);
     return it == actions_.end() ? nullptr : it->second;
@@ -377,7 +385,7 @@ void TMainForm::dropEvent(QDropEvent* e) {
 void TMainForm::FormDropFiles(const QStringList& names) {
     const int before = Doc.ElementCount;
     for (const QString& name : names)
-        if (QFileInfo(name).isFile()) RunCommand(Doc, "load " + name.toStdString(), false);
+        if (QFileInfo(name).isFile() && AcceptablePicturePath(name)) RunCommand(Doc, "load " + name.toStdString(), false);
     if (Doc.ElementCount > before) {
         Doc.Selected = Doc.ElementCount - 1;
         RedrawCanvas();

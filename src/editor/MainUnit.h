@@ -65,6 +65,8 @@ public:
     // The close query: true when the window may close.
     bool FormCloseQuery();
 
+    // False (with a message) for a picture path that cannot be one command line.
+    bool AcceptablePicturePath(const QString& path);
     QAction* Action(const QString& name) const;
     QMenu* Menu(const QString& title) const;
     QString PanelText(int panel) const;

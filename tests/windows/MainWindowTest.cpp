@@ -1,0 +1,262 @@
+// The main window as a user drives it: start-up state, menus, confirmations,
+// the close query, dropped files, arranging, zoom and scroll bars.
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QSpinBox>
+
+#include "MainWindowFixture.h"
+#include "document/Project.h"
+#include "editor/AboutFormUnit.h"
+#include "editor/DocumentUnit.h"
+#include "editor/alignunit.h"
+
+namespace vesk {
+namespace {
+
+TEST_F(MainWindowTest, StartsEmptyWithTheCanvasCentred) {
+    EXPECT_EQ(window->windowTitle(), "Vesk Editor");
+    EXPECT_EQ(Doc().CanvasRect, (TRect{33, 139, 783, 314}));
+    for (const char* name : {"ActionSaveProject", "ActionSaveAs", "ActionExport", "ActionDelete", "ActionDuplicate",
+                             "ActionUndo", "ActionRedo", "ActionBringToFront", "ActionBringCloser", "ActionSendFar",
+                             "ActionSendToBack", "ActionFromSample"})
+        EXPECT_FALSE(Enabled(name)) << name;
+    EXPECT_EQ(window->PanelText(1), "Undo 0");
+    EXPECT_EQ(window->PanelText(2), "Redo 0");
+    EXPECT_TRUE(window->AboutForm()->isVisible());  // the splash
+}
+
+TEST_F(MainWindowTest, MenusHoldTheActionsInOrder) {
+    QStringList titles;
+    for (QAction* a : window->menuBar()->actions()) titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "Edit", "Import", "Zoom", "Tools", "Help"}));
+    QStringList file;
+    for (QAction* a : window->Menu("&File")->actions()) file << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(file, (QStringList{"New Project", "From Sample", "Revert", "Existing Project", "-", "Save Project",
+                                 "Save as...", "Export File", "-", "E&xit"}));
+    EXPECT_EQ(window->Action("ActionBringCloser")->shortcut(), QKeySequence(Qt::Key_PageUp));
+    EXPECT_EQ(window->Action("ActionRedo")->shortcut(), QKeySequence("Ctrl+R"));
+    EXPECT_EQ(window->Action("ActionExport")->statusTip(), "Export file to jpeg/pn");
+}
+
+TEST_F(MainWindowTest, ShortcutsWorkWithoutAMenuItem) {
+    Run({"text a", "text b"});
+    prompts.Answers = {Answer::Yes};
+    QTest::keyClick(window.get(), Qt::Key_Delete);
+    EXPECT_TRUE(Doc().Elements[1].Deleted);
+    EXPECT_EQ(prompts.Asked.last(), "Delete confirmation");
+}
+
+TEST_F(MainWindowTest, NewProjectAskedAndCancelled) {
+    Run({"text a"});
+    prompts.Answers = {Answer::Cancel};
+    Trigger("ActionNewProject");
+    EXPECT_EQ(Doc().ElementCount, 1);
+    EXPECT_EQ(Doc().History.size(), 1u);
+    prompts.Answers = {Answer::Yes};
+    Trigger("ActionNewProject");
+    EXPECT_EQ(Doc().ElementCount, 0);
+    EXPECT_FALSE(Doc().Changed());
+    EXPECT_EQ(window->windowTitle(), "Vesk Editor");
+}
+
+TEST_F(MainWindowTest, CloseQuery) {
+    EXPECT_TRUE(window->FormCloseQuery());
+    EXPECT_TRUE(prompts.Asked.isEmpty());
+    Run({"text a"});
+    const struct {
+        Answer answer;
+        std::optional<QString> saveAs;
+        bool closes;
+    } cases[] = {
+        {Answer::Cancel, std::nullopt, false},
+        {Answer::No, std::nullopt, true},
+        {Answer::Yes, std::nullopt, false},  // the save dialog was cancelled: nothing may be lost
+        {Answer::Yes, dir.filePath("missing/x.vesk"), false},  // the save failed
+    };
+    for (const auto& c : cases) {
+        prompts.Answers = {c.answer};
+        prompts.Files = {c.saveAs};
+        prompts.Asked.clear();
+        EXPECT_EQ(window->FormCloseQuery(), c.closes);
+        EXPECT_EQ(prompts.Asked.first(), "On exit confirmation");
+    }
+    prompts.Answers = {Answer::Yes};
+    prompts.Files = {dir.filePath("saved")};
+    EXPECT_TRUE(window->FormCloseQuery());
+    EXPECT_TRUE(QFile::exists(dir.filePath("saved.vesk")));
+    EXPECT_EQ(window->windowTitle(), "Project \"saved\"");
+}
+
+TEST_F(MainWindowTest, EditsWithoutAHistoryLineStillAskOnClose) {
+    Run({"text a", "text b"});
+    Doc().MarkSaved();
+    Doc().MultiSelection = {0, 1};
+    prompts.DialogHandler = [](QDialog& d) {
+        static_cast<TAlignForm&>(d).HCB->setCurrentIndex(1);
+        return int(QDialog::Accepted);
+    };
+    Trigger("ActionAlign");
+    EXPECT_TRUE(Doc().Changed());
+    prompts.Answers = {Answer::Cancel};
+    EXPECT_FALSE(window->FormCloseQuery());
+}
+
+TEST_F(MainWindowTest, OpeningAnotherProjectOffersToSaveFirst) {
+    Run({"text a"});
+    prompts.Answers = {Answer::Cancel};
+    prompts.Files = {dir.filePath("other.vesk")};
+    Trigger("ActionExisting");
+    EXPECT_EQ(Doc().ElementCount, 1);
+    EXPECT_EQ(prompts.Files.size(), 1u);  // the file dialog never opened
+}
+
+TEST_F(MainWindowTest, ExistingProjectAndRevert) {
+    Run({"text a", "move 100 50"});
+    prompts.Files = {dir.filePath("p")};
+    Trigger("ActionSaveProject");
+    const QString path = dir.filePath("p.vesk");
+    ASSERT_TRUE(QFile::exists(path));
+    RunCommand(Doc(), "move 1 1");
+    prompts.Answers = {Answer::No};
+    prompts.Files = {path};
+    Trigger("ActionExisting");
+    EXPECT_EQ(Doc().Elements[0].Left, 100);
+    EXPECT_EQ(window->windowTitle(), "Project \"p\"");
+    RunCommand(Doc(), "move 2 2");
+    Trigger("ActionRevert");
+    EXPECT_EQ(Doc().Elements[0].Left, 100);
+    EXPECT_FALSE(Doc().Changed());
+}
+
+TEST_F(MainWindowTest, ProjectNamedOnTheCommandLine) {
+    RunCommand(Doc(), "text from argument");
+    ASSERT_TRUE(SaveProject(Doc(), dir.filePath("start").toStdString()));
+    window->Doc.MarkSaved();
+    window->close();
+    Open(dir.filePath("start"));
+    EXPECT_EQ(Doc().ProjectFileName, dir.filePath("start.vesk").toStdString());
+    EXPECT_EQ(Doc().ElementCount, 1);
+    EXPECT_EQ(window->windowTitle(), "Project \"start\"");
+}
+
+TEST_F(MainWindowTest, DroppedFilesBecomePictures) {
+    const QString a = MakePng("a.png"), b = MakePng("b.png");
+    window->FormDropFiles({a, dir.path(), b, dir.filePath("none.png")});
+    EXPECT_EQ(Doc().ElementCount, 2);
+    EXPECT_EQ(Doc().Selected, 1);
+    EXPECT_EQ(Doc().History.back(), "load " + b.toStdString());
+    EXPECT_EQ(Doc().Undo.UndoCount, 0);
+    const QString broken = MakePng("line\nbreak.png");
+    window->FormDropFiles({broken});
+    EXPECT_EQ(Doc().ElementCount, 2);
+    EXPECT_TRUE(prompts.Asked.last().contains("line break"));
+}
+
+TEST_F(MainWindowTest, LayersMenuItemToggles) {
+    QAction* item = window->findChild<QAction*>("LayersItem");
+    ASSERT_TRUE(item);
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(MainWindowTest, DeleteConfirmedCancelledAndUndone) {
+    Trigger("ActionDelete");
+    EXPECT_TRUE(prompts.Asked.isEmpty());  // nothing selected: no question
+    Run({"text a", "text b"});
+    prompts.Answers = {Answer::Cancel};
+    Trigger("ActionDelete");
+    EXPECT_FALSE(Doc().Elements[1].Deleted);
+    EXPECT_EQ(Doc().Undo.UndoCount, 0);
+    prompts.Answers = {Answer::Yes};
+    Trigger("ActionDelete");
+    EXPECT_TRUE(Doc().Elements[1].Deleted);
+    EXPECT_EQ(Doc().ElementCount, 2);
+    EXPECT_EQ(Doc().History.back(), "delete 1");
+    EXPECT_EQ(Doc().Selected, -1);
+    Trigger("ActionUndo");
+    EXPECT_FALSE(Doc().Elements[1].Deleted);
+    EXPECT_EQ(Doc().Selected, 1);
+}
+
+TEST_F(MainWindowTest, ArrangeActionsFollowTheStack) {
+    Run({"text a", "text b", "text c", "select 0"});
+    window->UpdateActions();
+    EXPECT_TRUE(Enabled("ActionBringCloser"));
+    EXPECT_FALSE(Enabled("ActionSendFar"));
+    Trigger("ActionBringToFront");
+    EXPECT_EQ(Doc().Elements[2].Source, "a");
+    EXPECT_EQ(Doc().History.back(), "tofront 0");
+    EXPECT_EQ(window->PanelText(1), "Undo 1");
+    Run({"delete 0", "delete 1", "select 2"});
+    window->UpdateActions();
+    EXPECT_FALSE(Enabled("ActionSendFar"));  // only deleted elements below
+    Trigger("ActionDuplicate");
+    EXPECT_EQ(Doc().ElementCount, 4);
+    EXPECT_EQ(Doc().Selected, 3);
+}
+
+TEST_F(MainWindowTest, AlignNeedsTwoMembers) {
+    Run({"text a"});
+    Doc().MultiSelection = {0};
+    bool dialogShown = false;
+    prompts.DialogHandler = [&](QDialog&) {
+        dialogShown = true;
+        return int(QDialog::Rejected);
+    };
+    Trigger("ActionAlign");
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(prompts.Asked.last(), "You should select at least 2 elements using shift+click");
+}
+
+TEST_F(MainWindowTest, FormatCanvasKeepsTheCornerWithALeftOfAtLeast70) {
+    prompts.DialogHandler = [](QDialog& d) {
+        auto& form = static_cast<TDocumentForm&>(d);
+        form.SpinEdit1->setValue(800);
+        form.SpinEdit2->setValue(600);
+        return int(QDialog::Accepted);
+    };
+    Doc().CanvasRect = {40, 20, 790, 195};
+    Trigger("ActionFormatCanvas");
+    EXPECT_EQ(Doc().CanvasRect, (TRect{70, 20, 870, 620}));
+    EXPECT_EQ(Doc().History.back(), "canvas 70 20 870 620");
+    EXPECT_EQ(Doc().Undo.UndoCount, 0);
+    EXPECT_TRUE(window->VerticalBar()->isVisible());
+}
+
+TEST_F(MainWindowTest, ZoomLaysTheViewOutAgain) {
+    QAction* zoom200 = window->findChild<QAction*>("Zoom200");
+    QAction* zoom100 = window->findChild<QAction*>("Zoom100");
+    ASSERT_TRUE(zoom200 && zoom100);
+    EXPECT_TRUE(zoom100->isChecked());
+    EXPECT_FALSE(window->HorizontalBar()->isVisible());
+    zoom200->trigger();
+    EXPECT_EQ(window->ZoomPercent, 200);
+    EXPECT_TRUE(zoom200->isChecked());
+    EXPECT_FALSE(zoom100->isChecked());
+    EXPECT_TRUE(window->HorizontalBar()->isVisible());
+    EXPECT_EQ(window->Pictures.WorkBitmap.width(), Doc().CanvasRect.Right + 300);
+    window->HorizontalBar()->setValue(50);
+    zoom100->trigger();
+    EXPECT_FALSE(window->HorizontalBar()->isVisible());
+    EXPECT_EQ(window->Layout.ViewOffsetX(), 0);
+}
+
+TEST_F(MainWindowTest, ExportShowsTheCanvasUnscrolledAndRestoresTheSelection) {
+    Run({"create 4 100 150 200 200 0 255 0 0"});
+    const int selected = Doc().Selected;
+    int seenSelected = 99;
+    prompts.DialogHandler = [&](QDialog&) {
+        seenSelected = Doc().Selected;
+        return int(QDialog::Rejected);
+    };
+    Trigger("ActionExport");
+    EXPECT_EQ(seenSelected, -1);
+    EXPECT_EQ(Doc().Selected, selected);
+}
+
+}  // namespace
+}  // namespace vesk
