@@ -2,6 +2,7 @@
 //
 //   vesk run [--interactive] [--history] [--describe] [--save OUT.vesk] SCRIPT|-
 //   vesk describe PROJECT
+//   vesk export [--transparent] PROJECT OUT.jpg|OUT.png
 #include <QCommandLineParser>
 #include <QGuiApplication>
 
@@ -17,6 +18,7 @@
 #include "document/FileIO.h"
 #include "document/Tokens.h"
 #include "render/ElementPictures.h"
+#include "render/Export.h"
 #include "render/QtPictureCodec.h"
 
 namespace {
@@ -67,7 +69,8 @@ void PrintDescription(const Document& doc) {
 int Usage(const QString& message) {
     std::cerr << "vesk: " << message.toStdString() << "\n"
               << "usage: vesk run [--interactive] [--history] [--describe] [--save OUT.vesk] SCRIPT|-\n"
-              << "       vesk describe PROJECT\n";
+              << "       vesk describe PROJECT\n"
+              << "       vesk export [--transparent] PROJECT OUT.jpg|OUT.png\n";
     return 2;
 }
 
@@ -122,16 +125,50 @@ int Describe(const QStringList& args) {
     return 0;
 }
 
+bool EndsWith(const QString& text, const char* suffix) { return text.endsWith(QLatin1String(suffix)); }
+
+int Export(const QStringList& args) {
+    QCommandLineParser parser;
+    const QCommandLineOption transparent("transparent", "The elements alone, cropped, on transparency, with an HTML page.");
+    parser.addOption(transparent);
+    parser.addPositionalArgument("project", "The project to export.");
+    parser.addPositionalArgument("out", "OUT.jpg or OUT.png");
+    if (!parser.parse(args)) return Usage(parser.errorText());
+    const QStringList names = parser.positionalArguments();
+    if (names.size() != 2) return Usage("export needs a PROJECT and an OUT file");
+    const QString out = names[1];
+    const bool jpeg = EndsWith(out, ".jpg"), png = EndsWith(out, ".png");
+    if (!(png || (jpeg && !parser.isSet(transparent))))
+        return Usage(parser.isSet(transparent) ? "the transparent export writes OUT.png" : "OUT must end in .jpg or .png");
+
+    Engine engine;
+    if (!OpenForTool(engine, names[0].toStdString())) return 1;
+    const std::string path = out.toStdString();
+    const ExportResult result = parser.isSet(transparent)
+                                    ? ExportTransparentPng(engine.doc, path)
+                                    : ExportCanvas(engine.doc, path, jpeg ? CanvasFormat::Jpeg : CanvasFormat::Png);
+    if (!result) {
+        std::cerr << "vesk: " << result.Error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The tool never needs a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's own chatter (runtime folders and the like) is not the tool's output.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
+    });
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments();
     if (args.size() < 2) return Usage("no subcommand");
     const QString command = args.takeAt(1);
     if (command == "run") return Run(args);
     if (command == "describe") return Describe(args);
+    if (command == "export") return Export(args);
     return Usage("unknown subcommand " + command);
 }

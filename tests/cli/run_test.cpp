@@ -67,6 +67,24 @@ TEST(VeskRun, SavesAndDescribesAProject) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(VeskExport, WritesTheThreeExports) {
+    const auto dir = std::filesystem::temp_directory_path() / ("vesk-cli-export-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string project = (dir / "p.vesk").string();
+    ASSERT_EQ(Vesk("run --save " + project + " -", "canvas 0 0 300 100\ncreate 4 10 10 60 40 0 255 0 0\n").status, 0);
+    for (const char* out : {"a.png", "b.jpg"}) {
+        EXPECT_EQ(Vesk("export " + project + " " + (dir / out).string()).status, 0) << out;
+        EXPECT_GT(std::filesystem::file_size(dir / out), 0u);
+    }
+    EXPECT_EQ(Vesk("export --transparent " + project + " " + (dir / "t.png").string()).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "t.html"));
+    EXPECT_EQ(Vesk("export " + project + " " + (dir / "x.gif").string()).status, 2);
+    EXPECT_EQ(Vesk("export --transparent " + project + " " + (dir / "x.jpg").string()).status, 2);
+    EXPECT_NE(Vesk("export " + project + " " + (dir / "missing" / "a.png").string()).status, 0);
+    EXPECT_NE(Vesk("export " + (dir / "none.vesk").string() + " " + (dir / "n.png").string()).status, 0);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(VeskRun, BadUsage) {
     EXPECT_EQ(Vesk("").status, 2);
     EXPECT_EQ(Vesk("frobnicate").status, 2);
