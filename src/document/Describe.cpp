@@ -18,6 +18,11 @@ std::string Bool01(bool b) { return b ? "1" : "0"; }
 
 }  // namespace
 
+std::string StyleLine(const TText& f) {
+    return Format("style %d %d ", f.Height, f.Color) + Bool01(f.Bold) + " " + Bool01(f.Italic) + " " +
+           Bool01(f.Underline) + " " + FontNameToToken(f.Name);
+}
+
 bool IsDescribed(const Document& doc, int index) {
     const TElement& e = doc.Elements[index];
     if (e.Deleted) return false;
@@ -48,10 +53,7 @@ void DescribeElement(const Document& doc, int index, std::vector<std::string>& l
     if (e.ShadowOn)
         lines.push_back(Format("shadow %d %d %d %d", e.ShadowOffsetX, e.ShadowOffsetY, e.ShadowBlur,
                                e.ShadowColor));
-    if (e.Kind == kText)
-        lines.push_back(Format("style %d %d ", e.Font.Height, e.Font.Color) + Bool01(e.Font.Bold) + " " +
-                        Bool01(e.Font.Italic) + " " + Bool01(e.Font.Underline) + " " +
-                        FontNameToToken(e.Font.Name));
+    if (e.Kind == kText) lines.push_back(StyleLine(e.Font));
     if (e.GradientType > 0)
         lines.push_back(Format("gradient %d %d %d %d %d", e.GradientType, e.Font.Color,
                                e.GradientColor, e.GradientAngle, e.GradientScale));

@@ -11,15 +11,21 @@ struct PixelRect {  // left, top inclusive; right, bottom exclusive
     int height() const { return bottom - top; }
 };
 
-// Source over destination at full strength, colours mixed in linear light.
+// Source over destination at full strength: colours mixed in linear light
+// (gamma-expanded, weighted by alpha), alpha mixed linearly, straight alpha
+// out. See BlendPixel.h for the exact integer formula.
 Rgba BlendOver(Rgba dst, Rgba src);
 
-// Draws `src` onto `dst` with its top-left corner at (x, y), clipped to dst.
+// Draws `src` onto `dst` with its top-left corner at (x, y), clipped to dst;
+// every pixel as BlendOver gives it. Transparent and opaque stretches of the
+// source are skipped and copied in blocks.
 void DrawPicture(Picture& dst, const Picture& src, int x, int y);
 
 // Resamples `src` to w x h with the half-cosine filter: enlarging interpolates
 // the two nearest source pixels with weight (t + s(t))/2, reducing averages
-// the covered source area weighted by coverage.
+// the covered source area weighted by coverage. Each axis enlarges or reduces
+// on its own; colours are mixed in linear light weighted by alpha, so
+// transparent pixels do not darken edges. Sizes <= 0 give an empty picture.
 Picture Resample(const Picture& src, int w, int h);
 
 // Stretches `src` into `rect` of `dst` (resample, then DrawPicture); when the

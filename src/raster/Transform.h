@@ -28,13 +28,18 @@ Rgba HslaToRgba(Hsla16 p);
 void AdjustHsl(Picture& picture, int hue, int saturation, int lightness);
 
 // The precise radial blur: a normalised convolution over a (2*r+1)^2 square
-// whose weights fall from the centre to 0 at distance r + 1 (gamma-shaped).
-// radius 0 gives a copy.
+// whose weights fall from the centre to 0 at distance r + 1 (gamma-shaped,
+// see BlurKernel.h); pixels outside the picture count as transparent and
+// colours are averaged in linear light weighted by alpha. radius 0 gives a
+// copy; radii are clamped to 0..kMaxBlurRadius. This is the plain direct
+// convolution, costing (2r+1)^2 steps a pixel: shadows use ShadowSilhouette.
 Picture RadialBlur(const Picture& src, int radius);
 
 // A drop-shadow silhouette: `colour` with the alpha of `src`, on a transparent
-// border of `margin` pixels each side, blurred with RadialBlur(radius). Equal
-// to building the silhouette and calling RadialBlur, but blurs alpha only.
+// border of `margin` pixels each side, blurred with RadialBlur(radius). Gives
+// exactly the bytes of building the silhouette and calling RadialBlur, but
+// blurs the alpha only, in time that grows with the alpha changes of each row
+// rather than with every pixel. Throws PictureTooLarge.
 Picture ShadowSilhouette(const Picture& src, Rgba colour, int margin, int radius);
 
 }  // namespace vesk

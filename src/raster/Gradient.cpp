@@ -1,0 +1,82 @@
+#include "raster/Gradient.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "raster/Angle.h"
+#include "raster/Gamma.h"
+
+namespace vesk {
+
+namespace {
+
+constexpr int kTurn = 65536;  // steps of a full period
+constexpr uint32_t kHalf = 32768;
+
+// w = (1 + sin(2 pi step / 65536)) / 2 on the scale 0..65536, for every step.
+const uint32_t* WeightTable() {
+    static const std::unique_ptr<std::array<uint32_t, kTurn>> table = [] {
+        auto t = std::make_unique<std::array<uint32_t, kTurn>>();
+        for (int i = 0; i < kTurn; ++i)
+            (*t)[i] = uint32_t(std::nearbyint(
+                (1.0 + std::sin(2.0 * std::numbers::pi * i / kTurn)) / 2.0 * kTurn));
+        return t;
+    }();
+    return table->data();
+}
+
+// The weight of c2 for the distance t along a period of length L.
+uint32_t WeightAt(double t, double length) {
+    if (length == 0) return kHalf;
+    double f = t / length;  // periods
+    if (!std::isfinite(f)) return kHalf;
+    f -= std::floor(f);
+    const int64_t step = int64_t(std::nearbyint(f * kTurn)) & (kTurn - 1);
+    return WeightTable()[step];
+}
+
+// The geometry of one gradient, worked out once for many pixels.
+struct GradientFrame {
+    double ux = 1, uy = 0;  // unit direction of the linear axis
+    explicit GradientFrame(const GradientSpec& spec) {
+        SinCosDegrees(spec.angleDegrees, uy, ux);
+    }
+    double distance(const GradientSpec& spec, int x, int y) const {
+        const double dx = x - spec.originX, dy = y - spec.originY;
+        return spec.radial ? std::hypot(dx, dy) : dx * ux + dy * uy;
+    }
+};
+
+// c1 and c2 mixed in linear light with c2 weighted w / 65536; alpha linear.
+Rgba Mix(Rgba c1, Rgba c2, uint32_t w) {
+    const uint16_t* expand = GammaExpandTable();
+    const uint8_t* compress = GammaCompressTable();
+    const uint64_t w1 = kTurn - w;
+    auto lin = [&](uint8_t a, uint8_t b) {
+        return compress[(expand[a] * w1 + expand[b] * uint64_t(w) + kHalf) >> 16];
+    };
+    return Rgba{lin(c1.r, c2.r), lin(c1.g, c2.g), lin(c1.b, c2.b),
+                uint8_t((c1.a * w1 + c2.a * uint64_t(w) + kHalf) >> 16)};
+}
+
+}  // namespace
+
+Rgba GradientColorAt(const GradientSpec& spec, int x, int y) {
+    const GradientFrame frame(spec);
+    return Mix(spec.c1, spec.c2, WeightAt(frame.distance(spec, x, y), spec.length));
+}
+
+Picture GradientTexture(const GradientSpec& spec, int w, int h) {
+    Picture out(w, h);
+    const GradientFrame frame(spec);
+    for (int y = 0; y < out.height(); ++y) {
+        Rgba* row = out.row(y);
+        for (int x = 0; x < out.width(); ++x)
+            row[x] = Mix(spec.c1, spec.c2, WeightAt(frame.distance(spec, x, y), spec.length));
+    }
+    return out;
+}
+
+}  // namespace vesk

@@ -1,0 +1,226 @@
+#include "render/Compositor.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <limits>
+
+#include "raster/Blend.h"
+#include "render/ElementPictures.h"
+#include "render/Marks.h"
+#include "render/QtPicture.h"
+
+namespace vesk {
+namespace {
+
+int32_t Sat(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+
+TPoint Shifted(TPoint p, int64_t ox, int64_t oy) { return {Sat(p.X + ox), Sat(p.Y + oy)}; }
+
+// Stretches `src` into the box (l, t, r, b) of `target`, through the cache
+// when the size changes.
+void StretchInto(Picture& target, const PicturePtr& src, int64_t l, int64_t t, int64_t r, int64_t b,
+                 StretchCache* cache) {
+    const int64_t w = r - l, h = b - t;
+    if (!src || src->empty() || w <= 0 || h <= 0) return;
+    if (r <= 0 || b <= 0 || l >= target.width() || t >= target.height()) return;  // nothing shows
+    if (w == src->width() && h == src->height()) {
+        DrawPicture(target, *src, Sat(l), Sat(t));
+        return;
+    }
+    // Boxes larger than the whole target are resampled only where they show.
+    if (cache && w <= kMaxPictureSide && h <= kMaxPictureSide && w * h <= target.pixelCount()) {
+        if (const Picture* resampled = cache->Get(src, int(w), int(h))) {
+            DrawPicture(target, *resampled, Sat(l), Sat(t));
+            return;
+        }
+    }
+    StretchPicture(target, *src, PixelRect{Sat(l), Sat(t), Sat(r), Sat(b)});
+}
+
+void DrawOneElement(const TElement& e, Picture& target, int64_t ox, int64_t oy, StretchCache* cache,
+                    const std::function<void(const std::exception&)>& onError) {
+    const int64_t d = e.RotatedSide, w = e.Width, h = e.Height;
+    const int64_t left = int64_t(e.Left) + ox, top = int64_t(e.Top) + oy;
+    // Where the rotation square sits so that its centre falls on the box's.
+    const int64_t squareLeft = left - (d - w) / 2, squareTop = top - (d - h) / 2;
+
+    if (e.ShadowBitmap && HasShadow(e)) {
+        const int64_t sx = int64_t(e.ShadowOffsetX) - kShadowMargin;
+        const int64_t sy = int64_t(e.ShadowOffsetY) - kShadowMargin;
+        if (e.Rotation == 0)
+            StretchInto(target, e.ShadowBitmap, left + sx, top + sy, left + w + sx + 2 * kShadowMargin,
+                        top + h + sy + 2 * kShadowMargin, cache);
+        else
+            DrawPicture(target, *e.ShadowBitmap, Sat(squareLeft + sx), Sat(squareTop + sy));
+    }
+    try {
+        if (e.FinalBitmap && e.Rotation != 0)
+            DrawPicture(target, *e.FinalBitmap, Sat(squareLeft), Sat(squareTop));
+        else
+            StretchInto(target, e.FinalBitmap ? e.FinalBitmap : e.BaseBitmap, left, top, left + w, top + h,
+                        cache);
+    } catch (const std::exception& error) {
+        onError(error);
+    }
+}
+
+}  // namespace
+
+void ResizePictures(CanvasPictures& pictures, const ViewLayout& layout) {
+    auto fit = [](Picture& p, int w, int h) {
+        const TPoint size = ClampPictureSize(w, h);
+        if (p.width() != size.X || p.height() != size.Y) p.reset(size.X, size.Y, kCanvasWhite);
+    };
+    fit(pictures.WorkBitmap, layout.WorkWidth, layout.WorkHeight);
+    fit(pictures.ScreenBitmap, layout.ScreenWidth, layout.ScreenHeight);
+}
+
+void DrawElements(const Document& doc, Picture& target, int64_t ox, int64_t oy, StretchCache* cache) {
+    const int count = std::clamp(doc.ElementCount, 0, kLastIndex + 1);
+    for (int i = 0; i < count; ++i) {
+        const TElement& e = doc.Elements[i];
+        if (e.Deleted || !e.Visible) continue;
+        DrawOneElement(e, target, ox, oy, cache, [&](const std::exception& error) {
+            doc.services.Host.ShowMessage(std::to_string(i) + " " + error.what());
+        });
+    }
+}
+
+void Compositor::RedrawCanvas(const Document& doc, const CanvasState& state, CanvasPictures& pictures) {
+    if (pictures.WorkBitmap.empty()) return;
+    ComposeWork(doc, state, pictures.WorkBitmap);
+    ShowZoomed(pictures.WorkBitmap, pictures.ScreenBitmap, state.ZoomPercent);
+}
+
+void Compositor::ComposeWork(const Document& doc, const CanvasState& state, Picture& work) {
+    if (work.empty()) return;
+    const int64_t ox = state.ViewOffsetX, oy = state.ViewOffsetY;
+    const TRect& c = doc.CanvasRect;
+    const TRect frame{Sat(int64_t(c.Left) - 1 + ox), Sat(int64_t(c.Top) - 1 + oy), Sat(int64_t(c.Right) + 1 + ox),
+                      Sat(int64_t(c.Bottom) + 1 + oy)};
+
+    PaintBackground(work, frame);
+
+    DrawElements(doc, work, ox, oy, &cache_);
+    cache_.EndFrame();
+
+    if (doc.Selected >= 0 && doc.Selected <= kLastIndex) {
+        for (int k = 0; k < kHandleCount; ++k) DrawHandle(doc, work, state, k);
+        DrawFrame(doc, work, state, doc.Selected);
+    }
+    const int count = std::clamp(doc.ElementCount, 0, kLastIndex + 1);
+    for (int i = 0; i < count; ++i)
+        if (i != doc.Selected && doc.MultiSelection.count(i)) DrawFrame(doc, work, state, i);
+
+    if (RefreshToolWindows) RefreshToolWindows();
+
+    if (state.CurrentTool == 1) DrawTextPreview(doc, work, state);
+    if (state.RotateIndex >= 0 && state.RotateIndex <= kLastIndex) DrawRotationGuide(doc, work, state);
+
+    // The frame once more on top, so that no element hides it.
+    OutlineArea(work, frame, kFrameBlack);
+}
+
+// Silver everywhere, the canvas white with its black frame: each row is
+// copied whole from one of three ready rows.
+void Compositor::PaintBackground(Picture& work, const TRect& frame) {
+    const int w = work.width(), h = work.height();
+    const int64_t l = std::min(frame.Left, frame.Right), r = std::max(frame.Left, frame.Right);
+    const int64_t t = std::min(frame.Top, frame.Bottom), b = std::max(frame.Top, frame.Bottom);
+    silverRow_.assign(size_t(w), kSilver);
+    edgeRow_.assign(size_t(w), kSilver);
+    canvasRow_.assign(size_t(w), kSilver);
+    auto span = [&](std::vector<Rgba>& row, int64_t from, int64_t to, Rgba colour) {
+        from = std::clamp<int64_t>(from, 0, w);
+        to = std::clamp<int64_t>(to, 0, w);
+        if (from < to) std::fill(row.begin() + from, row.begin() + to, colour);
+    };
+    span(edgeRow_, l, r, kFrameBlack);
+    span(canvasRow_, l + 1, r - 1, kCanvasWhite);
+    span(canvasRow_, l, l + 1, kFrameBlack);
+    span(canvasRow_, r - 1, r, kFrameBlack);
+    const bool framed = l < r && t < b;
+    const size_t bytes = size_t(w) * sizeof(Rgba);
+    for (int y = 0; y < h; ++y) {
+        const std::vector<Rgba>* row = &silverRow_;
+        if (framed && y >= t && y < b) row = y == t || y == b - 1 ? &edgeRow_ : &canvasRow_;
+        std::memcpy(work.row(y), row->data(), bytes);
+    }
+}
+
+void Compositor::DrawHandle(const Document& doc, Picture& work, const CanvasState& state, int k) {
+    const TRect square = SelectionHandleRect(doc, k, state.ZoomPercent, state.ViewOffsetX, state.ViewOffsetY);
+    handleRects_[size_t(k)] = square;
+    const ColourAverage under = AverageArea(work, square);
+    FillArea(work, square, ContrastColour(under.r, under.g, under.b));
+}
+
+void Compositor::DrawFrame(const Document& doc, Picture& work, const CanvasState& state, int index) {
+    const TElement& e = doc.Elements[index];
+    const TPoint local[5] = {{0, 0}, {e.Width, 0}, {e.Width, e.Height}, {0, e.Height}, {0, 0}};
+    MarkPen pen(work);
+    pen.Style = MarkStyle::Dotted;
+    for (int i = 0; i < 5; ++i) {
+        const TPoint p = OffsetRound(state.ViewOffsetX, state.ViewOffsetY,
+                                     ElementCorner(e, local[i].X, local[i].Y));
+        if (i == 0)
+            pen.MoveTo(p);
+        else
+            pen.LineToContrast(p);
+    }
+}
+
+void Compositor::DrawTextPreview(const Document& doc, Picture& work, const CanvasState& state) {
+    const TText& face = doc.Elements[kToolTemplate].Font;
+    if (!previewFontValid_ || !(face == previewFace_)) {
+        previewFont_ = ResolveFont(face);
+        previewFace_ = face;
+        previewFontValid_ = true;
+    }
+    const TPoint at = Shifted(state.DownPos, state.ViewOffsetX, state.ViewOffsetY);
+    // The text runs right and down from its corner; far-off corners (beyond
+    // what the painter's fixed-point text positions hold) never show it.
+    constexpr int kFarOff = -(1 << 22);
+    if (at.X >= work.width() || at.Y >= work.height() || at.X < kFarOff || at.Y < kFarOff) return;
+    QImage image = WrapPicture(work);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    const Rgba colour = ColorToRgba(face.Color);
+    painter.setPen(QColor(colour.r, colour.g, colour.b));
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(previewFont_.Font);
+    painter.drawText(QPointF(at.X, qreal(at.Y) + previewFont_.Ascent),
+                     TextToQString(state.TypedText + "|"));
+}
+
+void Compositor::DrawRotationGuide(const Document& doc, Picture& work, const CanvasState& state) {
+    const TPoint centre = Shifted(ElementCentre(doc.Elements[state.RotateIndex]), state.ViewOffsetX,
+                                  state.ViewOffsetY);
+    MarkPen pen(work);
+    pen.Style = MarkStyle::DashDotDot;
+    pen.MoveTo(centre);
+    pen.LineToContrast(Shifted(state.DownPos, state.ViewOffsetX, state.ViewOffsetY));
+    pen.MoveTo(centre);
+    pen.LineToContrast(Shifted(state.CurPos, state.ViewOffsetX, state.ViewOffsetY));
+}
+
+void Compositor::ShowZoomed(const Picture& work, Picture& screen, int zoomPercent) {
+    if (work.empty() || screen.empty()) return;
+    const ZoomedArea area =
+        ComputeZoomedArea(work.width(), work.height(), screen.width(), screen.height(), zoomPercent);
+    const int tw = area.Target.Right, th = area.Target.Bottom;
+    if (area.ScaledWidth == work.width() && area.ScaledHeight == work.height())
+        CopyPixels(screen, 0, 0, work, 0, 0, tw, th);  // the work picture is opaque: a copy is a draw
+    else
+        zoom_.Draw(work, area.ScaledWidth, area.ScaledHeight, screen, kSilver);
+    // Silver wherever the work picture does not reach.
+    FillArea(screen, TRect{tw, 0, screen.width(), th}, kSilver);
+    FillArea(screen, TRect{0, th, screen.width(), screen.height()}, kSilver);
+}
+
+}  // namespace vesk

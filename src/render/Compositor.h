@@ -1,0 +1,111 @@
+#pragma once
+// The canvas compositor: paints the document's ready-made element pictures,
+// back to front, into the work picture (100 % scale) with the editing marks,
+// and scales that into the screen picture at the current zoom.
+//
+// The main window owns the two pictures (CanvasPictures) and the editing
+// state (CanvasState) and keeps one Compositor for its lifetime; the
+// compositor keeps the handle squares of the last repaint and its caches.
+// Element pictures are never rebuilt here: callers refresh them first.
+//
+// A repaint reuses both pictures; they are reallocated only when the view
+// layout gives them a new size (ResizePictures).
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/Document.h"
+#include "raster/Picture.h"
+#include "render/Geometry.h"
+#include "render/StretchCache.h"
+#include "render/TextFont.h"
+#include "render/View.h"
+#include "render/Zoom.h"
+
+namespace vesk {
+
+inline constexpr Rgba kSilver{192, 192, 192, 255};
+inline constexpr Rgba kCanvasWhite{255, 255, 255, 255};
+inline constexpr Rgba kFrameBlack{0, 0, 0, 255};
+
+// The main window's two off-screen pictures.
+struct CanvasPictures {
+    Picture WorkBitmap;    // (CanvasRect.Right + 300) x (CanvasRect.Bottom + 200), 100 % scale
+    Picture ScreenBitmap;  // the canvas area of the window: WorkBitmap at ZoomPercent
+};
+
+// The editing state a repaint reads; filled by the main window.
+struct CanvasState {
+    int ZoomPercent = kDefaultZoom;
+    int ViewOffsetX = 0;  // ViewLayout::ViewOffsetX()
+    int ViewOffsetY = 0;
+    int CurrentTool = 0;    // 1: the text tool, whose typing is previewed
+    std::string TypedText;  // the text being typed
+    TPoint DownPos;         // work-bitmap point of the last press
+    TPoint CurPos;          // work-bitmap point of the last move
+    int RotateIndex = -1;   // element being rotated, -1 for none
+};
+
+// Gives both pictures the layout's sizes; a picture that already has its
+// size is kept as it is. New pictures start white.
+void ResizePictures(CanvasPictures& pictures, const ViewLayout& layout);
+
+// Draws the elements 0 .. ElementCount-1 of the document, skipping deleted
+// and hidden ones, with (ox, oy) added to every work-bitmap position: each
+// shadow (stretched to the box plus 20 each side, or unscaled around the
+// rotation square when rotated), then its picture (rotated: unscaled,
+// centred on the box; else FinalBitmap, or BaseBitmap while FinalBitmap is
+// missing, stretched into the box). An exception while drawing one picture is
+// reported to the document's host as "<index> <error text>" and the next
+// element is drawn. `cache` (optional) keeps resampled pictures between calls.
+void DrawElements(const Document& doc, Picture& target, int64_t ox, int64_t oy,
+                  StretchCache* cache = nullptr);
+
+class Compositor {
+public:
+    // Called between the selection marks and the text preview, where the
+    // window refreshes its action states and the Layers list (UpdateActions,
+    // RefreshLayers). Optional.
+    std::function<void()> RefreshToolWindows;
+
+    // Repaints WorkBitmap (background, canvas, elements, handles, selection
+    // frames, RefreshToolWindows, text preview, rotation guide, canvas frame)
+    // and then ShowZoomed. Putting ScreenBitmap on the window (FormPaint) is
+    // the caller's. Nothing happens while WorkBitmap is empty.
+    void RedrawCanvas(const Document& doc, const CanvasState& state, CanvasPictures& pictures);
+
+    // The WorkBitmap part of RedrawCanvas alone.
+    void ComposeWork(const Document& doc, const CanvasState& state, Picture& work);
+
+    // ScreenBitmap := silver with WorkBitmap stretched into its top-left
+    // (WorkBitmap size * ZoomPercent div 100). Only the visible part is
+    // computed; at 100 % it is a plain copy. Nothing when either is empty.
+    void ShowZoomed(const Picture& work, Picture& screen, int zoomPercent);
+
+    // The squares of the selected element's eight handles as last painted,
+    // in WorkBitmap pixels of the view; stale while nothing is selected.
+    const std::array<TRect, kHandleCount>& HandleRects() const { return handleRects_; }
+
+    // Drops the cached resampled pictures (they are also dropped as soon as a
+    // repaint no longer draws them).
+    void ClearCache() { cache_.Clear(); }
+    const StretchCache& Cache() const { return cache_; }
+
+private:
+    void PaintBackground(Picture& work, const TRect& frame);
+    void DrawHandle(const Document& doc, Picture& work, const CanvasState& state, int k);
+    void DrawFrame(const Document& doc, Picture& work, const CanvasState& state, int index);
+    void DrawTextPreview(const Document& doc, Picture& work, const CanvasState& state);
+    void DrawRotationGuide(const Document& doc, Picture& work, const CanvasState& state);
+
+    std::array<TRect, kHandleCount> handleRects_{};
+    StretchCache cache_;
+    TText previewFace_;  // the font last resolved for the text preview
+    ResolvedFont previewFont_;
+    bool previewFontValid_ = false;
+    std::vector<Rgba> silverRow_, edgeRow_, canvasRow_;  // the background's three kinds of row
+    ZoomResampler zoom_;
+};
+
+}  // namespace vesk

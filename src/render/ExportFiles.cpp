@@ -1,0 +1,132 @@
+// The file side of the export: names, the HTML page, encoding and writing.
+#include <QSaveFile>
+#include <QString>
+#include <cctype>
+
+#include "render/Export.h"
+#include "render/QtPictureCodec.h"
+
+namespace vesk {
+namespace {
+
+size_t FileNameStart(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+QString PathToQString(const std::string& path) {
+    return QString::fromUtf8(path.data(), qsizetype(path.size()));
+}
+
+std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
+
+// A file name made safe for a relative URL inside a double-quoted HTML
+// attribute: bytes a URL would read otherwise ('%', '#', '?', '\', controls,
+// non-ASCII) are percent-encoded, and the characters HTML gives a meaning
+// (quotes, ampersand, angle brackets) become entities.
+std::string EscapeFileNameForSrc(const std::string& name) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : name) {
+        const auto b = static_cast<unsigned char>(ch);
+        switch (ch) {
+            case '&': out += "&amp;"; continue;
+            case '"': out += "&quot;"; continue;
+            case '\'': out += "&#39;"; continue;
+            case '<': out += "&lt;"; continue;
+            case '>': out += "&gt;"; continue;
+            default: break;
+        }
+        if (b < 0x20 || b >= 0x7F || ch == '%' || ch == '#' || ch == '?' || ch == '\\') {
+            out += '%';
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+ExportResult WriteText(const std::string& path, const std::string& text) {
+    return WriteFileReplacing(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+}  // namespace
+
+std::string WithExportExtension(const std::string& name, const std::string& extension) {
+    const size_t start = FileNameStart(name);
+    const size_t dot = name.find_last_of('.');
+    const std::string own = dot == std::string::npos || dot < start ? std::string() : name.substr(dot);
+    return own.find(extension) == std::string::npos ? name + extension : name;
+}
+
+std::string HtmlPagePath(const std::string& pngPath) {
+    const size_t start = FileNameStart(pngPath);
+    for (size_t i = start; i + 4 <= pngPath.size(); ++i) {
+        if (pngPath[i] == '.' && std::tolower(static_cast<unsigned char>(pngPath[i + 1])) == 'p' &&
+            std::tolower(static_cast<unsigned char>(pngPath[i + 2])) == 'n' &&
+            std::tolower(static_cast<unsigned char>(pngPath[i + 3])) == 'g')
+            return pngPath.substr(0, i) + ".html" + pngPath.substr(i + 4);
+    }
+    return pngPath + ".html";
+}
+
+std::string HtmlPageLine(const std::string& pngPath) {
+    return std::string("<html><body bgcolor=\"") + kHtmlBackground + "\"><img src=\"" +
+           EscapeFileNameForSrc(pngPath.substr(FileNameStart(pngPath))) + "\"></body></html>";
+}
+
+ExportResult WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
+    ExportResult result;
+    QSaveFile file(PathToQString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.Error = "Cannot create " + path + ": " + ToStd(file.errorString());
+        return result;
+    }
+    const qint64 written = file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    if (written != qint64(bytes.size())) {
+        result.Error = "Cannot write " + path + ": " + ToStd(file.errorString());
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit()) {
+        result.Error = "Cannot write " + path + ": " + ToStd(file.errorString());
+        return result;
+    }
+    result.Ok = true;
+    result.PreviewPath = path;
+    return result;
+}
+
+ExportResult WriteCanvasPicture(const Picture& canvas, const std::string& path, CanvasFormat format) {
+    const bool jpeg = format == CanvasFormat::Jpeg;
+    const std::vector<uint8_t> bytes =
+        jpeg ? EncodeImage(canvas, "jpeg", kJpegQuality) : EncodeImage(canvas, "png");
+    if (bytes.empty()) {
+        ExportResult result;
+        result.Error = std::string("The picture could not be encoded as ") + (jpeg ? "JPEG" : "PNG") + ".";
+        return result;
+    }
+    return WriteFileReplacing(path, bytes);
+}
+
+ExportResult ExportCanvas(const Document& doc, const std::string& path, CanvasFormat format) {
+    Picture canvas;
+    ExportResult result = ComposeCanvasForExport(doc, canvas);
+    if (!result) return result;
+    return WriteCanvasPicture(canvas, path, format);
+}
+
+ExportResult ExportTransparentPng(const Document& doc, const std::string& pngPath) {
+    Picture picture;
+    ExportResult result = ComposeTransparent(doc, picture);
+    if (!result) return result;
+    result = WriteCanvasPicture(picture, pngPath, CanvasFormat::Png);
+    if (!result) return result;
+    const std::string page = HtmlPagePath(pngPath);
+    result = WriteText(page, HtmlPageLine(pngPath) + "\n");
+    return result;
+}
+
+}  // namespace vesk

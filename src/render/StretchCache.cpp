@@ -1,0 +1,47 @@
+#include "render/StretchCache.h"
+
+#include <algorithm>
+
+#include "raster/Blend.h"
+
+namespace vesk {
+
+const Picture* StretchCache::Get(const PicturePtr& source, int w, int h) {
+    if (!source || source->empty() || w <= 0 || h <= 0) return nullptr;
+    if (w == source->width() && h == source->height()) return nullptr;
+    for (Entry& e : entries_) {
+        // A live weak reference to the same address is the same picture: a
+        // freed one would have expired its reference.
+        if (e.raw == source.get() && e.w == w && e.h == h && !e.source.expired()) {
+            e.used = true;
+            return &e.resampled;
+        }
+    }
+    const int64_t pixels = int64_t(w) * h;
+    if (pixels > kPixelBudget - pixels_ || !PictureSizeAllowed(w, h)) return nullptr;
+    Entry entry;
+    entry.source = source;
+    entry.raw = source.get();
+    entry.w = w;
+    entry.h = h;
+    entry.resampled = Resample(*source, w, h);
+    entry.used = true;
+    pixels_ += pixels;
+    entries_.push_back(std::move(entry));
+    return &entries_.back().resampled;
+}
+
+void StretchCache::EndFrame() {
+    auto stale = [](const Entry& e) { return !e.used || e.source.expired(); };
+    for (const Entry& e : entries_)
+        if (stale(e)) pixels_ -= int64_t(e.w) * e.h;
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), stale), entries_.end());
+    for (Entry& e : entries_) e.used = false;
+}
+
+void StretchCache::Clear() {
+    entries_.clear();
+    pixels_ = 0;
+}
+
+}  // namespace vesk

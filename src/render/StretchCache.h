@@ -1,0 +1,45 @@
+#pragma once
+// Element pictures already resampled to the size of their box. Pictures are
+// immutable and shared, so an entry keyed by the picture object and the
+// target size stays valid for as long as that picture lives; the entry only
+// watches the picture (weak reference) and never keeps it alive.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "document/Element.h"
+#include "raster/Picture.h"
+
+namespace vesk {
+
+class StretchCache {
+public:
+    // Total pixels the cache may hold (64 MiB of pictures).
+    static constexpr int64_t kPixelBudget = int64_t(16) << 20;
+
+    // `source` resampled to w x h: from the cache, or made now and kept.
+    // Nothing when the size is empty, equals the source's own size, or would
+    // not fit in the budget (the caller then stretches directly).
+    const Picture* Get(const PicturePtr& source, int w, int h);
+
+    // Drops the entries not asked for since the previous call: call it once a
+    // repaint so the cache holds only what the last repaint drew.
+    void EndFrame();
+
+    void Clear();
+    int64_t CachedPixels() const { return pixels_; }
+    size_t Entries() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<const Picture> source;
+        const Picture* raw = nullptr;
+        int w = 0, h = 0;
+        Picture resampled;
+        bool used = false;
+    };
+    std::vector<Entry> entries_;
+    int64_t pixels_ = 0;
+};
+
+}  // namespace vesk
