@@ -8,6 +8,7 @@
 #include "document/Undo.h"
 #include "editor/MainUnit.h"
 #include "editor/Settings.h"
+#include "io/LibraryUnit1.h"
 
 namespace vesk {
 
@@ -112,21 +113,29 @@ void TMainForm::ActionDeleteExecute() {
     UpdateActions();
 }
 
-void TMainForm::ActionImportFromLibraryExecute() {}
+void TMainForm::ActionImportFromLibraryExecute() {
+    library_->LibraryPath = QString::fromStdString(AppFolder) + QStringLiteral("Library/");
+    if (prompts_.RunDialog(*library_) != QDialog::Accepted) return;
+    const QString path = library_->ChosenPath();
+    if (path.isEmpty() || !AcceptablePicturePath(path)) return;
+    CaptureAndPush(Doc);
+    const int before = Doc.ElementCount;
+    RunCommand(Doc, "load " + path.toStdString(), false);
+    // A picture the library shows scaled to the canvas height comes in at that size.
+    const QSize shown = library_->ChosenShownSize();
+    if (Doc.ElementCount > before && shown.height() < library_->ChosenOwnSize().height())
+        RunCommand(Doc, "size " + std::to_string(shown.width()) + " " + std::to_string(shown.height()));
+}
 
 void TMainForm::ActionImportFromComputerExecute() {
     const auto file = prompts_.OpenFile(
         this, FileQuestion{QStringLiteral("From Computer"), QString::fromStdString(PictsFolder),
-                           QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp);;All files (*)"), QString()});
-    if (!file || !AcceptablePicturePath(*file)) return;
-    CaptureAndPush(Doc);
-    RunCommand(Doc, "load " + file->toStdString(), false);
-}
-
-void TMainForm::ActionLayerToolbarExecute() {
-    layersItem_->setChecked(!layersItem_->isChecked());
-    LayersFirstShow = false;
-    UpdateActions();
+                           QStringLiteral("Picture file (*.png *.jpg)"), QString()});
+    if (file && QFileInfo(*file).isFile() && AcceptablePicturePath(*file)) {
+        CaptureAndPush(Doc);
+        RunCommand(Doc, "load " + file->toStdString(), false);
+    }
+    RedrawCanvas();
 }
 
 void TMainForm::ActionRotateToolboxExecute() { ShowPropertiesToolbox(false, -1); }

@@ -5,9 +5,13 @@
 #include "document/Commands.h"
 #include "document/Undo.h"
 #include "editor/AboutFormUnit.h"
+#include "editor/CanvasSurface.h"
 #include "editor/DocumentUnit.h"
 #include "editor/MainUnit.h"
 #include "editor/alignunit.h"
+#include "io/LibraryUnit1.h"
+#include "toolboxes/LayersUnit.h"
+#include "toolboxes/PrototypeTBunit.h"
 #include "io/SavePngUnit.h"
 
 namespace vesk {
@@ -16,6 +20,10 @@ void TMainForm::CreateDialogs() {
     about_ = new TAboutForm(this, prompts_);
     export_ = new TSavePNGForm(this, prompts_, QString::fromStdString(PictsFolder));
     document_ = new TDocumentForm(this);
+    layers_ = new TLayersForm(this, Doc);
+    library_ = new TLibraryForm1(this, prompts_, Doc);
+    properties_ = new TPrototypeTB(this, Doc, prompts_);
+    properties_->OnSettled = [this] { MoveIndex = -1; };
     align_ = new TAlignForm(this);
 }
 
@@ -28,6 +36,49 @@ bool TMainForm::SplashVisible() const { return about_->isVisible(); }
 void TMainForm::CloseSplash() { about_->close(); }
 
 void TMainForm::ActionAboutExecute() { prompts_.RunDialog(*about_); }
+
+void TMainForm::ShowPropertiesToolbox(bool nearSelection, int page) {
+    TPrototypeTB& tb = *properties_;
+    const QPoint origin = surface_->mapToGlobal(QPoint(0, 0));
+    if (tb.FirstShow) {
+        tb.move(origin + QPoint(Doc.CanvasRect.Right - tb.width() - 5, Doc.CanvasRect.Bottom + 5));
+        tb.OnElementChanged = [this] { RedrawCanvas(); };
+        tb.FirstShow = false;
+    }
+    if (nearSelection && Doc.IsValidIndex(Doc.Selected)) {
+        const TElement& e = Doc.Elements[Doc.Selected];
+        tb.move(origin + QPoint(e.Left, e.Top + e.Height + 10));
+    }
+    tb.ShowPage(page);
+    tb.LoadFromElement();
+    tb.OwnerMenuItem = findChild<QAction*>("PropertiesItem");
+    prompts_.RunDialog(tb);
+}
+
+void TMainForm::SettlePendingEdits() { properties_->SettlePendingEdits(); }
+
+void TMainForm::ApplyDefaultShadow() { properties_->ApplyDefaultShadow(); }
+
+void TMainForm::RefreshToolboxes() {
+    layers_->OnElementChanged = [this] { RedrawCanvas(); };
+    layers_->RefreshLayers();
+    properties_->LoadFromElement();
+    CurrentTool = 0;
+    UpdatePalette();
+}
+
+void TMainForm::ActionLayerToolbarExecute() {
+    const bool first = LayersFirstShow;
+    LayersFirstShow = false;
+    layers_->OnElementChanged = [this] { RedrawCanvas(); };
+    layers_->RefreshLayers();
+    layers_->OwnerMenuItem = layersItem_;
+    layersItem_->setChecked(!layersItem_->isChecked());
+    layers_->setVisible(layersItem_->isChecked());
+    // Placed once shown, so that the window frame's size is known.
+    if (first && layers_->isVisible()) layers_->PlaceAtScreenEdge(*this);
+    UpdateActions();
+}
 
 void TMainForm::ActionExportExecute() {
     const int selected = Doc.Selected;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -16,6 +17,8 @@
 #include "document/Commands.h"
 #include "document/Project.h"
 #include "editor/CanvasSurface.h"
+#include "editor/ToolPalette.h"
+#include "toolboxes/LayersUnit.h"
 
 namespace vesk {
 
@@ -70,7 +73,6 @@ const ActionSpec kActions[] = {
 
 constexpr int kPanelWidths[6] = {200, 100, 100, 50, 50, 100};
 constexpr int kScrollBarThickness = 16;
-constexpr int kScrollBarLeft = 65;
 
 }  // namespace
 
@@ -92,9 +94,17 @@ TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QStr
         bar->setPageStep(0);
         bar->hide();
         connect(bar, &QScrollBar::valueChanged, this, [this] {
+            Layout.SB1.Position = SB1->value();
+            Layout.VB1.Position = VB1->value();
             if (!Pictures.WorkBitmap.empty()) RedrawCanvas();
         });
     }
+    connect(surface_, &CanvasSurface::MouseDown, this,
+            [this](QMouseEvent* e) { Im1MouseDown(e->button(), e->modifiers(), e->position().toPoint().x(), e->position().toPoint().y()); });
+    connect(surface_, &CanvasSurface::MouseMove, this,
+            [this](QMouseEvent* e) { Im1MouseMove(e->modifiers(), e->position().toPoint().x(), e->position().toPoint().y()); });
+    connect(surface_, &CanvasSurface::MouseUp, this,
+            [this](QMouseEvent* e) { Im1MouseUp(e->button(), e->modifiers(), e->position().toPoint().x(), e->position().toPoint().y()); });
     connect(surface_, &CanvasSurface::Resized, this, [this] {
         PlaceScrollBars();
         if (shown_) FormResize();
@@ -114,7 +124,10 @@ TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QStr
     MoveIndex = ResizeHandle = -1;
     Doc.Selected = -1;
     resize(kStartClientWidth, kStartClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
-    Composer.RefreshToolWindows = [this] { UpdateActions(); };
+    Composer.RefreshToolWindows = [this] {
+        UpdateActions();
+        if (layers_ && layers_->isVisible()) layers_->RefreshLayers();
+    };
     CreateDialogs();
 }
 
@@ -210,6 +223,7 @@ QMenu* TMainForm::Menu(const QString& title) const {
 }
 
 QString TMainForm::PanelText(int panel) const { return panels_[size_t(panel)]->text(); }
+void TMainForm::SetPanel(int panel, const QString& text) { panels_[size_t(panel)]->setText(text); }
 
 bool TMainForm::event(QEvent* e) {
     // Hints go to status panel 0 instead of over the whole status bar.
@@ -228,8 +242,9 @@ void TMainForm::SetCaption(const std::string& caption) { setWindowTitle(QString:
 
 void TMainForm::PlaceScrollBars() {
     const int w = surface_->width(), h = surface_->height();
-    SB1->setGeometry(kScrollBarLeft, h - kScrollBarThickness, std::max(0, w - kScrollBarLeft - kScrollBarThickness),
-                     kScrollBarThickness);
+    const int left = surface_->PaletteWidth;
+    SB1->setGeometry(left, h - kScrollBarThickness, std::max(0, w - left - kScrollBarThickness), kScrollBarThickness);
+    if (palette_) palette_->setGeometry(0, 0, palette_->width(), h);
     VB1->setGeometry(w - kScrollBarThickness, 0, kScrollBarThickness, std::max(0, h - kScrollBarThickness));
 }
 
@@ -256,8 +271,8 @@ void TMainForm::FormResize() {
 CanvasState TMainForm::MakeCanvasState() const {
     CanvasState s;
     s.ZoomPercent = ZoomPercent;
-    s.ViewOffsetX = Layout.SB1.Visible && !exporting_ ? -SB1->value() : 0;
-    s.ViewOffsetY = Layout.VB1.Visible && !exporting_ ? -VB1->value() : 0;
+    s.ViewOffsetX = exporting_ ? 0 : Layout.ViewOffsetX();
+    s.ViewOffsetY = exporting_ ? 0 : Layout.ViewOffsetY();
     s.CurrentTool = CurrentTool;
     s.TypedText = TypedText;
     s.DownPos = DownPos;
@@ -315,15 +330,6 @@ void TMainForm::ResetEditing() {
     UpdateActions();
 }
 
-void TMainForm::RefreshToolboxes() {
-    CurrentTool = 0;
-    UpdatePalette();
-}
-
-void TMainForm::UpdatePalette() {}
-
-void TMainForm::ShowPropertiesToolbox(bool, int) {}
-
 // ----- start-up and closing -----
 
 void TMainForm::showEvent(QShowEvent* e) {
@@ -340,6 +346,9 @@ void TMainForm::FormShow() {
     FormResize();
     ShowSplash();
     if (!Doc.ProjectFileName.empty() && !OpenProject(Doc, Doc.ProjectFileName)) RedrawCanvas();
+    BuildPalette();
+    PlaceScrollBars();
+    FormResize();
 }
 
 void TMainForm::Timer1Timer() {

@@ -25,9 +25,13 @@ class QScrollBar;
 namespace vesk {
 
 class CanvasSurface;
+class ToolPalette;
 class TAboutForm;
 class TAlignForm;
 class TDocumentForm;
+class TLibraryForm1;
+class TLayersForm;
+class TPrototypeTB;
 class TSavePNGForm;
 
 // Client size the window opens with.
@@ -70,11 +74,15 @@ public:
     QAction* Action(const QString& name) const;
     QMenu* Menu(const QString& title) const;
     QString PanelText(int panel) const;
+    void SetPanel(int panel, const QString& text);
     QScrollBar* HorizontalBar() const { return SB1; }
     QScrollBar* VerticalBar() const { return VB1; }
     CanvasSurface* Surface() const { return surface_; }
     TAboutForm* AboutForm() const { return about_; }
     TSavePNGForm* ExportForm() const { return export_; }
+    TLibraryForm1* LibraryForm() const { return library_; }
+    TLayersForm* LayersForm() const { return layers_; }
+    TPrototypeTB* PropertiesToolbox() const { return properties_; }
 
     QtPictureCodec Codec;
     QtElementRenderer Renderer;
@@ -127,12 +135,25 @@ public:
     void Zoom100Click(QAction* sender);
     void Timer1Timer();
 
+    // Mouse editing on the canvas; (x, y) are client pixels of the surface.
+    void Im1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Im1MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void Im1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // Keys: Escape and the arrows; typed characters.
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    void FormKeyPress(const QString& text, int key);
+    void CommitTypedText();
+    // The tool palette.
+    void BitBtn_FirstClick(int tag);
+    ToolPalette* Palette() const { return palette_; }
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateDialogs();
@@ -144,6 +165,13 @@ private:
     void BuildStatusBar();
     void PlaceScrollBars();
     CanvasState MakeCanvasState() const;
+    void BuildPalette();
+    TPoint ViewPoint(int x, int y) const;
+    TPoint WorkPoint(TPoint view) const;
+    void DrawRubberBand();
+    void UpdateCursor(TPoint view, TPoint work);
+    void SettlePendingEdits();
+    void ApplyDefaultShadow();
     void Arrange(const char* verb);
     bool SaveProjectAs();
     bool SaveCurrentProject();
@@ -161,10 +189,15 @@ private:
     std::map<QString, QMenu*> menus_;
     QActionGroup* zoomGroup_ = nullptr;
     QAction* layersItem_ = nullptr;
+    ToolPalette* palette_ = nullptr;
+    bool inMove_ = false;  // moves arriving while one is handled are dropped
     TAboutForm* about_ = nullptr;
     TSavePNGForm* export_ = nullptr;
     TDocumentForm* document_ = nullptr;
     TAlignForm* align_ = nullptr;
+    TLibraryForm1* library_ = nullptr;
+    TLayersForm* layers_ = nullptr;
+    TPrototypeTB* properties_ = nullptr;
 };
 
 }  // namespace vesk

@@ -1,0 +1,160 @@
+// Time to build the picture library's thumbnail grid for a category of 100
+// pictures of 1000 x 600 (JPEG), every one read at full size and shown
+// scaled to the 175-pixel canvas height (292 x 175), against the baseline of
+// reading the same 100 files at full size with Qt's image reader alone.
+// The ratio is printed after the runs ("grid / decoding").
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "document/Document.h"
+#include "editor/Prompts.h"
+#include "io/LibraryThumbnail.h"
+#include "io/LibraryUnit1.h"
+#include "render/QtPictureCodec.h"
+
+namespace {
+
+using namespace vesk;
+
+constexpr int kPictures = 100;
+
+// The library in a temporary folder: Library/Big/photo000.jpg ...
+struct BigCategory {
+    QTemporaryDir dir;
+    QString library;
+    QStringList files;
+
+    BigCategory() {
+        library = dir.filePath("Library") + "/";
+        QDir().mkpath(library + "Big");
+        for (int i = 0; i < kPictures; ++i) {
+            QImage image(1000, 600, QImage::Format_RGB32);
+            QPainter p(&image);
+            QLinearGradient g(0, 0, 1000, 600);
+            g.setColorAt(0, QColor::fromHsv(i * 3 % 360, 160, 230));
+            g.setColorAt(1, QColor::fromHsv((i * 3 + 120) % 360, 200, 90));
+            p.fillRect(image.rect(), g);
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPoint(200 + i * 6, 300), 120, 90);
+            p.end();
+            const QString path = library + QString("Big/photo%1.jpg").arg(i, 3, 10, QChar('0'));
+            image.save(path, "JPG", 90);
+            files << path;
+        }
+    }
+};
+
+BigCategory& Category() {
+    static BigCategory category;
+    return category;
+}
+
+struct LibraryWindow {
+    QtPictureCodec codec;
+    NullRenderer renderer;
+    RecordingHost host;
+    Document doc{Services{codec, renderer, host}};
+    ScriptedPrompts prompts;
+    std::unique_ptr<TLibraryForm1> form;
+
+    LibraryWindow() {
+        InitializeDocument(doc);
+        doc.CanvasRect = TRect{0, 0, 750, 175};
+        form = std::make_unique<TLibraryForm1>(nullptr, prompts, doc);
+        form->LibraryPath = Category().library;
+        form->show();
+        for (int i = 0; i < 100000 && !form->windowTitle().startsWith("Import from directory"); ++i)
+            QApplication::processEvents();
+    }
+};
+
+void BM_BuildGrid(benchmark::State& st) {
+    LibraryWindow window;
+    if (window.form->ShownSlots() != kPictures) st.SkipWithError("the grid was not built");
+    for (auto _ : st) {
+        window.form->CB1Change();
+        benchmark::DoNotOptimize(window.form->ShownSlots());
+    }
+}
+
+// The thumbnails alone, without the window: read, decode, scale. The grid's
+// cost beyond this is the window's own work.
+void BM_Thumbnails(benchmark::State& st) {
+    const QStringList files = Category().files;
+    for (auto _ : st) {
+        for (const QString& file : files) {
+            const LoadedThumbnail thumb = LoadThumbnail(file, 175);
+            benchmark::DoNotOptimize(thumb.Pixels.cacheKey());
+        }
+    }
+}
+
+void BM_DecodeOnly(benchmark::State& st) {
+    const QStringList files = Category().files;
+    for (auto _ : st) {
+        for (const QString& file : files) {
+            QImageReader reader(file);
+            QImage image;
+            reader.read(&image);
+            benchmark::DoNotOptimize(image.constBits());
+        }
+    }
+}
+
+BENCHMARK(BM_BuildGrid)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Thumbnails)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOnly)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// Prints the runs as usual and then grid / decoding.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        // One figure a benchmark: its median when repeated, else its run.
+        for (const Run& r : runs) {
+            const std::string name = r.run_name.str();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                times_[name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), true};
+            else if (r.run_type == Run::RT_Iteration && !times_[name].median)
+                times_[name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), false};
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto grid = times_.find("BM_BuildGrid/process_time");
+        const auto decode = times_.find("BM_DecodeOnly/process_time");
+        if (grid != times_.end() && decode != times_.end() && decode->second.real > 0 && decode->second.cpu > 0)
+            std::printf("grid / decoding (100 pictures of 1000 x 600): %.2f in wall time, %.2f in process CPU time\n",
+                        grid->second.real / decode->second.real, grid->second.cpu / decode->second.cpu);
+    }
+
+private:
+    struct Figure {
+        double real = 0, cpu = 0;
+        bool median = false;
+    };
+    std::map<std::string, Figure> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

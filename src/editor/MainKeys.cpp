@@ -1,0 +1,135 @@
+// Keys, typed text and the tool palette of the main window.
+#include <QKeyEvent>
+#include <QToolButton>
+
+#include "document/Commands.h"
+#include "document/Describe.h"
+#include "document/Undo.h"
+#include "editor/CanvasSurface.h"
+#include "editor/MainUnit.h"
+#include "editor/ToolPalette.h"
+
+namespace vesk {
+
+namespace {
+
+// Arrow step: Shift 5, Ctrl 20, both 50, none 1.
+int ArrowStep(Qt::KeyboardModifiers m) {
+    const bool shift = m & Qt::ShiftModifier, ctrl = m & Qt::ControlModifier;
+    return shift && ctrl ? 50 : ctrl ? 20 : shift ? 5 : 1;
+}
+
+}  // namespace
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    // The window sees every key first, whichever child has the focus.
+    FormKeyDown(event->key(), event->modifiers());
+    FormKeyPress(event->text(), event->key());
+    QMainWindow::keyPressEvent(event);
+}
+
+void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+    if (key == Qt::Key_Escape) {
+        if (CurrentTool != 0) {
+            CurrentTool = 0;
+            UpdatePalette();
+        }
+        if (RotateIndex >= 0 || MoveIndex >= 0) RestoreState(Doc, Doc.Undo[0]);
+        RotateIndex = -1;
+        ResizeHandle = -1;
+        TypedText.clear();
+        Drawing = false;
+        RedrawCanvas();
+        return;
+    }
+    int dx = 0, dy = 0;
+    const int step = ArrowStep(shift);
+    switch (key) {
+    case Qt::Key_Left: dx = -step; break;
+    case Qt::Key_Right: dx = step; break;
+    case Qt::Key_Up: dy = -step; break;
+    case Qt::Key_Down: dy = step; break;
+    default: return;
+    }
+    if (!Doc.IsValidIndex(Doc.Selected)) return;
+    CaptureAndPush(Doc);
+    Doc.Elements[Doc.Selected].Left += dx;
+    Doc.Elements[Doc.Selected].Top += dy;
+    Doc.EditedWithoutHistory = true;
+    RedrawCanvas();
+}
+
+void TMainForm::FormKeyPress(const QString& text, int key) {
+    if (CurrentTool == kText) {
+        if (key == Qt::Key_Backspace) {
+            // Remove the last character, not the last byte of it.
+            QString typed = QString::fromStdString(TypedText);
+            if (!typed.isEmpty()) typed.chop(1);
+            TypedText = typed.toStdString();
+        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            CommitTypedText();
+            return;
+        } else {
+            // Control characters would break the command line.
+            for (const QChar c : text)
+                if (c.unicode() >= 32 && c.unicode() != 127) TypedText += QString(c).toStdString();
+        }
+        RedrawCanvas();
+        return;
+    }
+    if (text == QLatin1String("s")) SaveHistoryLog(Doc);
+}
+
+void TMainForm::CommitTypedText() {
+    CaptureAndPush(Doc);
+    RunCommand(Doc, "text " + TypedText);
+    RunCommand(Doc, "move " + std::to_string(DownPos.X) + " " + std::to_string(DownPos.Y));
+    RunCommand(Doc, StyleLine(Doc.Elements[kToolTemplate].Font));
+    CurrentTool = 0;
+    UpdatePalette();
+    TypedText.clear();
+    ShowPropertiesToolbox(true, 1);
+}
+
+void TMainForm::BuildPalette() {
+    palette_ = new ToolPalette(surface_);
+    palette_->Clicked = [this](int tag) { BitBtn_FirstClick(tag); };
+    palette_->Hint = [this](const QString& hint) { SetPanel(0, hint); };
+    palette_->setGeometry(0, 0, palette_->width(), surface_->height());
+    palette_->show();
+    surface_->PaletteWidth = palette_->width();
+    UpdatePalette();
+}
+
+void TMainForm::UpdatePalette() {
+    if (palette_) palette_->UpdateEnabled(CurrentTool);
+}
+
+void TMainForm::BitBtn_FirstClick(int tag) {
+    SettlePendingEdits();
+    CurrentTool = 0;
+    if (tag >= kText && tag <= kFilledEllipse) {
+        CurrentTool = tag;
+        Doc.Selected = -1;
+        Doc.MultiSelection.clear();
+        TElement& t = Doc.Elements[kToolTemplate];
+        if ((tag == kLine || tag == kRectangle || tag == kEllipse) && t.LineWidth == 0) t.LineWidth = 1;
+        RedrawCanvas();
+    } else if (tag == 7) {
+        ActionDuplicateExecute();
+    } else if (tag == 8) {
+        if (Doc.Selected >= 0) {
+            ApplyDefaultShadow();
+            ShowPropertiesToolbox(false, -1);
+        }
+    } else if (tag == 9) {
+        ActionImportFromLibraryExecute();
+    } else if (tag == 10) {
+        ActionImportFromComputerExecute();
+    } else if (tag == 15) {
+        ActionSaveProjectExecute();
+    }
+    UpdatePalette();
+}
+
+}  // namespace vesk

@@ -1,0 +1,218 @@
+#include "toolboxes/LayersUnit.h"
+
+#include <QAction>
+#include <QHideEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <string>
+
+#include "document/Commands.h"
+#include "document/Document.h"
+#include "document/Undo.h"
+
+namespace vesk {
+
+TLayersList::TLayersList(TLayersForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setAttribute(Qt::WA_OpaquePaintEvent);  // every paint fills what it exposes
+}
+
+void TLayersList::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    form_.PaintList(painter, event->rect());
+}
+
+void TLayersList::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    form_.IMLMouseDown(p.x(), p.y());
+}
+
+void TLayersList::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    form_.IMLMouseMove(p.x(), p.y());
+}
+
+void TLayersList::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    form_.IMLMouseUp(p.x(), p.y());
+}
+
+TLayersForm::TLayersForm(QWidget* owner, Document& doc)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      doc_(doc) {
+    setObjectName("LayersForm");
+    setWindowTitle(QStringLiteral("Layers Toolbox"));
+    SetupFonts();
+
+    SB2 = new QScrollArea(this);
+    SB2->setObjectName("SB2");
+    SB2->setFrameShape(QFrame::NoFrame);
+    SB2->setWidgetResizable(false);  // the list's size is ours to set
+    SB2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SB2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SB2->setBackgroundRole(QPalette::Base);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(SB2);
+
+    IML = new TLayersList(*this, nullptr);
+    IML->setObjectName("IML");
+    IML->resize(kInitialListRight + kListMargin, 0);
+    SB2->setWidget(IML);
+
+    TB1 = new QSlider(Qt::Horizontal, IML);
+    TB1->setObjectName("TB1");
+    TB1->setRange(0, 100);
+    TB1->setValue(0);
+    TB1->setGeometry(kSliderX, 0, kSliderWidth, kSliderHeight);
+    TB1->setFocusPolicy(Qt::NoFocus);
+    TB1->hide();
+    connect(TB1, &QSlider::valueChanged, this, &TLayersForm::TB1Change);
+
+    SB2->viewport()->installEventFilter(this);
+    resize(kFormClientWidth, kFormClientHeight);
+    layout->activate();  // lay the scroll box out now, so a refresh before the first show sees its width
+}
+
+void TLayersForm::RefreshLayers() {
+    const int count = doc_.ElementCount;
+    // The list grows with the element count and never shrinks; its width
+    // follows the scroll box.
+    if (count > SizedCount) SizedCount = count;
+    // The scroll box's width less its vertical scroll bar: the viewport's
+    // width, also while the window is hidden and its viewport not laid out.
+    const int width = SB2->width() - 2 * SB2->frameWidth() - SB2->verticalScrollBar()->sizeHint().width();
+    const QSize size(std::max(width, kThumbX + kListMargin), SizedCount * kRowHeight);
+    if (IML->size() != size) IML->resize(size);
+    ListRight = size.width() - kListMargin;
+    if (DraggedRow >= count) {  // the table shrank under a drag (undo, new project)
+        DraggedRow = -1;
+        dragMoved_ = false;
+    }
+    thumbs_.DropExpired();
+    UpdateSlider();
+    IML->update();
+}
+
+void TLayersForm::UpdateSlider() {
+    const int sel = doc_.Selected;
+    const bool onRow = sel >= 0 && sel < doc_.ElementCount && !doc_.Elements[sel].Deleted;
+    if (!onRow) {
+        TB1->hide();
+        return;
+    }
+    Updating = true;
+    TB1->move(kSliderX, RowTop(doc_.ElementCount, sel) + kLabelDy);
+    TB1->setValue(doc_.Elements[sel].Opacity);
+    TB1->setVisible(DraggedRow == -1);
+    Updating = false;
+}
+
+QRect TLayersForm::RowRect(int index) const {
+    return QRect(0, RowTop(doc_.ElementCount, index), ListRight, kRowHeight);
+}
+
+void TLayersForm::NotifyChanged() {
+    if (OnElementChanged) OnElementChanged();
+}
+
+void TLayersForm::IMLMouseDown(int x, int y) {
+    PressY = y;
+    const int row = HitRow(doc_.ElementCount, y);
+    if (row < 0) return;
+    const RowColumn column = ColumnAt(x);
+    const std::string index = std::to_string(row);
+    switch (column) {
+    case RowColumn::Hide:
+        CaptureAndPush(doc_);
+        RunCommand(doc_, "hide " + index);
+        break;
+    case RowColumn::Lock:
+        CaptureAndPush(doc_);
+        RunCommand(doc_, "lock " + index);
+        break;
+    case RowColumn::Select:
+        RunCommand(doc_, "select " + index);
+        break;
+    }
+    NotifyChanged();
+    if (column == RowColumn::Select) {
+        // A press on the number, the thumbnail or an empty part of the row
+        // selects the element and starts a drag.
+        DraggedRow = row;
+        dragMoved_ = false;
+        dragY_ = y;
+        TB1->hide();
+    }
+    IML->update();  // the row, and the one that lost the selection
+}
+
+void TLayersForm::IMLMouseMove(int, int y) {
+    if (DraggedRow >= 0 && DraggedRow < doc_.ElementCount) {
+        dragMoved_ = true;
+        dragY_ = y;
+        IML->update();
+    }
+    UpdateSlider();
+}
+
+void TLayersForm::IMLMouseUp(int, int y) {
+    const int dragged = DraggedRow;
+    const int count = doc_.ElementCount;
+    if (dragged >= 0 && dragged < count) {
+        const int steps = DragSteps(count, dragged, PressY, y);
+        // An element already at the end it is dragged toward has nowhere to go:
+        // no undo step for that.
+        const int next = dragged + (steps > 0 ? 1 : -1);
+        if (steps != 0 && next >= 0 && next < count) {
+            CaptureAndPush(doc_);
+            MoveByDrag(doc_, dragged, steps);
+        }
+    }
+    DraggedRow = -1;
+    dragMoved_ = false;
+    RefreshLayers();
+    NotifyChanged();
+    UpdateSlider();
+}
+
+void TLayersForm::TB1Change(int position) {
+    if (Updating || doc_.Selected < 0) return;
+    RunCommand(doc_, "opacity " + std::to_string(position));
+}
+
+void TLayersForm::PlaceAtScreenEdge(const QWidget& mainWindow) {
+    const QScreen* screen = mainWindow.screen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1280, 800);
+    move(area.x() + area.width() - frameGeometry().width(), mainWindow.frameGeometry().top() + 5);
+}
+
+void TLayersForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    RefreshLayers();
+}
+
+void TLayersForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    RefreshLayers();
+}
+
+void TLayersForm::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A hide by the window system (the main window minimised) is not the
+    // user closing the toolbox.
+    if (!event->spontaneous() && OwnerMenuItem) OwnerMenuItem->setChecked(false);
+}
+
+bool TLayersForm::eventFilter(QObject* watched, QEvent* event) {
+    // The list's width follows the scroll box's viewport.
+    if (watched == SB2->viewport() && event->type() == QEvent::Resize) RefreshLayers();
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vesk

@@ -1,0 +1,62 @@
+#pragma once
+// The Properties toolbox's rules that do not depend on its widgets: the
+// gradient knob mapping, the corner-radius limit, which pages an element may
+// use, the comparisons with the backup copy and the command lines OK records.
+#include <cstdint>
+#include <string>
+
+#include "document/Element.h"
+
+namespace vesk {
+
+// Pages of the toolbox, in tab order.
+enum PropertiesPage : int {
+    kPageShadow = 0,
+    kPageText = 1,
+    kPageFill = 2,
+    kPageLine = 3,
+    kPageImage = 4,
+    kPageCount = 5,
+};
+
+// The knob shows (angle + 270) mod 360 and gives back (knob + 450) mod 360
+// after rounding; both remainders take the sign of the dividend.
+int32_t KnobFromAngle(int32_t angle);
+int32_t AngleFromKnob(double knob);
+
+// Largest corner radius the "Round corner" controls offer for an element:
+// min(Width, Height) div 2 - LineWidth, never below 0. The tool template has
+// no box (Width and Height 0), so it gets kTemplateCornerLimit instead.
+inline constexpr int32_t kTemplateCornerLimit = 100;
+int32_t CornerLimit(const TElement& e, bool isTemplate);
+
+// Which pages and controls are enabled for the edited entry (`selected` is
+// the document's Selected, -1 for the template).
+bool PageEnabled(int page, int selected, int kind);
+bool CornerControlsEnabled(int selected, int kind);
+
+// The page shown after loading an element of `kind`: the rules move the
+// user away from pages the element cannot use; Shadow is never changed.
+int CorrectedPage(int page, int kind);
+
+// Comparisons of the edited element with its backup.
+bool StyleChanged(const TElement& e, const TElement& backup);
+bool ShadowChanged(const TElement& e, const TElement& backup);
+bool GradientChanged(const TElement& e, const TElement& backup);
+bool ShapeStyleChanged(const TElement& e, const TElement& backup);
+bool TextChanged(const TElement& e, const TElement& backup);
+bool HslChanged(const TElement& e, const TElement& backup);
+bool OpacityChanged(const TElement& e, const TElement& backup);
+// Every group except opacity.
+bool AnyChanged(const TElement& e, const TElement& backup);
+
+// The command lines that describe the groups.
+std::string StyleLine(const TElement& e);
+std::string ShadowLine(const TElement& e, int32_t index);  // "shadow ..." or "shadowoff N"
+std::string GradientLine(const TElement& e);
+std::string ShapeStyleLine(const TElement& e);
+std::string NewTextLine(const TElement& e);
+std::string HslLine(const TElement& e);
+std::string OpacityLine(const TElement& e);
+
+}  // namespace vesk

@@ -1,0 +1,184 @@
+#pragma once
+// The Properties toolbox: a modal tool window that edits the look of the
+// selected element, or of the drawing tools' template (entry -1) when
+// nothing is selected. Every control change is written straight into the
+// element and previewed on the canvas; OK records one command line per group
+// of settings that differs from the backup copy (entry -2) and one undo
+// step, Cancel (or Esc) puts the backup back.
+//
+// The main window creates it once, shows it modally through its prompt
+// interface, refreshes it with LoadFromElement after selection changes and
+// calls SettlePendingEdits before the selection changes.
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "toolboxes/PrototypeRules.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDial;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+
+namespace vesk {
+
+class ColorPanel;
+class Document;
+class FontList;
+class LineWidthList;
+class Prompts;
+struct TElement;
+
+inline constexpr const char* kSettleCaption = "The object was changed. Please confirm to save or cancel";
+inline constexpr const char* kSettleText = "\"OK\" to Save or \"Cancel\" to cancel";
+
+class TPrototypeTB : public QDialog {
+    Q_OBJECT
+public:
+    TPrototypeTB(QWidget* owner, Document& doc, Prompts& prompts);
+
+    // ----- what the main window uses -----
+    // Called after the toolbox changed the element and when it is shown.
+    std::function<void()> OnElementChanged;
+    // Called when SettlePendingEdits has settled changes through its
+    // confirmation (the main window drops its drag: MoveIndex := -1).
+    std::function<void()> OnSettled;
+    // The Tools > "Properties" item; its check mark is cleared when the
+    // toolbox hides and on OK or Cancel.
+    QPointer<QAction> OwnerMenuItem;
+    // True until the main window has placed the toolbox the first time.
+    bool FirstShow = true;
+    // True while the toolbox sets its own controls or writes the element.
+    bool Updating = false;
+
+    // The page shown: 0 Shadow, 1 Text, 2 Fill, 3 Line, 4 Image; -1 keeps it.
+    void ShowPage(int page);
+    int Page() const;
+
+    void LoadFromElement();
+    void ApplyToElement();
+    void OKButtonClick();
+    void CancelButtonClick();
+    // False when the toolbox is not shown; otherwise settles pending changes
+    // (asking OK/Cancel when there are any besides opacity) and returns true.
+    bool SettlePendingEdits();
+    // Gives the selected element the default shadow (5, 5, blur 5, black)
+    // unless it has a shadow already; one undo step, no history line.
+    void ApplyDefaultShadow();
+
+    bool StyleChanged() const;
+    bool ShadowChanged() const;
+    bool GradientChanged() const;
+    bool ShapeStyleChanged() const;
+    bool TextChanged() const;
+    bool HslChanged() const;
+    bool OpacityChanged() const;
+    bool AnyChanged() const;
+
+    // ----- controls -----
+    QTabWidget* PC1 = nullptr;
+    QWidget* TabShadow = nullptr;
+    QWidget* TabText = nullptr;
+    QWidget* TabFill = nullptr;
+    QWidget* TabLine = nullptr;
+    QWidget* TabImage = nullptr;
+
+    QSpinBox* XSpin = nullptr;  // ShadowOffsetX, -10..10
+    QSpinBox* YSpin = nullptr;  // ShadowOffsetY, -10..10
+    QSpinBox* RSpin = nullptr;  // ShadowBlur, 0..10
+    ColorPanel* ShadowColEdit = nullptr;
+    QCheckBox* ShadowCheck = nullptr;
+
+    QWidget* Panel2 = nullptr;  // everything of the Text page
+    QLineEdit* XEdit = nullptr;
+    FontList* Fonts = nullptr;
+    QSpinBox* HSpin = nullptr;  // Font.Height, 8..300
+    // Style toggles: a style is on while its button is checked (not flat).
+    QToolButton* SpeedBold = nullptr;
+    QToolButton* SpeedItalic = nullptr;
+    QToolButton* SpeedUnderline = nullptr;
+
+    ColorPanel* ShColEdit1 = nullptr;  // Font.Color and FillColor
+    QComboBox* GradientCB = nullptr;   // "None", "Linear", "Radial"
+    QLabel* gradLabel = nullptr;       // "=>"
+    ColorPanel* ShColEdit2 = nullptr;  // GradientColor
+    QLabel* ScaleLabel = nullptr;      // "scale"
+    QSlider* TB2 = nullptr;            // GradientScale, 0..200
+    QDial* KnobG = nullptr;            // 0..360, 0 at the bottom; KnobFromAngle
+
+    ColorPanel* LineColorEdit = nullptr;
+    LineWidthList* LWidthCB = nullptr;  // LineWidth = entry index
+    QLabel* HeightLabel6 = nullptr;     // "Round corner"
+    QSpinBox* RSpin1 = nullptr;         // CornerRadius, 0..CornerLimit
+    QSlider* CornerTrack = nullptr;     // kept equal to RSpin1
+
+    QSlider* HueTrack = nullptr;      // Hue
+    QSlider* SatTrack = nullptr;      // -Saturation
+    QSlider* LightTrack = nullptr;    // -Lightness
+    QSlider* OpacityTrack = nullptr;  // Opacity
+
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    // ----- change handlers (each returns at once while Updating) -----
+    void XEditChange();
+    void SpeedBoldClick();  // the button has already toggled itself
+    void ShColEdit1Click(ColorPanel* panel);
+    void GradientCBChange();
+    void KnobGValueChanged();
+    void LWidthCBChange();
+    void RSpin1Change();
+    void CornerTrackChange();
+    void HueTrackChange();
+
+    // The title bar's close: settles pending edits; the window always closes.
+    bool FormCloseQuery();
+
+public slots:
+    // Esc and any other rejection run Cancel.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void BuildShadowPage();
+    void BuildTextPage();
+    void BuildFillPage();
+    void BuildLinePage();
+    void BuildImagePage();
+    void ConnectHandlers();
+    void WatchKeys();
+    // Index of the entry being edited: Selected, or -1 for the template.
+    int EditedIndex() const;
+    TElement& Edited();
+    const TElement& Edited() const;
+    const TElement& Backup() const;
+    void ShowGradientControls();
+    void SetCornerLimit(int limit);
+    void NotifyChanged();
+    void ClearMenuCheck();
+
+    Document& doc_;
+    Prompts& prompts_;
+    // The text as loaded into XEdit and the element's own bytes for it, so
+    // that an untouched text keeps its bytes exactly.
+    QString loadedText_;
+    std::string loadedSource_;
+};
+
+}  // namespace vesk

@@ -1,0 +1,81 @@
+#pragma once
+// The picture library window of a real main window, with a library made in
+// the test's temporary folder (bin/Library next to the pretended executable).
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QScrollArea>
+
+#include "MainWindowFixture.h"
+#include "io/LibraryUnit1.h"
+
+namespace vesk {
+
+struct LibraryTest : MainWindowTest {
+    TLibraryForm1* Form() { return window->LibraryForm(); }
+    QString LibraryFolder() { return dir.filePath("bin/Library"); }
+
+    // A w x h picture written as `name` (format from the extension) into `category`.
+    QString AddPicture(const QString& category, const QString& name, int w, int h) {
+        QDir().mkpath(LibraryFolder() + "/" + category);
+        const QString path = LibraryFolder() + "/" + category + "/" + name;
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(QColor(40, 120, 200));
+        EXPECT_TRUE(image.save(path)) << path.toStdString();
+        return path;
+    }
+    QString AddFile(const QString& category, const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(LibraryFolder() + "/" + category);
+        const QString path = LibraryFolder() + "/" + category + "/" + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // Whether the window has finished building the grid (or has closed).
+    bool Settled() {
+        return !Form()->isVisible() || Form()->windowTitle().startsWith("Import from directory");
+    }
+    void WaitSettled() {
+        for (int i = 0; i < 1000 && !Settled(); ++i) QApplication::processEvents();
+        ASSERT_TRUE(Settled());
+    }
+    // Shows the window as the main window's action does, without its modal loop.
+    void ShowLibrary() {
+        Form()->LibraryPath = LibraryFolder() + "/";
+        Form()->show();
+        QApplication::processEvents();
+        WaitSettled();
+    }
+    void ChooseCategory(int index) {
+        Form()->CB1->setCurrentIndex(index);
+        Form()->CB1Change();
+    }
+    int VisibleFrames() {
+        int n = 0;
+        for (QFrame* frame : Form()->ThumbFrames) n += frame->isVisible();
+        return n;
+    }
+    QString Caption(int k) { return Form()->ThumbCaptions[size_t(k)]->text(); }
+    void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(2, 2)); }
+
+    // Runs "From Library"; the dialog shows and `slot`'s caption is clicked
+    // (no click for -1).
+    void ImportFromLibrary(int slot) {
+        prompts.DialogHandler = [this, slot](QDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            WaitSettled();
+            if (slot >= 0 && dialog.isVisible()) Click(Form()->ThumbCaptions[size_t(slot)]);
+            const int result = dialog.isVisible() ? QDialog::Rejected : dialog.result();
+            dialog.hide();
+            return result;
+        };
+        Trigger("ActionImportFromLibrary");
+    }
+};
+
+}  // namespace vesk

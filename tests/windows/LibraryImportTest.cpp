@@ -1,0 +1,102 @@
+// Pictures brought in from the library window and from a file on disk: the
+// command lines they leave and the undo step each makes.
+#include "LibraryFixture.h"
+
+namespace vesk {
+namespace {
+
+std::vector<std::string> LinesSince(const Document& doc, size_t before) {
+    return std::vector<std::string>(doc.History.begin() + std::ptrdiff_t(before), doc.History.end());
+}
+
+TEST_F(LibraryTest, ImportFromLibraryScalesTallPicturesToTheCanvas) {
+    // Listed in name order: exact, strip, wide.
+    AddPicture("Photos", "wide.png", 400, 300);
+    AddPicture("Photos", "strip.jpg", 300, 100);
+    AddPicture("Photos", "exact.jpeg", 120, 175);
+    const QString folder = LibraryFolder() + "/Photos/";
+    const struct {
+        int slot;
+        QString file;
+        const char* sizeLine;  // nullptr: none
+        int width, height;
+    } cases[] = {
+        {2, "wide.png", "size 233 175", 233, 175},
+        {1, "strip.jpg", nullptr, 300, 100},
+        {0, "exact.jpeg", nullptr, 120, 175},
+    };
+    int undoSteps = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const size_t before = Doc().History.size();
+        const int count = Doc().ElementCount;
+        ImportFromLibrary(c.slot);
+        std::vector<std::string> expected{"load " + (folder + c.file).toStdString()};
+        if (c.sizeLine) expected.push_back(c.sizeLine);
+        EXPECT_EQ(LinesSince(Doc(), before), expected);
+        EXPECT_EQ(Doc().Undo.UndoCount, ++undoSteps);
+        ASSERT_EQ(Doc().ElementCount, count + 1);
+        EXPECT_EQ(Doc().Selected, count);
+        const TElement& e = Doc().Elements[count];
+        EXPECT_EQ(e.Width, c.width);
+        EXPECT_EQ(e.Height, c.height);
+        EXPECT_EQ(Form()->ChosenIndex, c.slot);
+    }
+    // The one undo step takes the picture and its size away together.
+    Trigger("ActionUndo");
+    EXPECT_EQ(Doc().ElementCount, 2);
+}
+
+TEST_F(LibraryTest, LibraryClosedWithoutAChoiceImportsNothing) {
+    AddPicture("Photos", "a.png", 40, 40);
+    ImportFromLibrary(-1);
+    EXPECT_EQ(Doc().ElementCount, 0);
+    EXPECT_TRUE(Doc().History.empty());
+    EXPECT_EQ(Doc().Undo.UndoCount, 0);
+    // No library at all: the message, and again nothing.
+    QDir(LibraryFolder()).removeRecursively();
+    ImportFromLibrary(0);
+    EXPECT_EQ(prompts.Asked, QStringList{"Error: No library found"});
+    EXPECT_EQ(Doc().ElementCount, 0);
+    EXPECT_EQ(Doc().Undo.UndoCount, 0);
+}
+
+TEST_F(LibraryTest, FullTableAddsNothingAndNoSizeLine) {
+    AddPicture("Photos", "wide.png", 400, 300);
+    for (int i = 0; i < kMaxElements; ++i) RunCommand(Doc(), "text t" + std::to_string(i));
+    ASSERT_EQ(Doc().ElementCount, kMaxElements);
+    const size_t before = Doc().History.size();
+    const int undo = Doc().Undo.UndoCount;
+    ImportFromLibrary(0);
+    EXPECT_EQ(Doc().ElementCount, kMaxElements);
+    ASSERT_EQ(LinesSince(Doc(), before).size(), 1u);
+    EXPECT_EQ(LinesSince(Doc(), before)[0].rfind("load ", 0), 0u);
+    EXPECT_EQ(Doc().Undo.UndoCount, std::min(undo + 1, 5));
+}
+
+TEST_F(LibraryTest, ImportFromComputerLoadsTheChosenFile) {
+    QImage(64, 48, QImage::Format_RGB32).save(dir.filePath("photo.jpg"));
+    const QString chosen = dir.filePath("photo.jpg");
+    prompts.Files = {chosen};
+    Trigger("ActionImportFromComputer");
+    ASSERT_EQ(prompts.FileQuestions.size(), 1);
+    EXPECT_EQ(prompts.FileQuestions[0].Folder, QString::fromStdString(window->PictsFolder));
+    EXPECT_EQ(prompts.FileQuestions[0].Filter, "Picture file (*.png *.jpg)");
+    EXPECT_EQ(Doc().History, (std::vector<std::string>{"load " + chosen.toStdString()}));
+    EXPECT_EQ(Doc().Undo.UndoCount, 1);
+    ASSERT_EQ(Doc().ElementCount, 1);
+    EXPECT_EQ(Doc().Elements[0].Width, 64);  // its own size: no "size" line
+    EXPECT_EQ(Doc().Elements[0].Height, 48);
+
+    // Cancelled, or a folder chosen: nothing, not even an undo step.
+    for (std::optional<QString> answer : {std::optional<QString>(), std::optional<QString>(dir.path())}) {
+        prompts.Files = {answer};
+        Trigger("ActionImportFromComputer");
+        EXPECT_EQ(Doc().History.size(), 1u);
+        EXPECT_EQ(Doc().Undo.UndoCount, 1);
+        EXPECT_EQ(Doc().ElementCount, 1);
+    }
+}
+
+}  // namespace
+}  // namespace vesk

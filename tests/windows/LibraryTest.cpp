@@ -1,0 +1,221 @@
+// The picture library window: categories, the thumbnail grid, its captions,
+// sizes and rows, and what a category that cannot be shown does.
+#include <QTimer>
+
+#include "LibraryFixture.h"
+
+namespace vesk {
+namespace {
+
+TEST_F(LibraryTest, CaptionsAndSizesFollowTheCanvasHeight) {
+    ASSERT_EQ(Doc().CanvasRect.Bottom - Doc().CanvasRect.Top, 175);
+    // Listed in name order: exact, strip, wide.
+    AddPicture("Photos", "wide.png", 400, 300);
+    AddPicture("Photos", "strip.jpg", 300, 100);
+    AddPicture("Photos", "exact.jpeg", 120, 175);
+    ShowLibrary();
+
+    EXPECT_EQ(Form()->windowTitle(), "Import from directory \"Photos\"");
+    EXPECT_EQ(Form()->CB1->currentText(), "Photos");
+    EXPECT_EQ(Form()->CB1->itemText(0), "Select category");
+    EXPECT_EQ(Form()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(Form()->SB->isEnabled());
+    ASSERT_EQ(Form()->ShownSlots(), 3);
+    const struct {
+        QString caption;
+        QSize shown;
+    } expected[] = {
+        {"exact [120 x 175] => [120 x 175]", {120, 175}},
+        {"strip [300 x 100]", {300, 100}},
+        {"wide [400 x 300] => [233 x 175]", {233, 175}},
+    };
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(Caption(k), expected[k].caption);
+        QLabel* picture = Form()->ThumbPictures[size_t(k)];
+        QLabel* caption = Form()->ThumbCaptions[size_t(k)];
+        EXPECT_EQ(picture->size(), expected[k].shown);
+        EXPECT_EQ(picture->pixmap().size(), expected[k].shown);
+        EXPECT_EQ(caption->pos(), QPoint(10, 2));
+        EXPECT_EQ(picture->pos(), QPoint(10, caption->y() + caption->height() + 5));
+        QFrame* frame = Form()->ThumbFrames[size_t(k)];
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(frame->height(), picture->y() + picture->height() + 5);
+        EXPECT_GE(frame->width(), picture->width() + 20);
+        EXPECT_GE(frame->width(), caption->width() + 20);  // the caption is never cut off
+    }
+    // One row, 10 pixels between frames.
+    EXPECT_EQ(Form()->ThumbFrames[0]->pos(), QPoint(10, 5));
+    EXPECT_EQ(Form()->ThumbFrames[1]->pos(),
+              QPoint(Form()->ThumbFrames[0]->geometry().right() + 11, 5));
+}
+
+TEST_F(LibraryTest, FramesRaiseUnderThePointer) {
+    AddPicture("A", "a.png", 50, 50);
+    ShowLibrary();
+    QFrame* frame = Form()->ThumbFrames[0];
+    EXPECT_EQ(frame->frameShadow(), QFrame::Sunken);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(frame, &enter);
+    EXPECT_EQ(frame->frameShadow(), QFrame::Raised);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(frame, &leave);
+    EXPECT_EQ(frame->frameShadow(), QFrame::Sunken);
+}
+
+TEST_F(LibraryTest, GifIsListedButGetsNoThumbnail) {
+    // A valid one-pixel GIF: skipped all the same.
+    AddFile("Mixed", "a.gif",
+            QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b"));
+    AddPicture("Mixed", "b.png", 60, 40);
+    AddFile("Mixed", "notes.txt", "not a picture");
+    ShowLibrary();
+    EXPECT_EQ(Form()->FileList, (QStringList{"a.gif", "b.png"}));
+    EXPECT_EQ(Form()->ShownSlots(), 1);
+    EXPECT_EQ(VisibleFrames(), 1);
+    EXPECT_EQ(Caption(0), "b [60 x 40]");
+    EXPECT_EQ(Form()->ThumbFrames[0]->pos(), QPoint(10, 5));
+}
+
+TEST_F(LibraryTest, SwitchingCategoriesReusesAndHidesSlots) {
+    for (int i = 0; i < 5; ++i) AddPicture("A five", QString("p%1.png").arg(i), 80, 60);
+    AddPicture("B two", "q0.png", 90, 60);
+    AddPicture("B two", "q1.png", 90, 60);
+    AddFile("", "readme.txt", "a plain file is a category too");
+    ShowLibrary();
+    EXPECT_EQ(VisibleFrames(), 5);
+
+    const struct {
+        int index;
+        QString category;
+        int frames;
+    } steps[] = {
+        {2, "B two", 2},
+        {1, "A five", 5},
+        {3, "readme.txt", 0},
+        {0, "Select category", 0},
+        {2, "B two", 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.category.toStdString());
+        ChooseCategory(step.index);
+        EXPECT_EQ(Form()->CB1->currentText(), step.category);
+        EXPECT_EQ(VisibleFrames(), step.frames);
+        EXPECT_EQ(Form()->ShownSlots(), step.frames);
+        EXPECT_EQ(Form()->windowTitle(), "Import from directory \"" + step.category + "\"");
+    }
+    EXPECT_EQ(Form()->ThumbFrames.size(), 5u);  // slots are made once and kept
+    EXPECT_EQ(Caption(1), "q1 [90 x 60]");
+    EXPECT_FALSE(Form()->ThumbPictures[2]->isVisible());
+}
+
+TEST_F(LibraryTest, RowsWrapBeforeTheRightEdge) {
+    ASSERT_EQ(Form()->width(), 732);
+    // 682 + 10 + 40 fits the 732 pixels of the window; one more does not,
+    // and the first frame then starts a row of its own, 10 pixels lower.
+    const struct {
+        int width;
+        int firstY;
+    } cases[] = {{682, 5}, {683, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const QString category = QString("W%1").arg(c.width);
+        AddPicture(category, "a.png", c.width, 50);
+        AddPicture(category, "b.png", 300, 60);
+        AddPicture(category, "c.png", 300, 40);
+    }
+    ShowLibrary();
+    for (int index : {1, 2}) {
+        ChooseCategory(index);
+        const int firstY = cases[index - 1].firstY;
+        QFrame* const* frames = Form()->ThumbFrames.data();
+        EXPECT_EQ(frames[0]->pos(), QPoint(10, firstY));
+        // b does not fit beside a: a new row under a's frame.
+        EXPECT_EQ(frames[1]->pos(), QPoint(10, frames[0]->geometry().bottom() + 11));
+        // c fits beside b; the next row would start under the taller of the two.
+        EXPECT_EQ(frames[2]->pos(), QPoint(frames[1]->geometry().right() + 11, frames[1]->y()));
+    }
+}
+
+TEST_F(LibraryTest, NoLibraryClosesTheWindow) {
+    for (bool makeEmptyFolder : {false, true}) {
+        SCOPED_TRACE(makeEmptyFolder);
+        if (makeEmptyFolder) QDir().mkpath(LibraryFolder());
+        prompts.Asked.clear();
+        ShowLibrary();
+        EXPECT_EQ(prompts.Asked, QStringList{"Error: No library found"});
+        EXPECT_FALSE(Form()->isVisible());
+        EXPECT_EQ(Form()->result(), QDialog::Rejected);
+    }
+}
+
+TEST_F(LibraryTest, UnreadablePictureDoesNotStopTheGrid) {
+    AddFile("Broken", "a.png", "this is no picture");
+    AddPicture("Broken", "b.png", 70, 50);
+    AddFile("Broken", "c.jpg", QByteArray::fromHex("ffd8ffe000104a464946"));  // cut short
+    AddPicture("Broken", "d.jpg", 40, 30);
+    ShowLibrary();
+
+    EXPECT_EQ(Form()->windowTitle(), "Import from directory \"Broken\"");
+    EXPECT_EQ(Form()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(Form()->SB->isEnabled());
+    EXPECT_TRUE(prompts.Asked.isEmpty());
+    ASSERT_EQ(Form()->ShownSlots(), 4);
+    EXPECT_EQ(VisibleFrames(), 4);
+    EXPECT_EQ(Caption(0), "a [cannot be read]");
+    EXPECT_EQ(Caption(1), "b [70 x 50]");
+    EXPECT_EQ(Caption(2), "c [cannot be read]");
+    EXPECT_EQ(Caption(3), "d [40 x 30]");
+    EXPECT_FALSE(Form()->ThumbPictures[0]->isVisible());
+
+    // A click on the unreadable slot chooses nothing.
+    Click(Form()->ThumbCaptions[0]);
+    EXPECT_TRUE(Form()->isVisible());
+    EXPECT_EQ(Form()->ChosenIndex, -1);
+}
+
+TEST_F(LibraryTest, LoadingShowsTheWaitCursorAndDisablesTheGrid) {
+    AddPicture("A", "a.png", 50, 50);
+    ShowLibrary();
+    QString title;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    bool enabled = true;
+    // Runs from inside the load, when it lets pending events through.
+    QTimer::singleShot(0, Form(), [&] {
+        title = Form()->windowTitle();
+        shape = Form()->cursor().shape();
+        enabled = Form()->SB->isEnabled();
+    });
+    Form()->CB1Change();
+    EXPECT_EQ(title, "Loading...");
+    EXPECT_EQ(shape, Qt::WaitCursor);
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(Form()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(LibraryTest, ChoosingAnotherCategoryWhileLoadingSupersedesTheLoad) {
+    for (int i = 0; i < 6; ++i) AddPicture("A", QString("a%1.png").arg(i), 50, 50);
+    AddPicture("B", "b0.png", 60, 60);
+    ShowLibrary();
+    // While A loads again, after its second picture, the user picks B.
+    QTimer tick;
+    tick.setInterval(0);
+    int ticks = 0;
+    QObject::connect(&tick, &QTimer::timeout, Form(), [&] {
+        if (++ticks < 3) return;
+        tick.stop();
+        ChooseCategory(2);
+    });
+    tick.start();
+    ChooseCategory(1);
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(Form()->CB1->currentText(), "B");
+    EXPECT_EQ(Form()->windowTitle(), "Import from directory \"B\"");
+    EXPECT_EQ(Form()->ShownSlots(), 1);
+    EXPECT_EQ(VisibleFrames(), 1);
+    EXPECT_EQ(Caption(0), "b0 [60 x 60]");
+    EXPECT_TRUE(Form()->SB->isEnabled());
+}
+
+}  // namespace
+}  // namespace vesk

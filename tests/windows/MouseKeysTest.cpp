@@ -1,0 +1,319 @@
+// Mouse editing, drawing tools and keys, driven with QTest on the real window.
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "MainWindowFixture.h"
+#include "document/Undo.h"
+#include "editor/CanvasSurface.h"
+#include "editor/ToolPalette.h"
+
+namespace vesk {
+namespace {
+
+struct MouseTest : MainWindowTest {
+    QWidget* Surface() { return window->Surface(); }
+    // The client point that shows work-bitmap point (x, y).
+    QPoint At(int x, int y) {
+        const int z = window->ZoomPercent;
+        return QPoint((x + window->Layout.ViewOffsetX()) * z / 100 + window->Surface()->PaletteWidth,
+                      (y + window->Layout.ViewOffsetY()) * z / 100);
+    }
+    void Press(int x, int y, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
+        QTest::mousePress(Surface(), b, m, At(x, y));
+    }
+    void MoveTo(int x, int y) { QTest::mouseMove(Surface(), At(x, y)); }
+    void Release(int x, int y, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
+        QTest::mouseRelease(Surface(), b, m, At(x, y));
+    }
+    void Drag(int x0, int y0, int x1, int y1, Qt::KeyboardModifiers releaseMods = {}) {
+        Press(x0, y0);
+        MoveTo((x0 + x1) / 2, (y0 + y1) / 2);
+        MoveTo(x1, y1);
+        Release(x1, y1, Qt::LeftButton, releaseMods);
+    }
+    // A filled box at (left, top) of w x h, created as the replay does.
+    int Box(int left, int top, int w, int h) {
+        const std::string line = "create 4 " + std::to_string(left) + " " + std::to_string(top) + " " +
+                                 std::to_string(left + w) + " " + std::to_string(top + h) + " 0 255 0 0";
+        ExecuteCommand(Doc(), line, false);
+        return Doc().ElementCount - 1;
+    }
+    TElement& E(int i) { return Doc().Elements[i]; }
+    void Type(const QString& text) { QTest::keyClicks(window.get(), text); }
+};
+
+TEST_F(MouseTest, ClickSelectsOnceAndRecordsNoUndoStep) {
+    Box(100, 160, 80, 40);
+    Box(300, 160, 80, 40);
+    Doc().Selected = -1;
+    window->RedrawCanvas();
+    Press(120, 170);
+    Release(120, 170);
+    EXPECT_EQ(Doc().Selected, 0);
+    EXPECT_EQ(Doc().History, std::vector<std::string>{"select 0"});
+    EXPECT_EQ(Doc().Undo.UndoCount, 0);
+    Press(130, 175);
+    Release(130, 175);
+    EXPECT_EQ(Doc().History.size(), 1u);  // the selected element again: nothing
+}
+
+TEST_F(MouseTest, DragAtTwoHundredPercentMovesByHalf) {
+    const int i = Box(100, 160, 80, 40);
+    window->findChild<QAction*>("Zoom200")->trigger();
+    window->HorizontalBar()->setValue(0);
+    window->VerticalBar()->setValue(100);
+    const QPoint from = At(120, 170);
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Surface(), from + QPoint(10, 0));
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, from + QPoint(10, 0));
+    EXPECT_EQ(E(i).Left, 105);
+    EXPECT_EQ(Doc().History.back(), "move 105 160 0");
+    EXPECT_EQ(Doc().Undo.UndoCount, 1);
+}
+
+TEST_F(MouseTest, MultiSelectionFollowsAtRelease) {
+    Box(100, 160, 40, 40);
+    Box(200, 160, 40, 40);
+    Box(300, 160, 40, 40);
+    Doc().Selected = -1;
+    Press(110, 170);
+    Release(110, 170);
+    Press(210, 170, Qt::LeftButton, Qt::ShiftModifier);
+    Release(210, 170, Qt::LeftButton, Qt::ShiftModifier);
+    Press(310, 170, Qt::LeftButton, Qt::ShiftModifier);
+    MoveTo(320, 175);
+    EXPECT_EQ(E(0).Left, 100);  // the others wait for the release
+    Release(320, 175);
+    EXPECT_EQ((std::pair{E(0).Left, E(1).Left}), (std::pair{110, 210}));
+    EXPECT_EQ(E(2).Left, 310);
+    EXPECT_EQ(Doc().History.back(), "move 310 165 2");
+    EXPECT_TRUE(Doc().Changed());
+}
+
+TEST_F(MouseTest, HandleZeroPastTheRightEdge) {
+    const int i = Box(100, 160, 80, 40);
+    RunCommand(Doc(), "shape_style 0 255 3 0");
+    window->RedrawCanvas();
+    Press(100, 180);  // handle 0: middle of the left edge
+    MoveTo(150, 180);
+    MoveTo(250, 180);
+    Release(250, 180);
+    EXPECT_EQ(E(i).Width, 4);
+    EXPECT_EQ(E(i).Left, 250);
+    EXPECT_EQ(Doc().History.back(), "size 4 40 0");
+}
+
+TEST_F(MouseTest, RotationSnapsTo15Or5Degrees) {
+    const struct {
+        int start, degrees;
+        bool shift;
+        int expected;
+    } cases[] = {{0, 10, false, 0}, {0, 10, true, 10}, {170, 15, false, -165}, {170, 15, true, -175}};
+    for (const auto& c : cases) {
+        const int i = Box(200, 150, 100, 100);
+        RunCommand(Doc(), "rot " + std::to_string(c.start));
+        window->RedrawCanvas();
+        const size_t lines = Doc().History.size();
+        // Press on the frame (a quarter along the rotated top edge, away from
+        // the handles), turn about the centre.
+        const TElement& e = E(i);
+        const double cx = e.Left + 50, cy = e.Top + 50, t = c.start * M_PI / 180;
+        const double px = cx - 25 * std::cos(t) + 50 * std::sin(t), py = cy - 25 * std::sin(t) - 50 * std::cos(t);
+        const int x0 = int(std::lround(px)), y0 = int(std::lround(py));
+        Press(x0, y0);
+        ASSERT_EQ(window->RotateIndex, i) << c.start;
+        // The press point turned by the drag's angle, three times as far out.
+        const double q = c.degrees * M_PI / 180, vx = (x0 - cx) * 3, vy = (y0 - cy) * 3;
+        const int x1 = int(std::lround(cx + vx * std::cos(q) - vy * std::sin(q)));
+        const int y1 = int(std::lround(cy + vx * std::sin(q) + vy * std::cos(q)));
+        MoveTo(x1, y1);
+        Release(x1, y1, Qt::LeftButton, c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(E(i).Rotation, c.expected) << c.start << " + " << c.degrees;
+        EXPECT_EQ(Doc().History.size() - lines, c.expected == c.start ? 0u : 1u);
+        RunCommand(Doc(), "delete " + std::to_string(i));
+    }
+}
+
+TEST_F(MouseTest, ClickOnTheFrameOfATenDegreeElement) {
+    const int i = Box(200, 150, 100, 100);
+    RunCommand(Doc(), "rot 10");
+    window->RedrawCanvas();
+    const double t = 10 * M_PI / 180;
+    const int x = int(std::lround(250 - 25 * std::cos(t) + 50 * std::sin(t)));
+    const int y = int(std::lround(200 - 25 * std::sin(t) - 50 * std::cos(t)));
+    Press(x, y);
+    Release(x, y, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(E(i).Rotation, 10);
+    Press(x, y);
+    Release(x, y);
+    EXPECT_EQ(E(i).Rotation, 0);
+    EXPECT_EQ(Doc().History.back(), "rot 0");
+    EXPECT_EQ(Doc().Undo.UndoCount, 1);
+}
+
+TEST_F(MouseTest, LockedHiddenAndDeletedAreNeverHit) {
+    for (const char* hide : {"lock 0", "hide 0", "delete 0"}) {
+        Box(100, 160, 80, 40);
+        RunCommand(Doc(), hide);
+        Doc().Selected = -1;
+        Press(120, 170);
+        Release(120, 170);
+        EXPECT_EQ(Doc().Selected, -1) << hide;
+        Doc().ElementCount = 0;
+    }
+}
+
+TEST_F(MouseTest, RightButtonSelectsOrResizes) {
+    const int i = Box(100, 160, 80, 40);
+    Doc().Selected = -1;
+    Press(120, 170, Qt::RightButton);
+    Release(120, 170, Qt::RightButton);
+    EXPECT_EQ(Doc().Selected, i);
+    EXPECT_EQ(window->MoveIndex, -1);
+    window->RedrawCanvas();
+    Press(180, 200, Qt::RightButton);  // handle 5
+    EXPECT_EQ(window->ResizeHandle, 5);
+    MoveTo(190, 210);
+    Release(190, 210, Qt::RightButton);
+    EXPECT_EQ((std::pair{E(i).Width, E(i).Height}), (std::pair{90, 50}));
+}
+
+TEST_F(MouseTest, CanvasCornerAgainstItsSide) {
+    const TRect c = Doc().CanvasRect;
+    Press(c.Left, c.Top);
+    EXPECT_EQ(window->CanvasHandle, 3);
+    Release(c.Left, c.Top);
+    Press(c.Left - 1, c.Top - 1);
+    EXPECT_EQ(window->CanvasHandle, 4);
+    MoveTo(c.Left - 11, c.Top - 6);
+    Release(c.Left - 11, c.Top - 6);
+    EXPECT_EQ(Doc().CanvasRect, (TRect{c.Left - 10, c.Top - 5, c.Right, c.Bottom}));
+    EXPECT_EQ(Doc().Undo.UndoCount, 2);  // every canvas press pushes a step
+    EXPECT_TRUE(Doc().History.empty());
+    EXPECT_TRUE(Doc().Changed());
+}
+
+TEST_F(MouseTest, ShapeToolsDrawAndDisarm) {
+    ToolPalette* palette = window->Palette();
+    ASSERT_TRUE(palette);
+    Doc().Elements[kToolTemplate].LineWidth = 0;
+    palette->Button(4)->click();
+    EXPECT_EQ(Doc().Elements[kToolTemplate].LineWidth, 0);
+    palette->Button(2)->click();
+    EXPECT_EQ(Doc().Elements[kToolTemplate].LineWidth, 1);
+    EXPECT_FALSE(palette->Button(2)->isEnabled());
+    EXPECT_TRUE(palette->Button(3)->isEnabled());
+    palette->Button(3)->click();
+    Press(300, 200);
+    Release(300, 200);
+    EXPECT_EQ(Doc().ElementCount, 0);
+    EXPECT_EQ(window->CurrentTool, 3);
+    Drag(300, 200, 200, 160);
+    ASSERT_EQ(Doc().ElementCount, 1);
+    EXPECT_EQ(Doc().History.back(), "create 3 300 200 200 160 0 0 1 0");
+    EXPECT_EQ(Doc().Undo.UndoCount, 1);
+    EXPECT_EQ(window->CurrentTool, 0);
+    for (QToolButton* b : palette->Buttons()) EXPECT_TRUE(b->isEnabled());
+}
+
+TEST_F(MouseTest, ShapePressOutsideTheCanvasDisarms) {
+    const int i = Box(10, 10, 10, 10);  // outside the canvas (top-left at 33, 139)
+    Doc().Selected = -1;
+    window->Palette()->Button(4)->click();
+    Press(15, 15);
+    Release(15, 15);
+    EXPECT_EQ(window->CurrentTool, 0);
+    EXPECT_EQ(Doc().Selected, i);
+}
+
+TEST_F(MouseTest, TypedTextIsCommittedWithThreeLines) {
+    window->Palette()->Button(1)->click();
+    Press(120, 180);
+    Release(120, 180);
+    Type("Hi");
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    const std::vector<std::string> tail(Doc().History.end() - 3, Doc().History.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"text Hi", "move 120 180", "style 25 0 0 0 0 "}));
+    EXPECT_EQ(Doc().Undo.UndoCount, 1);
+    EXPECT_EQ(E(0).Source, "Hi");
+    EXPECT_EQ(window->CurrentTool, 0);
+}
+
+TEST_F(MouseTest, EnterWithNothingTypedAddsNoElement) {
+    window->Palette()->Button(1)->click();
+    Press(120, 180);
+    Release(120, 180);
+    QTest::keyClick(window.get(), Qt::Key_Backspace);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(Doc().ElementCount, 0);
+    EXPECT_EQ(Doc().History.size(), 3u);
+}
+
+TEST_F(MouseTest, ArrowStepsWithModifiers) {
+    const int i = Box(100, 160, 80, 40);
+    Doc().MarkSaved();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int dx, dy;
+    } cases[] = {{Qt::Key_Right, {}, 1, 0},
+                 {Qt::Key_Left, Qt::ShiftModifier, -5, 0},
+                 {Qt::Key_Down, Qt::ControlModifier, 0, 20},
+                 {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, 50, 0},
+                 {Qt::Key_Up, Qt::AltModifier, 0, -1}};
+    for (const auto& c : cases) {
+        const TPoint before{E(i).Left, E(i).Top};
+        QTest::keyClick(window.get(), c.key, c.mods);
+        EXPECT_EQ((TPoint{E(i).Left, E(i).Top}), (TPoint{before.X + c.dx, before.Y + c.dy}));
+    }
+    EXPECT_TRUE(Doc().History.empty());  // arrow moves add no line
+    EXPECT_EQ(Doc().Undo.UndoCount, 5);
+    EXPECT_TRUE(Doc().Changed());
+    Doc().Selected = -1;
+    QTest::keyClick(window.get(), Qt::Key_Right);
+    EXPECT_EQ(E(i).Left, 146);
+}
+
+TEST_F(MouseTest, EscapeCancelsADragAndARotation) {
+    const int i = Box(200, 150, 100, 100);
+    Doc().Selected = -1;
+    Press(220, 170);
+    MoveTo(240, 180);
+    EXPECT_EQ(E(i).Left, 220);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(E(i).Left, 200);
+    MoveTo(250, 180);  // the drag goes on from the restored place
+    Release(250, 180);
+    EXPECT_EQ(E(i).Left, 210);
+    Doc().Selected = i;  // Escape restored the selection of the press: none
+    window->RedrawCanvas();
+    const size_t lines = Doc().History.size();
+    Press(230, 150);  // the top edge, away from the handles: a rotation
+    ASSERT_EQ(window->RotateIndex, i);
+    MoveTo(350, 200);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    Release(350, 200);
+    EXPECT_EQ(E(i).Rotation, 0);
+    EXPECT_EQ(Doc().History.size(), lines);
+}
+
+TEST_F(MouseTest, LetterSWritesTheLogUnlessTyping) {
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    RunCommand(Doc(), "text a");
+    QTest::keyClick(window.get(), Qt::Key_S);
+    EXPECT_TRUE(QFile::exists(dir.filePath("log.txt")));
+    QFile::remove(dir.filePath("log.txt"));
+    window->Palette()->Button(1)->click();
+    Press(120, 180);
+    Release(120, 180);
+    QTest::keyClick(window.get(), Qt::Key_S);
+    EXPECT_EQ(window->TypedText, "s");
+    EXPECT_FALSE(QFile::exists(dir.filePath("log.txt")));
+    QDir::setCurrent(previous);
+}
+
+}  // namespace
+}  // namespace vesk

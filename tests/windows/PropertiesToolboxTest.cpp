@@ -1,0 +1,413 @@
+// The Properties toolbox against a real document: what OK records, Cancel,
+// the live preview, the pages, the template and the default shadow.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDial>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "PropertiesToolboxFixture.h"
+#include "toolboxes/ToolboxControls.h"
+
+namespace vesk {
+namespace {
+
+// A shape whose font settings lie within the toolbox's ranges, its text
+// colour (the first gradient colour) equal to its fill colour unless asked.
+int AddBox(Document& doc, const std::string& create, bool sameTextColour = true) {
+    RunCommand(doc, create);
+    TElement& e = doc.Elements[doc.Selected];
+    e.Font.Height = 32;
+    if (sameTextColour) e.Font.Color = e.FillColor;
+    return doc.Selected;
+}
+
+// Pixels of a picture whose colour is clearly `which` (0 red, 2 blue).
+int CountDominant(const PicturePtr& p, int which) {
+    int n = 0;
+    if (!p) return 0;
+    for (int y = 0; y < p->height(); ++y)
+        for (int x = 0; x < p->width(); ++x) {
+            const Rgba c = p->at(x, y);
+            const int v[3] = {c.r, c.g, c.b};
+            if (c.a > 128 && v[which] > 150 && v[(which + 1) % 3] < 80 && v[(which + 2) % 3] < 80) ++n;
+        }
+    return n;
+}
+
+TEST_F(PropertiesToolboxTest, OkWithoutAChangeRecordsNothing) {
+    const char* creates[] = {"create 4 10 10 110 50 0 65280", "create 2 0 0 80 0 255 0 3 0",
+                             "create 5 5 5 60 60 255 0 2 0", "text Hello"};
+    for (const char* line : creates) {
+        Setup({line});
+        Open();
+        box.OKButtonClick();
+        EXPECT_TRUE(Lines().empty()) << line;
+        EXPECT_EQ(doc.Undo.UndoCount, 0) << line;
+        EXPECT_EQ(box.result(), QDialog::Accepted);
+        EXPECT_FALSE(box.isVisible());
+    }
+}
+
+TEST_F(PropertiesToolboxTest, OpacityOnlyRecordsOneLineAndNoUndoStep) {
+    Setup({"create 4 10 10 110 50 0 255"});
+    Open(kPageImage);
+    box.OpacityTrack->setValue(40);
+    EXPECT_EQ(Sel().Opacity, 40);  // previewed at once
+    ASSERT_TRUE(Sel().FinalBitmap);
+    EXPECT_EQ(Sel().FinalBitmap->at(50, 20).a, 102);  // round(255 * 0.4)
+    box.OKButtonClick();
+    EXPECT_EQ(Lines(), std::vector<std::string>{"opacity 40"});
+    EXPECT_EQ(doc.Undo.UndoCount, 0);
+}
+
+TEST_F(PropertiesToolboxTest, OpacityOnlyClosedByTheTitleBarAsksNothingAndCountsAsUnsaved) {
+    Setup({"create 4 10 10 110 50 0 255"});
+    Open(kPageImage);
+    box.OpacityTrack->setValue(60);
+    box.close();
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_TRUE(prompts.Asked.isEmpty());
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(Sel().Opacity, 60);
+    EXPECT_TRUE(doc.Changed());
+}
+
+TEST_F(PropertiesToolboxTest, RedFillOfAFilledRectangleRecordsStyleGradientShapeStyle) {
+    AddBox(doc, "create 4 10 10 110 50 0 65280");
+    Forget();
+    Open(kPageFill);
+    prompts.Colors = {255};
+    box.ShColEdit1Click(box.ShColEdit1);
+    EXPECT_EQ(Sel().FillColor, 255);
+    EXPECT_EQ(Sel().Font.Color, 255);
+    box.OKButtonClick();
+    // The shape has no font name: the style line ends with its separator.
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"style 32 255 0 0 0 ", "gradient 0 255 0 0 100",
+                                                 "shape_style 0 255 0 0"}));
+    EXPECT_EQ(doc.Undo.UndoCount, 1);
+}
+
+TEST_F(PropertiesToolboxTest, HeightOnlyOfABoldTextRecordsOneStyleLine) {
+    Setup({"text Hello"});
+    TElement& e = Sel();
+    e.Font = TText{"Times New Roman", true, false, false, 32, 0};
+    e.FillColor = 0;
+    renderer.RenderElement(doc, doc.Selected);
+    const int width = e.Width;
+    Open(kPageText);
+    box.HSpin->setValue(40);
+    EXPECT_GT(Sel().Width, width);  // measured again in the preview
+    box.OKButtonClick();
+    EXPECT_EQ(Lines(), std::vector<std::string>{"style 40 0 1 0 0 Times_New_Roman"});
+    EXPECT_EQ(doc.Undo.UndoCount, 1);
+}
+
+TEST_F(PropertiesToolboxTest, ShadowOffAndOnAgainOnElementThree) {
+    // Four different lines: the repeat filter drops a line equal to the last.
+    for (int i = 0; i < 4; ++i) AddBox(doc, "create 4 10 10 110 " + std::to_string(50 + i) + " 0 65280");
+    RunCommand(doc, "shadow 5 5 5 0 3");
+    Forget();
+    ASSERT_EQ(doc.Selected, 3);
+    const TElement& e = doc.Elements[3];
+
+    Open(kPageShadow);
+    box.ShadowCheck->setChecked(false);
+    box.OKButtonClick();
+    EXPECT_EQ(Lines(), std::vector<std::string>{"shadowoff 3"});
+    EXPECT_FALSE(e.ShadowOn);
+
+    Open();
+    box.ShadowCheck->setChecked(true);
+    box.OKButtonClick();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"shadowoff 3", "shadow 5 5 5 0 3"}));
+    EXPECT_TRUE(e.ShadowOn);
+    EXPECT_EQ(doc.Undo.UndoCount, 2);
+}
+
+TEST_F(PropertiesToolboxTest, ShapeWhoseTextColourDiffersGetsStyleAndGradientToo) {
+    AddBox(doc, "create 4 10 10 110 50 0 65280", false);  // Font.Color 0, fill green
+    Forget();
+    Open(kPageShadow);
+    box.XSpin->setValue(3);
+    box.OKButtonClick();
+    ASSERT_EQ(Lines().size(), 3u);
+    EXPECT_EQ(Lines()[0].rfind("style 32 65280 ", 0), 0u);
+    EXPECT_EQ(Lines()[1], "shadowoff " + std::to_string(doc.Selected));
+    EXPECT_EQ(Lines()[2], "gradient 0 65280 0 0 100");
+}
+
+TEST_F(PropertiesToolboxTest, KnobTurnsTheLinearGradient) {
+    AddBox(doc, "create 4 10 10 110 50 0 65280");
+    Forget();
+    Open(kPageFill);
+    EXPECT_EQ(box.KnobG->value(), 270);  // angle 0
+    EXPECT_FALSE(box.KnobG->isVisibleTo(&box));
+    box.GradientCB->setCurrentIndex(1);
+    EXPECT_TRUE(box.KnobG->isVisibleTo(&box));
+    EXPECT_TRUE(box.ShColEdit2->isVisibleTo(&box));
+    EXPECT_EQ(Sel().GradientType, 1);
+    EXPECT_EQ(Sel().GradientAngle, 0);
+    box.KnobG->setValue(0);
+    EXPECT_EQ(Sel().GradientAngle, 90);
+    box.KnobG->setValue(180);
+    EXPECT_EQ(Sel().GradientAngle, 270);
+    box.KnobG->setValue(270);
+    EXPECT_EQ(Sel().GradientAngle, 0);
+
+    box.GradientCB->setCurrentIndex(2);  // radial: no knob, second colour and scale stay
+    EXPECT_FALSE(box.KnobG->isVisibleTo(&box));
+    EXPECT_TRUE(box.TB2->isVisibleTo(&box));
+    EXPECT_TRUE(box.gradLabel->isVisibleTo(&box));
+}
+
+TEST_F(PropertiesToolboxTest, LoadingCorrectsThePageAndEnablesWhatTheKindUses) {
+    struct Case {
+        const char* create;  // nullptr: a picture
+        int before, after;
+        bool text, fill, line, corner;
+    };
+    const Case cases[] = {
+        {nullptr, kPageText, kPageImage, false, false, false, false},
+        {nullptr, kPageShadow, kPageShadow, false, false, false, false},
+        {"create 2 0 0 80 0 255 0 3 0", kPageImage, kPageLine, false, false, true, false},
+        {"create 6 5 5 60 60 255 0 2 0", kPageText, kPageFill, false, true, true, false},
+        {"create 3 5 5 60 60 255 0 2 0", kPageFill, kPageLine, false, false, true, true},
+        {"create 4 5 5 60 60 255 0 2 0", kPageImage, kPageFill, false, true, true, true},
+        {"text Hello", kPageLine, kPageText, true, true, false, false},
+        {"text Hello", kPageFill, kPageFill, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        if (c.create)
+            RunCommand(doc, c.create);
+        else
+            AddPicture();
+        const std::string what = c.create ? c.create : "picture";
+        box.ShowPage(c.before);
+        box.LoadFromElement();
+        EXPECT_EQ(box.Page(), c.after) << what;
+        EXPECT_TRUE(box.PC1->isTabEnabled(kPageShadow)) << what;
+        EXPECT_TRUE(box.PC1->isTabEnabled(kPageImage)) << what;
+        EXPECT_EQ(box.PC1->isTabEnabled(kPageText), c.text) << what;
+        EXPECT_EQ(box.PC1->isTabEnabled(kPageFill), c.fill) << what;
+        EXPECT_EQ(box.PC1->isTabEnabled(kPageLine), c.line) << what;
+        EXPECT_EQ(box.RSpin1->isEnabled(), c.corner) << what;
+        EXPECT_EQ(box.Panel2->isEnabled(), c.text) << what;
+    }
+}
+
+TEST_F(PropertiesToolboxTest, WithNothingSelectedEditsGoToTheTemplateAndCancelKeepsThem) {
+    Setup({"create 4 10 10 110 50 0 65280"});
+    const TElement element = doc.Elements[0];
+    doc.Selected = -1;
+    Open(kPageImage);
+    EXPECT_EQ(box.Page(), kPageImage);  // no correction for the template
+    for (int page = 0; page < kPageCount; ++page) EXPECT_TRUE(box.PC1->isTabEnabled(page));
+    EXPECT_TRUE(box.RSpin1->isEnabled());
+    EXPECT_EQ(box.XEdit->text(), ".");
+
+    box.LWidthCB->setCurrentIndex(4);
+    box.RSpin1->setValue(12);  // the template has no box to limit the corner
+    prompts.Colors = {255};
+    box.ShColEdit1Click(box.ShColEdit1);
+    const TElement& t = doc.Elements[kToolTemplate];
+    EXPECT_EQ(t.LineWidth, 4);
+    EXPECT_EQ(t.CornerRadius, 12);
+    EXPECT_EQ(t.FillColor, 255);
+    EXPECT_EQ(t.Font.Color, 255);
+    EXPECT_FALSE(t.FinalBitmap);  // nothing drawn for the template
+
+    box.CancelButtonClick();
+    EXPECT_EQ(t.LineWidth, 4);
+    EXPECT_EQ(t.FillColor, 255);
+    EXPECT_EQ(doc.Elements[0].FillColor, element.FillColor);
+    EXPECT_EQ(doc.Elements[0].FinalBitmap, element.FinalBitmap);
+    EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(PropertiesToolboxTest, CancelAndEscPutTheOldColourBackOnTheCanvas) {
+    Setup({"text Hello"});
+    TElement& e = Sel();
+    e.Font = TText{"DejaVu Sans", false, false, false, 40, 0};
+    renderer.RenderElement(doc, doc.Selected);
+    for (bool esc : {false, true}) {
+        Open(kPageFill);
+        prompts.Colors = {255};
+        box.ShColEdit1Click(box.ShColEdit1);
+        EXPECT_GT(CountDominant(e.FinalBitmap, 0), 20);
+        const int before = changes;
+        if (esc)
+            QTest::keyClick(box.HSpin, Qt::Key_Escape);
+        else
+            box.CancelButton->click();
+        EXPECT_FALSE(box.isVisible());
+        EXPECT_EQ(box.result(), QDialog::Rejected);
+        EXPECT_EQ(e.Font.Color, 0);
+        EXPECT_EQ(CountDominant(e.FinalBitmap, 0), 0);
+        EXPECT_GT(changes, before);  // the canvas is repainted
+        EXPECT_EQ(box.ShColEdit1->Color(), 0);
+    }
+    EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(PropertiesToolboxTest, CornerRadiusIsLimitedByTheBoxAndTheLineWidth) {
+    AddBox(doc, "create 3 0 0 100 40 0 0 4 0");
+    Forget();
+    Open(kPageLine);
+    EXPECT_EQ(box.RSpin1->maximum(), 16);
+    EXPECT_EQ(box.CornerTrack->maximum(), 16);
+    box.RSpin1->setValue(30);
+    EXPECT_EQ(box.RSpin1->value(), 16);
+    EXPECT_EQ(box.CornerTrack->value(), 16);
+    EXPECT_EQ(Sel().CornerRadius, 16);
+    box.CornerTrack->setValue(7);
+    EXPECT_EQ(box.RSpin1->value(), 7);
+    EXPECT_EQ(Sel().CornerRadius, 7);
+    box.OKButtonClick();
+    EXPECT_EQ(Lines(), std::vector<std::string>{"shape_style 0 0 4 7"});
+}
+
+TEST_F(PropertiesToolboxTest, LineWidthBeyondTheListKeepsTheShownEntry) {
+    AddBox(doc, "create 3 0 0 100 40 0 0 4 0");
+    Forget();
+    Open(kPageLine);
+    EXPECT_EQ(box.LWidthCB->currentIndex(), 4);
+    box.OKButtonClick();
+    RunCommand(doc, "shape_style 0 0 15 0");
+    doc.History.clear();
+    Open(kPageLine);
+    EXPECT_EQ(box.LWidthCB->currentIndex(), 4);
+    box.XSpin->setValue(1);  // any preview writes the entry shown
+    EXPECT_EQ(Sel().LineWidth, 4);
+}
+
+TEST_F(PropertiesToolboxTest, DefaultShadowOnAnElementWithoutOne) {
+    AddBox(doc, "create 4 10 10 110 50 0 65280");
+    Forget();
+    box.ShowPage(kPageImage);
+    box.ApplyDefaultShadow();
+    const TElement& e = Sel();
+    EXPECT_TRUE(e.ShadowOn);
+    EXPECT_EQ(e.CurrentShadowKey(), (TShadowKey{5, 5, 5, 0, true}));
+    EXPECT_TRUE(e.ShadowBitmap);
+    EXPECT_EQ(box.Page(), kPageShadow);
+    EXPECT_EQ(doc.Undo.UndoCount, 1);
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_TRUE(doc.Changed());
+    EXPECT_EQ(changes, 1);
+
+    Open();  // the palette opens the toolbox right after: nothing to record
+    EXPECT_EQ(box.Page(), kPageShadow);
+    box.OKButtonClick();
+    EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(PropertiesToolboxTest, DefaultShadowLeavesAnExistingShadowAlone) {
+    AddBox(doc, "create 4 10 10 110 50 0 65280");
+    RunCommand(doc, "shadow 3 -2 1 255");
+    Forget();
+    box.ShowPage(kPageImage);
+    box.ApplyDefaultShadow();
+    EXPECT_EQ(Sel().CurrentShadowKey(), (TShadowKey{3, -2, 1, 255, true}));
+    EXPECT_EQ(box.Page(), kPageImage);
+    EXPECT_EQ(doc.Undo.UndoCount, 0);
+    EXPECT_FALSE(doc.Changed());
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(PropertiesToolboxTest, SettlingPendingEditsAsksAndFollowsTheAnswer) {
+    AddBox(doc, "create 4 10 10 110 50 0 255");
+    Forget();
+    int settled = 0;
+    box.OnSettled = [&] { ++settled; };
+    EXPECT_FALSE(box.SettlePendingEdits());  // not shown
+
+    Open(kPageLine);
+    EXPECT_TRUE(box.SettlePendingEdits());  // nothing changed: nothing asked
+    EXPECT_TRUE(prompts.Asked.isEmpty());
+    EXPECT_TRUE(box.isVisible());
+
+    box.LWidthCB->setCurrentIndex(3);
+    prompts.Answers = {Answer::Cancel};
+    EXPECT_TRUE(box.SettlePendingEdits());
+    EXPECT_EQ(prompts.Asked, QStringList{QString::fromUtf8(kSettleCaption)});
+    EXPECT_EQ(Sel().LineWidth, 0);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_TRUE(Lines().empty());
+
+    Open(kPageLine);
+    box.LWidthCB->setCurrentIndex(3);
+    prompts.Answers = {Answer::Ok};
+    EXPECT_TRUE(box.SettlePendingEdits());
+    EXPECT_EQ(Sel().LineWidth, 3);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"shape_style 0 255 3 0"});
+    EXPECT_EQ(settled, 2);
+
+    Open(kPageLine);  // the title bar asks the same question
+    box.LWidthCB->setCurrentIndex(5);
+    prompts.Answers = {Answer::Ok};
+    box.close();
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(Lines().back(), "shape_style 0 255 5 0");
+}
+
+TEST_F(PropertiesToolboxTest, TextPreviewAndNewTextLine) {
+    Setup({"text Hello"});
+    Sel().Font = TText{"DejaVu Sans", false, false, false, 32, 0};
+    renderer.RenderElement(doc, doc.Selected);
+    const int width = Sel().Width;
+    Open(kPageText);
+    EXPECT_EQ(box.XEdit->text(), "Hello");
+    QTest::keyClicks(box.XEdit, " world");
+    EXPECT_EQ(Sel().Source, "Hello world");
+    EXPECT_GT(Sel().Width, width);
+    box.SpeedItalic->click();
+    EXPECT_TRUE(Sel().Font.Italic);
+    box.OKButtonClick();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"style 32 0 0 1 0 DejaVu_Sans", "newtext Hello world"}));
+}
+
+TEST_F(PropertiesToolboxTest, ImageSlidersRecolourAPictureAndRecordHsl) {
+    renderer.RefreshElement(doc, AddPicture());
+    Forget();
+    Open(kPageImage);
+    EXPECT_GT(CountDominant(Sel().FinalBitmap, 2), 0);
+    box.HueTrack->setValue(100);  // half a turn: blue becomes yellow
+    box.SatTrack->setValue(-20);
+    EXPECT_EQ(Sel().Hue, 100);
+    EXPECT_EQ(Sel().Saturation, 20);
+    EXPECT_EQ(CountDominant(Sel().FinalBitmap, 2), 0);
+    box.OKButtonClick();
+    EXPECT_EQ(Lines(), std::vector<std::string>{"hsl 100 20 0"});
+}
+
+TEST_F(PropertiesToolboxTest, FontListHoldsTheFamiliesAndMatchesNamesExactly) {
+    const QStringList families = QFontDatabase::families();
+    ASSERT_EQ(box.Fonts->count(), families.size());
+    ASSERT_FALSE(families.isEmpty());
+    const QString first = families.front();
+    box.Fonts->SelectFamily(first);
+    EXPECT_EQ(box.Fonts->currentText(), first);
+    box.Fonts->SelectFamily(first.toUpper() == first ? first.toLower() : first.toUpper());
+    EXPECT_EQ(box.Fonts->currentIndex(), -1);
+
+    Setup({"text Hello"});
+    Sel().Font.Name = "No Such Family";
+    Sel().Font.Height = 32;
+    Open(kPageText);
+    EXPECT_EQ(box.Fonts->currentIndex(), -1);
+    box.HSpin->setValue(33);
+    EXPECT_EQ(Sel().Font.Name, "No Such Family");
+    box.Fonts->setCurrentIndex(0);
+    EXPECT_EQ(Sel().Font.Name, first.toStdString());
+}
+
+}  // namespace
+}  // namespace vesk
