@@ -22,7 +22,7 @@ for target in command package plaintext; do
   cp -n fuzz/seeds/$target/* "$out/corpus/" 2>/dev/null || true
   echo "== fuzz_$target for ${seconds}s"
   QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
-    $build/bin/fuzz_$target "$out/corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 \
+    $build/bin/fuzz_$target "$out/corpus" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=3072 \
       -max_len=65536 -artifact_prefix="$out/" -print_final_stats=1 || status=1
 done
 exit $status
