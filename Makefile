@@ -1,4 +1,5 @@
 # Entry points for newcomers and CI. Every target installs what is missing first.
+# `make run PROJECT=path.vesk` opens a project at start-up.
 BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 JOBS ?= $(shell nproc)
@@ -20,8 +21,7 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 run: build
-	@echo "== vesk run examples/banner.vsk"
-	$(BUILD)/bin/vesk run --history --describe examples/banner.vsk
+	$(BUILD)/bin/vesk-editor $(PROJECT)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b; done
