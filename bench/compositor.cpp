@@ -60,7 +60,7 @@ struct Scene {
         ResetElement(doc, index);
         TElement& e = doc.Elements[index];
         e.Kind = kPicture;
-        GradientSpec gradient{Rgba{200, 40, 40, 255}, Rgba{40, 40, 220, 255}, 0, 0, 37, double(i * 7), i % 2 == 0};
+        GradientParams gradient{Rgba{200, 40, 40, 255}, Rgba{40, 40, 220, 255}, 0, 0, 37, double(i * 7), i % 2 == 0};
         const int nw = 64 + i % 5 * 8, nh = 48;
         e.BaseBitmap = std::make_shared<const Picture>(GradientTexture(gradient, nw, nh));
         e.NaturalWidth = nw;

@@ -1,6 +1,7 @@
 // The command interpreter: one line at a time against the element table.
 #include "document/Commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -31,6 +32,11 @@ struct Call {
     TElement& E(int index) const { return doc.Elements[index]; }
     bool TableFull() const { return doc.ElementCount >= kMaxElements; }
 };
+
+// Coordinates stop at the ends of their range instead of wrapping around.
+int32_t AddClamped(int32_t a, int32_t b) {
+    return int32_t(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
+}
 
 CommandResult Missing(Call& c) {
     c.doc.Host().ShowMessage("Missing argument in command \"" + std::string(c.line) + "\"");
@@ -86,8 +92,8 @@ CommandResult Dublicate(Call& c) {
     taken.BaseBitmap = e.BaseBitmap;
     taken.LoadedPath = e.LoadedPath;
     taken.Deleted = false;
-    taken.Left += d.DuplicateOffset.X;
-    taken.Top += d.DuplicateOffset.Y;
+    taken.Left = AddClamped(taken.Left, d.DuplicateOffset.X);
+    taken.Top = AddClamped(taken.Top, d.DuplicateOffset.Y);
     e = std::move(taken);
     if (c.interactive) d.Selected = copy;
     ++d.ElementCount;

@@ -16,24 +16,44 @@ std::string Format(const char* fmt, auto... values) {
 
 std::string Bool01(bool b) { return b ? "1" : "0"; }
 
+// Text taken into a line as it is. A break or NUL would end the line early
+// and start another command in the saved project, so each becomes a space.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+    return text;
+}
+
+// Kinds written with a "text" head line: texts and kinds without a drawing.
+bool HasTextHead(const TElement& e) { return e.Kind == kText || e.Kind > kFilledEllipse; }
+
+// The text of a "text" head line. "text" reads its text only when a
+// character follows the single space after the verb, so a text that starts
+// with a space is written trimmed (as the reader would trim it anyway);
+// otherwise the element would vanish and its settings land on the one before.
+std::string HeadText(const std::string& source) {
+    const std::string text = OneLine(source);
+    return !text.empty() && text.front() == ' ' ? std::string(TrimBlanks(text)) : text;
+}
+
 }  // namespace
 
 std::string StyleLine(const TText& f) {
     return Format("style %d %d ", f.Height, f.Color) + Bool01(f.Bold) + " " + Bool01(f.Italic) + " " +
-           Bool01(f.Underline) + " " + FontNameToToken(f.Name);
+           Bool01(f.Underline) + " " + FontNameToToken(OneLine(f.Name));
 }
 
 bool IsDescribed(const Document& doc, int index) {
     const TElement& e = doc.Elements[index];
     if (e.Deleted) return false;
-    return !(e.Kind == kText && TrimBlanks(e.Source).empty());
+    return !(HasTextHead(e) && TrimBlanks(e.Source).empty());
 }
 
 void DescribeElement(const Document& doc, int index, std::vector<std::string>& lines) {
     const TElement& e = doc.Elements[index];
     const char* shape = "create %d %d %d %d %d %d %d %d %d";
     if (e.Kind == kPicture)
-        lines.push_back("load " + e.Source);
+        lines.push_back("load " + OneLine(e.Source));
     else if (e.Kind == kLine)
         lines.push_back(Format(shape, 2, e.LineStart.X, e.LineStart.Y, e.LineEnd.X, e.LineEnd.Y,
                                e.LineColor, e.FillColor, e.LineWidth, e.CornerRadius));
@@ -42,7 +62,7 @@ void DescribeElement(const Document& doc, int index, std::vector<std::string>& l
                                int32_t(int64_t(e.Top) + e.Height), e.LineColor, e.FillColor,
                                e.LineWidth, e.CornerRadius));
     else
-        lines.push_back("text " + e.Source);
+        lines.push_back("text " + HeadText(e.Source));
 
     if (e.Left != 0 || e.Top != 0) lines.push_back(Format("move %d %d", e.Left, e.Top));
     if (e.Kind == kPicture && (e.Width != e.NaturalWidth || e.Height != e.NaturalHeight))

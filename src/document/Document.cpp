@@ -7,7 +7,11 @@ namespace vesk {
 Document::Document(Services s) : EmbeddedPictures(kEmbeddedBuffers), services(s) {}
 
 TRect Document::StartupCanvas(int w, int h) {
-    return TRect{(w - 750) / 2 - 20, (h - 175) / 2, (w + 750) / 2 - 20, (h + 175) / 2};
+    // Right and Bottom follow from the size: halving an odd negative
+    // difference rounds toward zero and would leave a client area narrower
+    // than the canvas with a 749-pixel canvas.
+    const int32_t left = (w - 750) / 2 - 20, top = (h - 175) / 2;
+    return TRect{left, top, left + 750, top + 175};
 }
 
 void Document::ResetEditingState() {

@@ -113,7 +113,8 @@ bool InitElement(Document& doc, int index, int kind, const std::string& source, 
     }
 
     if (e.Kind == kPicture) {
-        if (!(interactive && e.LoadedPath == source)) {
+        // An empty path names no picture: it never stands for what the entry holds.
+        if (!(interactive && !source.empty() && e.LoadedPath == source)) {
             e.FinalBitmap.reset();
             e.ShadowBitmap.reset();
             // LoadedPath is only taken over once the picture was read, so a
@@ -125,6 +126,12 @@ bool InitElement(Document& doc, int index, int kind, const std::string& source, 
         e.NaturalWidth = e.Width = w;
         e.NaturalHeight = e.Height = h;
         return true;
+    }
+    if (e.Kind > kFilledEllipse) {
+        // No drawing of its own, and none will replace what the entry held.
+        e.BaseBitmap.reset();
+        e.FinalBitmap.reset();
+        e.ShadowBitmap.reset();
     }
     if (e.Kind >= kLine && e.Kind <= kFilledEllipse && !InitShape(doc, e)) return false;
     if (IsDrawnKind(e.Kind) && index >= 0) doc.Renderer().RenderElement(doc, index);

@@ -13,6 +13,28 @@ namespace {
 
 // Project files larger than this are refused before they are read.
 constexpr uint64_t kMaxProjectBytes = uint64_t(1) << 31;
+// A command text with more lines than this is refused before it is split:
+// every line costs a string, so a file of line breaks alone would take many
+// times its own size in memory. A saved package holds a few hundred lines.
+constexpr size_t kMaxProjectLines = 1'000'000;
+
+std::string_view AsText(const std::vector<uint8_t>& bytes) {
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+bool TooManyLines(const std::vector<uint8_t>& text, std::string& error) {
+    if (CountLines(AsText(text)) <= kMaxProjectLines) return false;
+    error = "the project holds more than " + std::to_string(kMaxProjectLines) + " command lines";
+    return true;
+}
+
+// Picture blocks no replay is going to take are let go, so that a later
+// "load" of some other missing file never picks one up.
+void DropEmbeddedPictures(Document& doc) {
+    doc.EmbeddedPictures.assign(kEmbeddedBuffers, {});
+    doc.EmbeddedCount = -1;
+    doc.NextEmbedded = 0;
+}
 
 void PutInt32(std::vector<uint8_t>& out, size_t at, int32_t v) {
     for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(uint32_t(v) >> (8 * i));
@@ -75,7 +97,7 @@ bool ReadPackage(Document& doc, const std::vector<uint8_t>& file, std::string& e
 std::vector<std::string> PlainTextLines(const std::vector<uint8_t>& file) {
     std::vector<std::string> kept;
     bool skipping = false;
-    for (std::string& line : SplitLines(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()))) {
+    for (std::string& line : SplitLines(AsText(file))) {
         if (BeginsWith(line, "load")) skipping = !IsRegularFile(std::string(TrimBlanks(RestOfLine(line, 4))));
         if (!skipping) kept.push_back(std::move(line));
     }
@@ -146,22 +168,23 @@ OpenOutcome OpenProjectFile(Document& doc, const std::string& path) {
             doc.Host().ShowMessage("Cannot open the project: " + error);
             return OpenOutcome::Failed;
         }
-        if (std::memcmp(file->data(), "canvas", 6) == 0) {
-            doc.EmbeddedCount = -1;  // no blocks: never take pictures of an earlier package
-            doc.History = PlainTextLines(*file);
-        } else {
-            if (!ReadPackage(doc, *file, error)) {
-                doc.EmbeddedCount = -1;
-                doc.Host().ShowMessage("Cannot open the project: " + path + ": " + error);
-                return OpenOutcome::Failed;
-            }
-            if (doc.EmbeddedCount >= 0) {
-                const auto& text = doc.EmbeddedPictures[0];
-                doc.History = SplitLines(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
-            }
+        const bool plain = std::memcmp(file->data(), "canvas", 6) == 0;
+        if (plain) DropEmbeddedPictures(doc);  // never take pictures of an earlier package
+        bool read = plain || ReadPackage(doc, *file, error);
+        const std::vector<uint8_t>* text = plain ? &*file : doc.EmbeddedCount >= 0 ? &doc.EmbeddedPictures[0] : nullptr;
+        if (read && text && TooManyLines(*text, error)) read = false;
+        if (!read) {
+            DropEmbeddedPictures(doc);
+            doc.Host().ShowMessage("Cannot open the project: " + path + ": " + error);
+            return OpenOutcome::Failed;
         }
+        if (plain)
+            doc.History = PlainTextLines(*file);
+        else if (text)
+            doc.History = SplitLines(AsText(*text));
     }
-    if (!doc.History.empty() && !ReplayHistory(doc)) return OpenOutcome::Failed;
+    if (doc.History.empty()) DropEmbeddedPictures(doc);
+    else if (!ReplayHistory(doc)) return OpenOutcome::Failed;
     doc.Host().SetCaption(ProjectCaption(path));
     doc.MarkSaved();
     return doc.History.empty() ? OpenOutcome::Empty : OpenOutcome::Opened;
@@ -177,11 +200,8 @@ bool ReplayHistory(Document& doc) {
             break;
         }
     }
-    // Blocks left over (a replay that stopped early) must not be taken by a
-    // later "load" of some other missing file.
-    doc.EmbeddedPictures.assign(kEmbeddedBuffers, {});
-    doc.EmbeddedCount = -1;
-    doc.NextEmbedded = 0;
+    // Blocks left over (a replay that stopped early) are not kept.
+    DropEmbeddedPictures(doc);
     for (int i = 0; i < doc.ElementCount; ++i) doc.Renderer().RecomposeElement(doc, i);
     doc.Host().LayoutView();
     return complete;

@@ -103,4 +103,16 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+size_t CountLines(std::string_view text) {
+    size_t count = 0, start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            ++count;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+    return count + (start < text.size() ? 1 : 0);
+}
+
 }  // namespace vesk

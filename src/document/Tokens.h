@@ -32,5 +32,7 @@ std::string FontNameFromToken(std::string_view token);
 
 // Splits text at CR, LF or CRLF; a final line break adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);
+// The number of lines SplitLines gives, without making them.
+size_t CountLines(std::string_view text);
 
 }  // namespace vesk

@@ -46,11 +46,14 @@ void TMainForm::ActionExistingExecute() {
         this, FileQuestion{QStringLiteral("Existing Project"), QString::fromStdString(AppFolder),
                            QStringLiteral("Project Files (*.vesk)"), QStringLiteral("vesk")});
     if (!file) return;
+    const QString caption = windowTitle();
     setWindowTitle(QStringLiteral("Loading ..."));
     WaitCursor wait;
     Doc.ProjectFileName = file->toStdString();
     ResetEditing();
-    if (!OpenProject(Doc, Doc.ProjectFileName)) RedrawCanvas();
+    // A project that cannot be read leaves the caption it had, not "Loading ...".
+    if (OpenProjectFile(Doc, Doc.ProjectFileName) == OpenOutcome::Failed) setWindowTitle(caption);
+    RedrawCanvas();
 }
 
 bool TMainForm::SaveProjectAs() {

@@ -282,20 +282,30 @@ void TMainForm::Im1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, int x, 
             RedrawCanvas();
             return;
         }
-        const TElement& e = Doc.Elements[index];
+        TElement& e = Doc.Elements[index];
         const double cx = e.Left + e.Width / 2, cy = e.Top + e.Height / 2;
         const double a1 = std::atan2(CurPos.Y - cy, CurPos.X - cx);
         const double a0 = std::atan2(DownPos.Y - cy, DownPos.X - cx);
-        const int64_t d = std::llround((a1 - a0) / std::numbers::pi * 180);
+        const int64_t d = std::llrint((a1 - a0) / std::numbers::pi * 180);  // halves to even
         const int r = FloorMod(int64_t(e.Rotation) + d + 540, 360) - 180;
         const int step = (shift & Qt::ShiftModifier) ? 5 : 15;
         const int angle = (r / step) * step;
         SetPanel(5, QString::number(angle));
         if (angle == e.Rotation) {
             RedrawCanvas();
-        } else {
-            PushUndo(Doc);
-            RunCommand(Doc, "rot " + std::to_string(angle));
+            return;
+        }
+        // The element turns here; the "rot" line records it. When that line
+        // repeats the last one (the same turn made again after an undo) it is
+        // dropped unexecuted, and the element must still show its new angle.
+        e.Rotation = angle;
+        PushUndo(Doc);
+        const size_t lines = Doc.History.size();
+        RunCommand(Doc, "rot " + std::to_string(angle));
+        if (Doc.History.size() == lines) {
+            Doc.EditedWithoutHistory = true;
+            Doc.Renderer().RefreshElement(Doc, index);
+            RedrawCanvas();
         }
         return;
     }

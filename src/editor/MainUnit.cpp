@@ -24,7 +24,7 @@ namespace vesk {
 
 namespace {
 
-struct ActionSpec {
+struct ActionEntry {
     const char* name;
     const char* caption;
     const char* shortcut;
@@ -33,7 +33,7 @@ struct ActionSpec {
 };
 
 // The action list: name, caption, shortcut, hint, handler.
-const ActionSpec kActions[] = {
+const ActionEntry kActions[] = {
     {"ActionNewProject", "New Project", "Ctrl+N", "Create new project", &TMainForm::ActionNewProjectExecute},
     {"ActionFromSample", "From Sample", "", "Create project from Sample", nullptr},
     {"ActionRevert", "Revert", "", "Discard all changes and reopen", &TMainForm::ActionRevertExecute},
@@ -134,15 +134,15 @@ TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QStr
 TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildActions() {
-    for (const ActionSpec& spec : kActions) {
-        auto* action = new QAction(QString::fromUtf8(spec.caption), this);
-        action->setObjectName(spec.name);
-        if (*spec.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
-        action->setStatusTip(QString::fromUtf8(spec.hint));
-        action->setToolTip(QString::fromUtf8(spec.hint));
-        if (spec.handler) connect(action, &QAction::triggered, this, [this, h = spec.handler] { (this->*h)(); });
+    for (const ActionEntry& entry : kActions) {
+        auto* action = new QAction(QString::fromUtf8(entry.caption), this);
+        action->setObjectName(entry.name);
+        if (*entry.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        action->setStatusTip(QString::fromUtf8(entry.hint));
+        action->setToolTip(QString::fromUtf8(entry.hint));
+        if (entry.handler) connect(action, &QAction::triggered, this, [this, h = entry.handler] { (this->*h)(); });
         addAction(action);  // shortcuts work without a menu item
-        actions_[spec.name] = action;
+        actions_[entry.name] = action;
     }
     Action("ActionFromSample")->setEnabled(false);
     Action("ActionSaveAs")->setEnabled(false);

@@ -61,8 +61,9 @@ void QtPrompts::OpenExternally(const QString& fileOrUrl) {
     QDesktopServices::openUrl(url);
 }
 
-Answer ScriptedPrompts::Confirm(QWidget*, const QString& caption, const QString&, Buttons) {
+Answer ScriptedPrompts::Confirm(QWidget*, const QString& caption, const QString& text, Buttons buttons) {
     Asked << caption;
+    Confirmations << Confirmation{caption, text, buttons};
     if (Answers.empty()) return Answer::Cancel;
     const Answer a = Answers.front();
     Answers.pop_front();

@@ -67,7 +67,12 @@ public:
     // Runs a modal dialog: the test fills the controls and returns the result.
     std::function<int(QDialog&)> DialogHandler;
 
+    struct Confirmation {
+        QString Caption, Text;
+        Buttons Set;
+    };
     QStringList Asked;      // captions of confirmations, texts of messages and errors
+    QList<Confirmation> Confirmations;
     QStringList Opened;     // OpenExternally arguments
     QList<FileQuestion> FileQuestions;
 

@@ -19,6 +19,8 @@ ToolPalette::ToolPalette(QWidget* parent) : QWidget(parent) {
         button->setIconSize(QSize(24, 24));
         button->setAutoRaise(true);
         button->setFixedSize(34, 34);
+        // Keys belong to the canvas: a focused button would take the arrows and the space.
+        button->setFocusPolicy(Qt::NoFocus);
         button->setToolTip(QString::fromLatin1(b.Name));
         button->setProperty("tag", b.Tag);
         button->installEventFilter(this);
@@ -30,6 +32,8 @@ ToolPalette::ToolPalette(QWidget* parent) : QWidget(parent) {
     }
     column->addStretch(1);
     setFixedWidth(40);
+    // A press between or below the buttons is not a press on the canvas.
+    setAttribute(Qt::WA_NoMousePropagation);
 }
 
 void ToolPalette::UpdateEnabled(int currentTool) {

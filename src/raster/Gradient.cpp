@@ -40,12 +40,12 @@ uint32_t WeightAt(double t, double length) {
 // The geometry of one gradient, worked out once for many pixels.
 struct GradientFrame {
     double ux = 1, uy = 0;  // unit direction of the linear axis
-    explicit GradientFrame(const GradientSpec& spec) {
-        SinCosDegrees(spec.angleDegrees, uy, ux);
+    explicit GradientFrame(const GradientParams& params) {
+        SinCosDegrees(params.angleDegrees, uy, ux);
     }
-    double distance(const GradientSpec& spec, int x, int y) const {
-        const double dx = x - spec.originX, dy = y - spec.originY;
-        return spec.radial ? std::hypot(dx, dy) : dx * ux + dy * uy;
+    double distance(const GradientParams& params, int x, int y) const {
+        const double dx = x - params.originX, dy = y - params.originY;
+        return params.radial ? std::hypot(dx, dy) : dx * ux + dy * uy;
     }
 };
 
@@ -63,18 +63,18 @@ Rgba Mix(Rgba c1, Rgba c2, uint32_t w) {
 
 }  // namespace
 
-Rgba GradientColorAt(const GradientSpec& spec, int x, int y) {
-    const GradientFrame frame(spec);
-    return Mix(spec.c1, spec.c2, WeightAt(frame.distance(spec, x, y), spec.length));
+Rgba GradientColorAt(const GradientParams& params, int x, int y) {
+    const GradientFrame frame(params);
+    return Mix(params.c1, params.c2, WeightAt(frame.distance(params, x, y), params.length));
 }
 
-Picture GradientTexture(const GradientSpec& spec, int w, int h) {
+Picture GradientTexture(const GradientParams& params, int w, int h) {
     Picture out(w, h);
-    const GradientFrame frame(spec);
+    const GradientFrame frame(params);
     for (int y = 0; y < out.height(); ++y) {
         Rgba* row = out.row(y);
         for (int x = 0; x < out.width(); ++x)
-            row[x] = Mix(spec.c1, spec.c2, WeightAt(frame.distance(spec, x, y), spec.length));
+            row[x] = Mix(params.c1, params.c2, WeightAt(frame.distance(params, x, y), params.length));
     }
     return out;
 }

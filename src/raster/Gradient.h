@@ -4,7 +4,7 @@
 
 namespace vesk {
 
-struct GradientSpec {
+struct GradientParams {
     Rgba c1, c2;          // opaque colours: c1 at w = 0, c2 at w = 1
     double originX = 0;   // o1
     double originY = 0;
@@ -16,9 +16,9 @@ struct GradientSpec {
 // Colour at pixel (x, y): t is the signed projection on the turned axis
 // (linear) or the distance from the origin (radial); w = (1 + sin(2 pi t / L)) / 2
 // at 16-bit precision; c1/c2 mixed in linear light.
-Rgba GradientColorAt(const GradientSpec& spec, int x, int y);
+Rgba GradientColorAt(const GradientParams& params, int x, int y);
 
 // A w x h texture filled with GradientColorAt.
-Picture GradientTexture(const GradientSpec& spec, int w, int h);
+Picture GradientTexture(const GradientParams& params, int w, int h);
 
 }  // namespace vesk

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "raster/Blend.h"
 #include "raster/Gradient.h"
@@ -21,27 +22,33 @@ const Picture& EmptyPicture() {
 
 const Picture& Base(const TElement& e) { return e.BaseBitmap ? *e.BaseBitmap : EmptyPicture(); }
 
+// Far-off coordinates stop at the 32-bit range; they lie outside any picture.
+int Clamp32(int64_t v) {
+    return int(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 // The fill gradient of an element whose drawing rectangle is (l, t, r, b).
 Picture MakeGradient(const TElement& e, int w, int h, int l, int t, int r, int b) {
-    GradientSpec spec;
-    spec.c1 = ColorToRgba(e.Font.Color);
-    spec.c2 = ColorToRgba(e.GradientColor);
-    spec.length = double(r) * e.GradientScale / 100.0;
-    spec.angleDegrees = e.GradientAngle;
-    spec.radial = e.GradientType == 2;
-    spec.originX = spec.radial ? (l + r) / 2 : l;
-    spec.originY = (t + b) / 2;
-    return GradientTexture(spec, w, h);
+    GradientParams settings;
+    settings.c1 = ColorToRgba(e.Font.Color);
+    settings.c2 = ColorToRgba(e.GradientColor);
+    settings.length = double(r) * e.GradientScale / 100.0;
+    settings.angleDegrees = e.GradientAngle;
+    settings.radial = e.GradientType == 2;
+    settings.originX = settings.radial ? (l + r) / 2 : l;
+    settings.originY = (t + b) / 2;
+    return GradientTexture(settings, w, h);
 }
 
 // Runs one renderer step; when it throws, the element gets its old record
 // back and the host says why.
 template <typename Step>
-void Guarded(Document& doc, int index, Step step) {
+void Guarded(Document& doc, int index, int64_t budget, Step step) {
     if (!ArrElements::InTable(index)) return;
     const TElement before = doc.Elements[index];
     try {
-        step();
+        PictureRoom room(doc, index, budget);
+        step(&room);
     } catch (const std::exception& error) {
         doc.Elements[index] = before;
         doc.Host().ShowMessage("Element " + std::to_string(index) + ": " + error.what());
@@ -52,10 +59,13 @@ void Guarded(Document& doc, int index, Step step) {
 
 int32_t RotatedSideFor(int32_t width, int32_t height) {
     const double m = std::max(width, height);
-    return int32_t(std::nearbyint(std::sqrt(2.0 * m * m) * 1.2 + 1.0));
+    const double side = std::nearbyint(std::sqrt(2.0 * m * m) * 1.2 + 1.0);
+    // Sides beyond the 32-bit range (boxes wider than about 1.26e9) stop there.
+    return side >= double(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
+                                                                  : int32_t(side);
 }
 
-void DrawBaseBitmap(Document& doc, int index) {
+void DrawBaseBitmap(Document& doc, int index, PictureRoom* room) {
     TElement& e = doc.Elements[index];
     if (!IsDrawnKind(e.Kind)) return;
     const std::string text = e.Source.empty() ? std::string(" ") : e.Source;
@@ -68,16 +78,19 @@ void DrawBaseBitmap(Document& doc, int index) {
     const int bw = std::max(e.Width, e.LineWidth);
     const int bh = std::max(e.Height, e.LineWidth);
     if (!PictureSizeAllowed(std::max(bw, 0), std::max(bh, 0))) throw PictureTooLarge(bw, bh);
+    if (room) room->Need(bw, bh);
     const int l = h, t = h, r = bw - h, b = bh - h;
     e.NaturalWidth = std::max(bw, 0);
     e.NaturalHeight = std::max(bh, 0);
 
     DrawContext dc(bw, bh);
+    // Only texts and filled shapes take the gradient.
+    const bool filled = e.Kind == kFilledRectangle || e.Kind == kFilledEllipse;
     PicturePtr gradient;
-    if (e.GradientType > 0) gradient = std::make_shared<Picture>(MakeGradient(e, bw, bh, l, t, r, b));
+    if (e.GradientType > 0 && (filled || e.Kind == kText))
+        gradient = std::make_shared<Picture>(MakeGradient(e, bw, bh, l, t, r, b));
     dc.Pen = PenSettings{e.LineColor, e.LineWidth, e.LineWidth > 0 ? PenStyle::Solid : PenStyle::Clear};
     dc.Brush = BrushSettings{e.FillColor, BrushStyle::Solid, nullptr};
-    const bool filled = e.Kind == kFilledRectangle || e.Kind == kFilledEllipse;
     if (filled) dc.Brush.Texture = gradient;
     else dc.Brush.Style = BrushStyle::Clear;
 
@@ -87,41 +100,54 @@ void DrawBaseBitmap(Document& doc, int index) {
         dc.DrawText(0, 0, text);
         break;
     case kLine:
-        dc.MoveTo(e.LineStart.X + h, e.LineStart.Y + h);
-        dc.LineTo(e.LineEnd.X + h, e.LineEnd.Y + h);
+        dc.MoveTo(Clamp32(int64_t(e.LineStart.X) + h), Clamp32(int64_t(e.LineStart.Y) + h));
+        dc.LineTo(Clamp32(int64_t(e.LineEnd.X) + h), Clamp32(int64_t(e.LineEnd.Y) + h));
         break;
     case kRectangle:
     case kFilledRectangle:
-        if (e.CornerRadius > 0)
-            dc.RoundRect(l, t, r, b, 2 * e.CornerRadius, 2 * e.CornerRadius);
-        else
+        if (e.CornerRadius > 0) {
+            const int corner = Clamp32(2 * int64_t(e.CornerRadius));
+            dc.RoundRect(l, t, r, b, corner, corner);
+        } else {
             dc.Rectangle(l, t, r, b);
+        }
         break;
     default:
         dc.Ellipse(l, t, r, b);
         break;
     }
     e.BaseBitmap = std::make_shared<Picture>(dc.Result());
+    if (room) room->Keep(e.BaseBitmap);
     e.ShadowRotation = 0;
     e.ShadowKey = TShadowKey{};
 }
 
-void ComposeFinalBitmap(Document& doc, int index) {
+void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room) {
     TElement& e = doc.Elements[index];
     const Picture& base = Base(e);
+    if (room) room->Keep(e.BaseBitmap);
+    const bool adjusted = e.Opacity < 100 || e.Hue != 0 || e.Saturation != 0 || e.Lightness != 0;
+    if (e.Rotation == 0 && !adjusted && e.BaseBitmap) {
+        e.FinalBitmap = e.BaseBitmap;  // pictures never change: the copy can be the same one
+        return;
+    }
     Picture final;
     if (e.Rotation != 0) {
         const int32_t d = RotatedSideFor(e.Width, e.Height);
         if (!PictureSizeAllowed(d, d)) throw PictureTooLarge(d, d);
+        if (room) room->Need(d, d);
         Picture square(d, d);
-        const int ox = (d - e.Width) / 2, oy = (d - e.Height) / 2;
+        // In 64 bits: a box far wider than the square puts it far off.
+        const int64_t ox = (int64_t(d) - e.Width) / 2, oy = (int64_t(d) - e.Height) / 2;
         if (e.Kind == kPicture)
-            StretchPicture(square, base, PixelRect{ox, oy, ox + e.Width, oy + e.Height});
+            StretchPicture(square, base,
+                           PixelRect{Clamp32(ox), Clamp32(oy), Clamp32(ox + e.Width), Clamp32(oy + e.Height)});
         else
-            CopyPixels(square, ox, oy, base, 0, 0, base.width(), base.height());
+            CopyPixels(square, Clamp32(ox), Clamp32(oy), base, 0, 0, base.width(), base.height());
         final = RotatePicture(square, e.Rotation, d / 2.0, d / 2.0);
         e.RotatedSide = d;
     } else {
+        if (room) room->Need(base.width(), base.height());
         final = base;
     }
     if (e.Opacity < 100) ApplyOpacity(final, e.Opacity);
@@ -133,16 +159,20 @@ void ApplyHslAdjustment(Picture& picture, const TElement& e) {
     AdjustHsl(picture, e.Hue, e.Saturation, e.Lightness);
 }
 
-void BuildShadow(Document& doc, int index, bool forced) {
+void BuildShadow(Document& doc, int index, bool forced, PictureRoom* room) {
     TElement& e = doc.Elements[index];
     if (forced) e.ShadowRotation = kRotationCacheMark;
     if (!e.ShadowOn) return;
     if (e.ShadowRotation != e.Rotation || !(e.ShadowKey == e.CurrentShadowKey())) {
         const Picture& source = e.FinalBitmap ? *e.FinalBitmap : Base(e);
-        if (!PictureSizeAllowed(int64_t(source.width()) + 2 * kShadowMargin,
-                                int64_t(source.height()) + 2 * kShadowMargin))
-            throw PictureTooLarge(int64_t(source.width()) + 2 * kShadowMargin,
-                                  int64_t(source.height()) + 2 * kShadowMargin);
+        const int64_t sw = int64_t(source.width()) + 2 * kShadowMargin;
+        const int64_t sh = int64_t(source.height()) + 2 * kShadowMargin;
+        if (!PictureSizeAllowed(sw, sh)) throw PictureTooLarge(sw, sh);
+        if (room) {
+            room->Keep(e.BaseBitmap);
+            room->Keep(e.FinalBitmap);
+            room->Need(sw, sh);
+        }
         const int radius = std::clamp(e.ShadowBlur, 0, kMaxShadowBlur);
         e.ShadowBitmap = std::make_shared<const Picture>(
             ShadowSilhouette(source, ColorToRgba(e.ShadowColor), kShadowMargin, radius));
@@ -153,30 +183,30 @@ void BuildShadow(Document& doc, int index, bool forced) {
 
 void QtElementRenderer::RenderElement(Document& doc, int index) {
     if (!ArrElements::InTable(index) || !IsDrawnKind(doc.Elements[index].Kind)) return;
-    Guarded(doc, index, [&] {
-        DrawBaseBitmap(doc, index);
-        ComposeFinalBitmap(doc, index);
-        BuildShadow(doc, index, false);
+    Guarded(doc, index, budget_, [&](PictureRoom* room) {
+        DrawBaseBitmap(doc, index, room);
+        ComposeFinalBitmap(doc, index, room);
+        BuildShadow(doc, index, false, room);
     });
 }
 
 void QtElementRenderer::RefreshElement(Document& doc, int index) {
     if (index < 0 || !ArrElements::InTable(index)) return;
     if (IsDrawnKind(doc.Elements[index].Kind)) return RenderElement(doc, index);
-    Guarded(doc, index, [&] {
-        ComposeFinalBitmap(doc, index);
-        BuildShadow(doc, index, true);
+    Guarded(doc, index, budget_, [&](PictureRoom* room) {
+        ComposeFinalBitmap(doc, index, room);
+        BuildShadow(doc, index, true, room);
     });
 }
 
 void QtElementRenderer::UpdateShadow(Document& doc, int index) {
-    Guarded(doc, index, [&] { BuildShadow(doc, index, false); });
+    Guarded(doc, index, budget_, [&](PictureRoom* room) { BuildShadow(doc, index, false, room); });
 }
 
 void QtElementRenderer::RecomposeElement(Document& doc, int index) {
-    Guarded(doc, index, [&] {
-        ComposeFinalBitmap(doc, index);
-        BuildShadow(doc, index, false);
+    Guarded(doc, index, budget_, [&](PictureRoom* room) {
+        ComposeFinalBitmap(doc, index, room);
+        BuildShadow(doc, index, false, room);
     });
 }
 

@@ -3,6 +3,7 @@
 // FinalBitmap (rotated, faded, recoloured) and ShadowBitmap (cached).
 #include "document/Document.h"
 #include "document/Services.h"
+#include "render/PictureRoom.h"
 
 namespace vesk {
 
@@ -10,10 +11,11 @@ inline constexpr int kShadowMargin = 20;
 inline constexpr int kRotationCacheMark = 1000;  // ShadowRotation value that forces a rebuild
 inline constexpr int kMaxShadowBlur = 100;       // the toolbox offers 0..10
 
-// The pieces, each on one element of the table.
-void DrawBaseBitmap(Document& doc, int index);  // drawn kinds only
-void ComposeFinalBitmap(Document& doc, int index);
-void BuildShadow(Document& doc, int index, bool forced);
+// The pieces, each on one element of the table. With a `room`, each new
+// picture must also fit the room left by the document's other pictures.
+void DrawBaseBitmap(Document& doc, int index, PictureRoom* room = nullptr);  // drawn kinds only
+void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room = nullptr);
+void BuildShadow(Document& doc, int index, bool forced, PictureRoom* room = nullptr);
 void ApplyHslAdjustment(Picture& picture, const TElement& e);
 inline bool HasShadow(const TElement& e) { return e.ShadowOn; }
 
@@ -21,15 +23,21 @@ inline bool HasShadow(const TElement& e) { return e.ShadowOn; }
 int32_t RotatedSideFor(int32_t width, int32_t height);
 
 // The renderer the document engine calls. A picture that would exceed the
-// picture limits is not made: the element keeps its previous pictures and
-// fields, and the host shows why.
+// picture limits, or take the document's pictures together past
+// `pictureBudget` bytes, is not made: the element keeps its previous pictures
+// and fields, and the host shows why.
 class QtElementRenderer : public ElementRenderer {
 public:
+    explicit QtElementRenderer(int64_t pictureBudget = kMaxDocumentPictureBytes) : budget_(pictureBudget) {}
+
     void RenderElement(Document& doc, int index) override;
     void RefreshElement(Document& doc, int index) override;
     void UpdateShadow(Document& doc, int index) override;
     void RecomposeElement(Document& doc, int index) override;
     TPoint MeasureText(const std::string& text, const TText& font) override;
+
+private:
+    int64_t budget_;
 };
 
 }  // namespace vesk

@@ -137,7 +137,10 @@ void TPrototypeTB::ApplyToElement() {
     e.FillColor = e.Font.Color;
 
     if (e.Kind == kText) {
-        const QString text = XEdit->text();
+        // A pasted line break would split the "newtext" line: it becomes a space.
+        QString text = XEdit->text();
+        for (QChar& c : text)
+            if (c == '\n' || c == '\r' || c == QChar(0)) c = ' ';
         e.Source = text == loadedText_ ? loadedSource_ : text.toStdString();
     }
     e.Font.Height = HSpin->value();

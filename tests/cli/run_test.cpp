@@ -90,6 +90,7 @@ TEST(VeskRun, BadUsage) {
     EXPECT_EQ(Vesk("frobnicate").status, 2);
     EXPECT_EQ(Vesk("run").status, 2);
     EXPECT_EQ(Vesk("run /no/such/script").status, 1);
+    EXPECT_EQ(Vesk("run --describe " + std::filesystem::temp_directory_path().string()).status, 1);  // a folder
 }
 
 }  // namespace

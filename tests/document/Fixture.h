@@ -43,6 +43,7 @@ public:
         ++calls["render"];
         // Like the real renderer: a text takes the extent of its text.
         TElement& e = doc.Elements[i];
+        drawn = e;
         if (e.Kind == kText) {
             const TPoint extent = MeasureText(e.Source.empty() ? " " : e.Source, e.Font);
             e.Width = extent.X;
@@ -58,6 +59,7 @@ public:
     void UpdateShadow(Document&, int) override { ++calls["shadow"]; }
     void RecomposeElement(Document&, int) override { ++calls["recompose"]; }
     std::map<std::string, int> calls;
+    TElement drawn;  // the element as the last RenderElement saw it
 };
 
 class DocTest : public ::testing::Test {

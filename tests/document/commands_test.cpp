@@ -70,14 +70,47 @@ TEST_F(Interp, TextIsPlacedAndSelected) {
 }
 
 TEST_F(Interp, NewEntryShowsNothingOfItsPreviousElement) {
-    Exec({"create 4 0 0 100 50 0 255 0 0", "rot 30", "opacity 20", "gradient 2 1 2 3 4", "hsl 10 20 30"});
-    doc.ElementCount = 0;  // a new project keeps the entries' contents
-    ASSERT_EQ(ExecuteCommand(doc, "create 4 0 0 10 10 0 255 0 0", true), CommandResult::Done);
-    const TElement& e = E(0);
-    EXPECT_EQ(e.Rotation, 0);
-    EXPECT_EQ(e.Opacity, 100);
-    EXPECT_EQ(e.GradientType, 0);
-    EXPECT_EQ((TRect{e.Hue, e.Saturation, e.Lightness, 0}), TRect{});
+    for (const char* line : {"create 4 0 0 10 10 0 255 0 0", "text fresh"}) {
+        Exec({"create 4 0 0 100 50 0 255 0 0", "rot 30", "opacity 20", "gradient 2 1 2 3 4", "hsl 10 20 30"});
+        doc.ElementCount = 0;  // a new project keeps the entries' contents
+        ASSERT_EQ(ExecuteCommand(doc, line, true), CommandResult::Done);
+        // What the renderer saw when it drew the new element's picture.
+        const TElement& e = renderer.drawn;
+        EXPECT_EQ(e.Rotation, 0) << line;
+        EXPECT_EQ(e.Opacity, 100) << line;
+        EXPECT_EQ(e.GradientType, 0) << line;
+        EXPECT_EQ((TRect{e.Hue, e.Saturation, e.Lightness, 0}), TRect{}) << line;
+        doc.ElementCount = 0;
+    }
+}
+
+TEST_F(Interp, AKindWithoutDrawingShowsNoOldPicture) {
+    const std::string path = MakePicture("p.pic", 10, 10);
+    for (bool interactive : {false, true}) {
+        Exec({("load " + path).c_str(), "opacity 50"});
+        doc.ElementCount = 0;
+        ASSERT_EQ(ExecuteCommand(doc, "create 9 0 0 5 5 0 0", interactive), CommandResult::Done);
+        EXPECT_FALSE(E(0).BaseBitmap) << interactive;
+        EXPECT_FALSE(E(0).FinalBitmap) << interactive;
+        doc.ElementCount = 0;
+    }
+}
+
+TEST_F(Interp, InteractiveLoadReadsTheFileOnlyForANewPath) {
+    const std::string path = MakePicture("p.pic", 10, 10);
+    Exec({("load " + path).c_str()});
+    doc.ElementCount = 0;
+    MakePicture("p.pic", 30, 30);  // the file changes behind the entry's back
+    ASSERT_EQ(ExecuteCommand(doc, "load " + path, true), CommandResult::Done);
+    EXPECT_EQ(E(0).Width, 10);  // same path: the entry's picture is kept
+    doc.ElementCount = 0;
+    Exec({("load " + path).c_str()});
+    EXPECT_EQ(E(0).Width, 30);  // a replayed "load" always reads
+    doc.ElementCount = 0;
+    Exec({"text x"});  // clears the entry's path, keeps its picture
+    doc.ElementCount = 0;
+    EXPECT_EQ(ExecuteCommand(doc, "load  ", true), CommandResult::Done);
+    EXPECT_EQ(doc.ElementCount, 0);  // no path, no picture
 }
 
 TEST_F(Interp, TableHoldsFiftyOneElements) {
@@ -171,6 +204,12 @@ TEST_F(Interp, DublicateCopiesLookAndOffsetsThePlace) {
     EXPECT_EQ(doc.Selected, -1);  // a replayed copy is not selected
 }
 
+TEST_F(Interp, DublicateStopsAtTheEndsOfTheCoordinateRange) {
+    Exec({"create 4 0 0 10 10 0 0", "move 2147483647 -2147483648", "dublicate 0"});
+    ASSERT_EQ(doc.ElementCount, 2);
+    EXPECT_EQ((TPoint{E(1).Left, E(1).Top}), (TPoint{INT32_MAX, INT32_MIN + 20}));
+}
+
 TEST_F(Interp, DublicateOfAVanishedPictureAddsNothing) {
     const std::string path = MakePicture("p.pic", 5, 5);
     Exec({("load " + path).c_str()});
@@ -226,6 +265,9 @@ TEST_F(Interp, RendererCallsFollowTheVerb) {
     EXPECT_EQ(renderer.calls["refresh"], 4);
     Exec({"shadow 1 1 1 1"});
     EXPECT_EQ(renderer.calls["shadow"], 1);
+    renderer.calls.clear();
+    Exec({"style 1 0 0 0 0 x", "gradient 1 2 3 4", "shape_style 1 2 3 4"});
+    EXPECT_EQ(renderer.calls, (std::map<std::string, int>{{"render", 3}}));
 }
 
 TEST_F(Interp, StyleMeasuresTheTextAgain) {
@@ -243,7 +285,8 @@ TEST_F(Interp, HostileLinesDoNotHurt) {
     for (int i = 0; i < 10000; ++i) many += " 1";
     std::string garbage;
     for (int i = 0; i < 4096; ++i) garbage += char((i * 37) % 255 + 1);
-    for (const std::string& line : {many, garbage, std::string("canvas 2147483647 -2147483648 -2147483648 2147483647"),
+    for (const std::string& line : {std::string("style 2147483647 0 0 0 0 x"), std::string("style -2147483648 0 0 0 0 x"),
+                                    many, garbage, std::string("canvas 2147483647 -2147483648 -2147483648 2147483647"),
                                     std::string("create 3 -2147483648 -2147483648 2147483647 2147483647 0 0")}) {
         RunCommand(doc, line);
     }

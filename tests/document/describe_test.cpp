@@ -38,6 +38,32 @@ TEST_F(Describe, WritesEveryNonDefaultSetting) {
                      "text Segoe", "style -12 255 1 0 1 Segoe_UI_Light", "select 3"}));
 }
 
+TEST_F(Describe, TextHeadLinesAlwaysMakeTheirElement) {
+    // A text starting with a space, and a kind without a drawing whose text
+    // was emptied: neither may leave its settings to the element before it.
+    Exec({"create 4 0 0 10 10 0 0", "text a", "newtext  b c ", "move 5 6", "create 9 0 0 1 1 0 0", "newtext",
+          "create 9 0 0 1 1 0 0", "newtext  "});
+    const Lines lines = Description(doc);
+    EXPECT_EQ(lines, (Lines{"canvas 0 0 750 175", "create 4 0 0 10 10 0 0 0 0", "text b c", "move 5 6",
+                            "style 0 0 0 0 0 "}));
+    doc.ElementCount = 0;
+    for (const std::string& line : lines) ASSERT_EQ(ExecuteCommand(doc, line, false), CommandResult::Done);
+    ASSERT_EQ(doc.ElementCount, 2);
+    EXPECT_EQ((TPoint{E(0).Left, E(0).Top}), (TPoint{0, 0}));
+    EXPECT_EQ(E(1).Source, "b c");
+    EXPECT_EQ((TPoint{E(1).Left, E(1).Top}), (TPoint{5, 6}));
+}
+
+TEST_F(Describe, FieldsWrittenDirectlyNeverBreakALine) {
+    // A tool window previews by writing fields; a pasted break must not
+    // become a command of its own in the saved project.
+    Exec({"text a"});
+    E(0).Source = std::string("a\ndelete 0\r\0x", 13);
+    E(0).Font.Name = "Sans\nhide";
+    EXPECT_EQ(Description(doc), (Lines{"canvas 0 0 750 175", "text a delete 0  x", "move 30 30",
+                                       "style 0 0 0 0 0 Sans_hide", "select 0"}));
+}
+
 TEST_F(Describe, ReplayRebuildsTheSameDescription) {
     Exec({"create 4 10 20 110 70 1 2 3 4", "rot 45", "shadow 5 5 5 0", "opacity 80", "text Hello there",
           "move 100 40", "style 30 255 0 1 0 DejaVu_Sans", "gradient 2 255 65280 90 50"});

@@ -31,6 +31,20 @@ TEST_F(History, OpacityLinesReplaceEachOther) {
     EXPECT_EQ(E(1).Opacity, 60);
 }
 
+TEST_F(History, RepeatFilterComesBeforeTheOpacityRule) {
+    Run({"text a", "opacity 50"});
+    doc.MarkSaved();
+    E(0).Opacity = 10;
+    const int repaints = host.Repaints;
+    Run({"opacity 50"});  // dropped: not executed, no repaint, nothing changed
+    EXPECT_EQ(E(0).Opacity, 10);
+    EXPECT_EQ(host.Repaints, repaints);
+    EXPECT_FALSE(doc.Changed());
+    Run({"opacity 60"});  // replaces the last line: same count, still unsaved
+    EXPECT_EQ(doc.History, (std::vector<std::string>{"text a", "opacity 60"}));
+    EXPECT_TRUE(doc.Changed());
+}
+
 TEST_F(History, WhatIsRecordedAndRepainted) {
     Run({"Move 5 5"});
     EXPECT_EQ(doc.History, std::vector<std::string>{"Move 5 5"});

@@ -125,8 +125,14 @@ TEST_F(Project, DamagedFilesAreReportedAndChangeNothingSaved) {
     huge[31] = 0x7f;  // 2^62-ish payload
     std::string negative = header;
     negative[31] = char(0xff);
+    // Line breaks alone would cost far more memory as lines than as bytes.
+    const std::string breaks(1'000'001, '\n');
+    std::string manyLines = header;
+    manyLines[24] = char(breaks.size() & 0xff), manyLines[25] = char(breaks.size() >> 8 & 0xff);
+    manyLines[26] = char(breaks.size() >> 16 & 0xff);
     const std::string cases[] = {write("short", "canv"), write("empty", ""), write("cut", header.substr(0, 60) + "xxxx"),
-                                 write("huge", huge + "abc"), write("negative", negative)};
+                                 write("huge", huge + "abc"), write("negative", negative),
+                                 write("lines.txt", "canvas 0 0 1 1" + breaks), write("lines", manyLines + breaks)};
     for (const std::string& p : cases) {
         EXPECT_FALSE(OpenProject(doc, p)) << p;
         EXPECT_TRUE(doc.History.empty());
@@ -135,6 +141,18 @@ TEST_F(Project, DamagedFilesAreReportedAndChangeNothingSaved) {
     EXPECT_EQ(doc.ElementCount, 1);
     EXPECT_EQ(doc.SavedHistoryCount, 7);
     EXPECT_EQ(host.Caption, "before");
+}
+
+TEST_F(Project, BlocksOfAPackageWithoutLinesAreNotTakenLater) {
+    std::string header(128, '\0');
+    header.replace(0, 16, "VESK project    ");
+    std::string picture = header;
+    picture[24] = 7;
+    const std::string path = (Folder() / "no-lines.vesk").string();
+    std::ofstream(path, std::ios::binary) << header << picture << "PIC 7 7";
+    EXPECT_FALSE(OpenProject(doc, path));
+    EXPECT_EQ(ExecuteCommand(doc, "load /nowhere/gone.pic", true), CommandResult::Done);
+    EXPECT_EQ(doc.ElementCount, 0);
 }
 
 TEST_F(Project, MissingFileEmptiesTheHistoryOnly) {

@@ -36,6 +36,8 @@ TEST(Tokens, LinesSplitAtCrLfOrBoth) {
     EXPECT_EQ(SplitLines("a\n"), (V{"a"}));
     EXPECT_EQ(SplitLines("a\n\nb"), (V{"a", "", "b"}));
     EXPECT_EQ(SplitLines(""), V{});
+    for (const char* text : {"a\r\nb\nc\rd", "a\n", "a\n\nb", "", "\r\r\n\n", "x"})
+        EXPECT_EQ(CountLines(text), SplitLines(text).size()) << text;
 }
 
 TEST(Tokens, TrimAndFontNames) {

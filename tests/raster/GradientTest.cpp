@@ -10,8 +10,8 @@ namespace {
 constexpr Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
 constexpr Rgba kHalfWay{170, 0, 170, 255};  // half the light of each
 
-GradientSpec Linear(double angle) {
-    GradientSpec g;
+GradientParams Linear(double angle) {
+    GradientParams g;
     g.c1 = kRed;
     g.c2 = kBlue;
     g.originX = 10;
@@ -22,7 +22,7 @@ GradientSpec Linear(double angle) {
 }
 
 TEST(Gradient, LinearQuarterPointsAndPeriod) {
-    const GradientSpec g = Linear(0);
+    const GradientParams g = Linear(0);
     EXPECT_EQ(GradientColorAt(g, 10, 5), kHalfWay);  // t = 0
     EXPECT_EQ(GradientColorAt(g, 20, 5), kBlue);     // t = L/4
     EXPECT_EQ(GradientColorAt(g, 0, 5), kRed);       // t = -L/4
@@ -35,16 +35,16 @@ TEST(Gradient, LinearQuarterPointsAndPeriod) {
 }
 
 TEST(Gradient, AngleTurnsTheAxisClockwise) {
-    const GradientSpec down = Linear(90);  // t grows downwards
+    const GradientParams down = Linear(90);  // t grows downwards
     EXPECT_EQ(GradientColorAt(down, 10, 15), kBlue);
     EXPECT_EQ(GradientColorAt(down, 50, 15), kBlue);
-    const GradientSpec up = Linear(270);   // the default: blue above the middle line
+    const GradientParams up = Linear(270);   // the default: blue above the middle line
     EXPECT_EQ(GradientColorAt(up, 3, -5), kBlue);
     EXPECT_EQ(GradientColorAt(up, 3, 15), kRed);
 }
 
 TEST(Gradient, RadialDependsOnDistanceOnly) {
-    GradientSpec g = Linear(123);
+    GradientParams g = Linear(123);
     g.radial = true;
     EXPECT_EQ(GradientColorAt(g, 10, 5), kHalfWay);
     EXPECT_EQ(GradientColorAt(g, 10, 15), kBlue);  // distance L/4
@@ -54,7 +54,7 @@ TEST(Gradient, RadialDependsOnDistanceOnly) {
 }
 
 TEST(Gradient, ZeroLengthIsTheHalfWayMixEverywhere) {
-    GradientSpec g = Linear(0);
+    GradientParams g = Linear(0);
     g.length = 0;
     const Picture t = GradientTexture(g, 7, 4);
     EXPECT_EQ(t, Picture(7, 4, kHalfWay));
@@ -65,7 +65,7 @@ TEST(Gradient, ZeroLengthIsTheHalfWayMixEverywhere) {
 }
 
 TEST(Gradient, TextureMatchesPointColoursAndMixesAlphaLinearly) {
-    GradientSpec g = Linear(30);
+    GradientParams g = Linear(30);
     g.c2 = Rgba{0, 0, 255, 55};
     const Picture t = GradientTexture(g, 23, 9);
     ASSERT_EQ(t.width(), 23);

@@ -61,6 +61,28 @@ TEST_F(MainWindowTest, NewProjectAskedAndCancelled) {
     EXPECT_EQ(window->windowTitle(), "Vesk Editor");
 }
 
+TEST_F(MainWindowTest, ConfirmationsAskInTheirOwnWords) {
+    Run({"text a"});
+    prompts.Answers = {Answer::Cancel, Answer::Cancel, Answer::Cancel};
+    Trigger("ActionNewProject");
+    Trigger("ActionDelete");
+    EXPECT_FALSE(window->close());
+    using C = ScriptedPrompts::Confirmation;
+    const C expected[] = {
+        {"New project confirmation", "Are you sure you want to remove all elements?", Buttons::YesCancel},
+        {"Delete confirmation", "Are you sure delete this element?", Buttons::YesCancel},
+        {"On exit confirmation", "Some of changed were not saved. Do you wanna save document?", Buttons::YesNoCancel},
+    };
+    ASSERT_EQ(prompts.Confirmations.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(prompts.Confirmations[k].Caption, expected[k].Caption);
+        EXPECT_EQ(prompts.Confirmations[k].Text, expected[k].Text);
+        EXPECT_EQ(prompts.Confirmations[k].Set, expected[k].Set) << k;
+    }
+    EXPECT_EQ(Doc().ElementCount, 1);
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(MainWindowTest, CloseQuery) {
     EXPECT_TRUE(window->FormCloseQuery());
     EXPECT_TRUE(prompts.Asked.isEmpty());
@@ -128,6 +150,18 @@ TEST_F(MainWindowTest, ExistingProjectAndRevert) {
     Trigger("ActionRevert");
     EXPECT_EQ(Doc().Elements[0].Left, 100);
     EXPECT_FALSE(Doc().Changed());
+}
+
+TEST_F(MainWindowTest, AnUnreadableProjectLeavesTheCaption) {
+    const QString damaged = dir.filePath("damaged.vesk");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("VESK project    but cut short");
+    file.close();
+    prompts.Files = {damaged};
+    Trigger("ActionExisting");
+    EXPECT_EQ(window->windowTitle(), "Vesk Editor");
+    EXPECT_FALSE(prompts.Asked.isEmpty());  // the read error was shown
 }
 
 TEST_F(MainWindowTest, ProjectNamedOnTheCommandLine) {

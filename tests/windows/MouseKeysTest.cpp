@@ -315,5 +315,155 @@ TEST_F(MouseTest, LetterSWritesTheLogUnlessTyping) {
     QDir::setCurrent(previous);
 }
 
+TEST_F(MouseTest, TurningAgainAfterAnUndoStillTurns) {
+    // The second turn's "rot 15" repeats the last history line, so the
+    // repeat filter drops it: the element must turn all the same.
+    const int i = Box(200, 150, 100, 100);
+    window->RedrawCanvas();
+    for (int round = 0; round < 2; ++round) {
+        Press(225, 150);  // the top edge, a quarter along
+        ASSERT_EQ(window->RotateIndex, i);
+        // 20 degrees clockwise about the centre (250, 200), three times as far out.
+        const double q = 20 * M_PI / 180, vx = -75, vy = -150;
+        const int x1 = int(std::lround(250 + vx * std::cos(q) - vy * std::sin(q)));
+        const int y1 = int(std::lround(200 + vx * std::sin(q) + vy * std::cos(q)));
+        MoveTo(x1, y1);
+        Release(x1, y1);
+        EXPECT_EQ(E(i).Rotation, 15) << round;
+        EXPECT_EQ(window->PanelText(5), "15");
+        EXPECT_GT(E(i).RotatedSide, 100) << "the pictures follow the new angle";
+        if (round == 0) {
+            Trigger("ActionUndo");
+            ASSERT_EQ(E(i).Rotation, 0);
+        }
+    }
+    EXPECT_EQ(Doc().History, std::vector<std::string>{"rot 15"});
+    EXPECT_EQ(Doc().Undo.UndoCount, 1);
+    EXPECT_TRUE(Doc().Changed());
+}
+
+TEST_F(MouseTest, ThePaletteTakesNoCanvasPressAndNoKey) {
+    const int i = Box(100, 160, 80, 40);
+    window->RedrawCanvas();
+    ToolPalette* palette = window->Palette();
+    QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(1, 1));  // the margin above the buttons
+    EXPECT_EQ(Doc().Selected, i);
+    palette->Button(2)->click();
+    QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(1, palette->height() - 2));  // below the buttons
+    EXPECT_EQ(window->CurrentTool, 2);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    // Tab cannot take the keys away from the canvas: the arrows still nudge.
+    Doc().Selected = i;
+    window->activateWindow();
+    Surface()->setFocus();
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(window->focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(E(i).Left, 101);
+}
+
+TEST_F(MouseTest, EscapeDropsTheBandAndStopsAResize) {
+    window->Palette()->Button(3)->click();
+    Press(300, 200);
+    MoveTo(350, 250);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    Release(350, 250);
+    EXPECT_EQ(Doc().ElementCount, 0);
+    EXPECT_EQ(window->CurrentTool, 0);
+    const int i = Box(100, 160, 80, 40);
+    window->RedrawCanvas();
+    Press(180, 200);  // handle 5
+    MoveTo(190, 210);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    MoveTo(200, 220);
+    Release(200, 220);
+    EXPECT_EQ((std::pair{E(i).Width, E(i).Height}), (std::pair{90, 50}));  // the size reached at Escape
+    EXPECT_TRUE(Doc().History.empty());
+    EXPECT_EQ(Doc().Undo.UndoCount, 0);
+}
+
+TEST_F(MouseTest, ResizingATextScalesItsFontAndALineKeepsToItsCorners) {
+    RunCommand(Doc(), "text Hello");
+    RunCommand(Doc(), "move 100 160");
+    window->RedrawCanvas();
+    const TElement text = E(0);
+    const size_t lines = Doc().History.size();
+    Drag(text.Left + text.Width, text.Top + text.Height, text.Left + text.Width + 10, text.Top + text.Height + 10);
+    EXPECT_EQ(E(0).Font.Height, text.Height + 10);
+    ASSERT_EQ(Doc().History.size(), lines + 1);  // no "size" line for a text
+    EXPECT_EQ(Doc().History.back().rfind("style " + std::to_string(text.Height + 10) + " ", 0), 0u);
+    EXPECT_EQ(Doc().Undo.UndoCount, 1);
+
+    ExecuteCommand(Doc(), "create 2 300 200 400 160 0 0 1 0", false);  // rising from bottom-left
+    const int l = Doc().Selected;
+    window->RedrawCanvas();
+    const TPoint start = E(l).LineStart, end = E(l).LineEnd;
+    ASSERT_EQ((std::pair{start, end}), (std::pair{TPoint{0, 40}, TPoint{100, 0}}));
+    Drag(400, 200, 420, 220);  // handle 5
+    EXPECT_EQ((std::pair{E(l).LineStart, E(l).LineEnd}), (std::pair{TPoint{0, 60}, TPoint{120, 0}}));
+    EXPECT_EQ(Doc().History.back(), "size 120 60 1");
+}
+
+TEST_F(MouseTest, UncommittedTextIsCommittedByTheNextPress) {
+    const int box = Box(100, 160, 80, 40);
+    Doc().Selected = -1;
+    window->Palette()->Button(1)->click();
+    Press(300, 200);
+    Release(300, 200);
+    Type("ab");
+    window->Palette()->Button(2)->click();  // another tool: the text waits
+    EXPECT_EQ(window->TypedText, "ab");
+    Press(120, 170);  // on the box: the press only commits
+    Release(120, 170);
+    ASSERT_EQ(Doc().ElementCount, 2);
+    EXPECT_EQ(E(1).Source, "ab");
+    EXPECT_EQ((TPoint{E(1).Left, E(1).Top}), (TPoint{300, 200}));
+    EXPECT_EQ(Doc().Selected, 1);
+    EXPECT_EQ(E(box).Left, 100);
+    EXPECT_EQ(window->CurrentTool, 0);
+    EXPECT_TRUE(window->TypedText.empty());
+}
+
+TEST_F(MouseTest, UndoInTheMiddleOfADragLeavesNoStaleIndex) {
+    Box(100, 160, 40, 40);
+    CaptureAndPush(Doc());
+    const int top = Box(500, 250, 40, 40);
+    Doc().Selected = -1;
+    window->RedrawCanvas();
+    Press(510, 260);
+    ASSERT_EQ(window->MoveIndex, top);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);  // the dragged element goes away
+    ASSERT_EQ(Doc().ElementCount, 1);
+    MoveTo(530, 280);
+    Release(530, 280);
+    EXPECT_EQ(Doc().History.back(), "select 1");  // no "move" for an element no longer there
+    EXPECT_EQ(E(0).Left, 100);
+    EXPECT_EQ(window->MoveIndex, -1);
+}
+
+TEST_F(MouseTest, HoverShowsThePositionAndTheHandOverTakeableElements) {
+    Box(100, 160, 80, 40);
+    RunCommand(Doc(), "lock 0");
+    Doc().Selected = -1;
+    window->RedrawCanvas();
+    MoveTo(120, 170);
+    EXPECT_EQ(window->PanelText(3), "X " + QString::number(120 - Doc().CanvasRect.Left));
+    EXPECT_EQ(window->PanelText(4), "Y " + QString::number(170 - Doc().CanvasRect.Top));
+    EXPECT_EQ(Surface()->cursor().shape(), Qt::ArrowCursor);  // locked
+    RunCommand(Doc(), "lock 0");
+    MoveTo(121, 170);
+    EXPECT_EQ(Surface()->cursor().shape(), Qt::PointingHandCursor);
+    MoveTo(Doc().CanvasRect.Right, 250);
+    EXPECT_EQ(Surface()->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(window->PanelText(4), "Y " + QString::number(250 - Doc().CanvasRect.Top));
+}
+
+TEST_F(MouseTest, ShadowButtonWithNothingSelectedOnlyDisarms) {
+    window->Palette()->Button(3)->click();
+    window->Palette()->Button(8)->click();
+    EXPECT_EQ(window->CurrentTool, 0);
+    EXPECT_EQ(Doc().Undo.UndoCount, 0);
+    EXPECT_TRUE(window->Palette()->Button(3)->isEnabled());
+}
+
 }  // namespace
 }  // namespace vesk

@@ -374,6 +374,15 @@ TEST_F(PropertiesToolboxTest, TextPreviewAndNewTextLine) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"style 32 0 0 1 0 DejaVu_Sans", "newtext Hello world"}));
 }
 
+TEST_F(PropertiesToolboxTest, APastedLineBreakBecomesASpace) {
+    Setup({"text Hello"});
+    Open(kPageText);
+    box.XEdit->setText("two\nlines");
+    EXPECT_EQ(Sel().Source, "two lines");
+    box.OKButtonClick();
+    EXPECT_EQ(Lines().back(), "newtext two lines");
+}
+
 TEST_F(PropertiesToolboxTest, ImageSlidersRecolourAPictureAndRecordHsl) {
     renderer.RefreshElement(doc, AddPicture());
     Forget();
