@@ -24,23 +24,29 @@ Picture RotatePicture(const Picture& src, double degrees, double cx, double cy) 
             const double fx = cx + c * px + s * py - 0.5;
             const double fy = cy - s * px + c * py - 0.5;
             if (!(fx > -1.0 && fx < w && fy > -1.0 && fy < h)) continue;  // all four outside
-            const double flx = std::floor(fx), fly = std::floor(fy);
-            const int x0 = int(flx), y0 = int(fly);
+            // fx, fy > -1 here, so truncating the value shifted by one floors it
+            // (without a library call on a plain x86-64 build).
+            const int x0 = int(fx + 1.0) - 1, y0 = int(fy + 1.0) - 1;
+            const double flx = x0, fly = y0;
             const float tx = float(fx - flx), ty = float(fy - fly);
+            // The four source pixels around the sample; outside ones are transparent.
+            auto at = [&](int sx, int sy) {
+                return (sx < 0 || sy < 0 || sx >= w || sy >= h) ? Rgba{} : src.at(sx, sy);
+            };
+            const Rgba p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1), p11 = at(x0 + 1, y0 + 1);
+            if ((p00.a | p10.a | p01.a | p11.a) == 0) continue;  // nothing to sample: stays transparent
             float a = 0, r = 0, g = 0, b = 0;
-            auto tap = [&](int sx, int sy, float weight) {
-                if (sx < 0 || sy < 0 || sx >= w || sy >= h || weight == 0.0f) return;
-                const Rgba p = src.at(sx, sy);
+            auto tap = [&](Rgba p, float weight) {
                 const float wa = weight * float(p.a);
                 a += wa;
                 r += wa * lin[p.r];
                 g += wa * lin[p.g];
                 b += wa * lin[p.b];
             };
-            tap(x0, y0, (1 - tx) * (1 - ty));
-            tap(x0 + 1, y0, tx * (1 - ty));
-            tap(x0, y0 + 1, (1 - tx) * ty);
-            tap(x0 + 1, y0 + 1, tx * ty);
+            tap(p00, (1 - tx) * (1 - ty));
+            tap(p10, tx * (1 - ty));
+            tap(p01, (1 - tx) * ty);
+            tap(p11, tx * ty);
             dst[x] = FinishWeighted(a, r, g, b);
         }
     }
