@@ -33,7 +33,12 @@ void TMainForm::ShowSplash() {
 
 bool TMainForm::SplashVisible() const { return about_->isVisible(); }
 
-void TMainForm::CloseSplash() { about_->close(); }
+void TMainForm::CloseSplash() {
+    about_->close();
+    // The keys and shortcuts go to the editor again, not to nowhere.
+    activateWindow();
+    surface_->setFocus();
+}
 
 void TMainForm::ActionAboutExecute() { prompts_.RunDialog(*about_); }
 
