@@ -21,14 +21,8 @@ void Document::ResetEditingState() {
     MultiSelection.clear();
 }
 
-void ResetElement(Document& doc, int index) {
-    TElement& e = doc.Elements[index];
-    e.Left = doc.CanvasRect.Left;
-    e.Top = doc.CanvasRect.Top;
-    e.Source.clear();
-    e.Kind = 0;
+void ResetLook(TElement& e) {
     e.LineColor = e.FillColor = e.GradientColor = e.LineWidth = e.CornerRadius = 0;
-    e.LoadedPath.clear();
     e.Rotation = 0;
     e.Opacity = 100;
     e.Deleted = false;
@@ -41,8 +35,18 @@ void ResetElement(Document& doc, int index) {
     e.ShadowOffsetX = e.ShadowOffsetY = 5;
     e.ShadowBlur = 5;
     e.ShadowOn = false;
-    e.LineStart = e.LineEnd = TPoint{};
     e.Hue = e.Saturation = e.Lightness = 0;
+}
+
+void ResetElement(Document& doc, int index) {
+    TElement& e = doc.Elements[index];
+    e.Left = doc.CanvasRect.Left;
+    e.Top = doc.CanvasRect.Top;
+    e.Source.clear();
+    e.Kind = 0;
+    e.LoadedPath.clear();
+    ResetLook(e);
+    e.LineStart = e.LineEnd = TPoint{};
 }
 
 void SwapElements(Document& doc, int a, int b) { std::swap(doc.Elements[a], doc.Elements[b]); }

@@ -69,6 +69,10 @@ public:
 };
 
 // Entry management.
+// The settings every new element starts with: no colours, line width or
+// corners, no rotation, fully opaque, shown, unlocked, no gradient, the
+// default shadow switched off, no colour adjustment.
+void ResetLook(TElement& e);
 void ResetElement(Document& doc, int index);
 void SwapElements(Document& doc, int a, int b);
 // Initialises entry `index` as a new element; false when it could not be made.

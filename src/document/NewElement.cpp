@@ -93,20 +93,7 @@ bool InitElement(Document& doc, int index, int kind, const std::string& source, 
     e.Top = doc.CanvasRect.Top;
     e.Source = source;
     e.Kind = uint8_t(kind & 0xFF);
-    e.LineColor = e.FillColor = e.GradientColor = e.LineWidth = e.CornerRadius = 0;
-    e.Rotation = 0;
-    e.Opacity = 100;
-    e.Deleted = false;
-    e.Visible = true;
-    e.Locked = false;
-    e.RotatedSide = 0;
-    e.GradientType = 0;
-    e.GradientAngle = 0;
-    e.GradientScale = 100;
-    e.ShadowOffsetX = e.ShadowOffsetY = 5;
-    e.ShadowBlur = 5;
-    e.ShadowOn = false;
-    e.Hue = e.Saturation = e.Lightness = 0;
+    ResetLook(e);
     if (!interactive) {
         e.FinalBitmap.reset();
         e.ShadowBitmap.reset();

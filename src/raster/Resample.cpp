@@ -9,21 +9,11 @@
 
 namespace vesk {
 
-namespace {
-
-// For each output position along one axis: the source pixels it reads and
-// their weights (summing to 1).
-struct AxisTaps {
-    std::vector<int> first;   // per output position, index into index/weight
-    std::vector<int> index;
-    std::vector<float> weight;
-
-    int count(size_t o) const { return first[o + 1] - first[o]; }
-};
-
 // Output positions o0 .. o1-1 of an axis of n source pixels stretched to m.
-AxisTaps BuildTaps(int n, int64_t m, int64_t o0, int64_t o1) {
-    AxisTaps taps;
+void BuildTaps(AxisTaps& taps, int n, int64_t m, int64_t o0, int64_t o1) {
+    taps.first.clear();
+    taps.index.clear();
+    taps.weight.clear();
     taps.first.reserve(size_t(o1 - o0) + 1);
     auto add = [&](int64_t i, double w) {
         taps.index.push_back(int(i));
@@ -57,8 +47,10 @@ AxisTaps BuildTaps(int n, int64_t m, int64_t o0, int64_t o1) {
         }
     }
     taps.first.push_back(int(taps.index.size()));
-    return taps;
 }
+
+namespace {
+
 
 // One source row resampled horizontally into alpha-weighted linear sums,
 // four floats a pixel: alpha (0..255), then red, green, blue.
@@ -121,8 +113,9 @@ Picture ResampleRegion(const Picture& src, int64_t w, int64_t h, int64_t left, i
     const int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(top + partH, h);
     if (x0 >= x1 || y0 >= y1) return out;
 
-    const AxisTaps tx = BuildTaps(src.width(), w, x0, x1);
-    const AxisTaps ty = BuildTaps(src.height(), h, y0, y1);
+    AxisTaps tx, ty;
+    BuildTaps(tx, src.width(), w, x0, x1);
+    BuildTaps(ty, src.height(), h, y0, y1);
     const size_t width = size_t(x1 - x0);
     RowCache cache(src, tx, width);
     std::vector<float> sum(4 * width);

@@ -73,41 +73,15 @@ void BuildZoomTaps(ZoomResampler::Taps& taps, int n, int64_t m, int count) {
     taps.sourceSize = n;
     taps.scaledSize = m;
     taps.count = count;
-    taps.first.clear();
-    taps.index.clear();
-    taps.weight.clear();
-    auto add = [&](int64_t i, double w) {
-        taps.index.push_back(int(i));
-        taps.weight.push_back(float(w));
-    };
-    for (int64_t o = 0; o < count; ++o) {
-        taps.first.push_back(int(taps.index.size()));
-        if (m == n) {
-            add(o, 1.0);
-        } else if (m > n) {
-            // Enlarging: the output pixel's centre in source pixel-centre units.
-            const double sx = (double(o) + 0.5) * double(n) / double(m) - 0.5;
-            const double fl = std::floor(sx);
-            const int64_t i0 = std::clamp<int64_t>(int64_t(fl), 0, n - 1);
-            const int64_t i1 = std::clamp<int64_t>(int64_t(fl) + 1, 0, n - 1);
-            if (i0 == i1) {
-                add(i0, 1.0);
-            } else {
-                const double w1 = HalfCosineWeight(sx - fl);
-                add(i0, 1.0 - w1);
-                add(i1, w1);
-            }
-        } else {
-            // Reducing: each source pixel counts by the part of the output
-            // pixel it covers.
-            const int64_t lo = o * n, hi = (o + 1) * n;
-            for (int64_t k = lo / m; k * m < hi; ++k) {
-                const int64_t overlap = std::min(hi, (k + 1) * m) - std::max(lo, k * m);
-                if (overlap > 0) add(k, double(overlap) / double(n));
-            }
-        }
-    }
-    taps.first.push_back(int(taps.index.size()));
+    // The resampler's own tap rule, on the storage these taps already have.
+    AxisTaps axis;
+    axis.first.swap(taps.first);
+    axis.index.swap(taps.index);
+    axis.weight.swap(taps.weight);
+    BuildTaps(axis, n, m, 0, count);
+    taps.first.swap(axis.first);
+    taps.index.swap(axis.index);
+    taps.weight.swap(axis.weight);
     taps.maxIndex = taps.index.empty() ? -1 : *std::max_element(taps.index.begin(), taps.index.end());
     MakeFixed(taps);
 }
