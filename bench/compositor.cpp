@@ -4,6 +4,8 @@
 // The ratios are printed after the runs ("compositor / qpainter").
 #include <benchmark/benchmark.h>
 
+#include "Ratios.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -198,47 +200,13 @@ void BM_QPainter(benchmark::State& st) {
 BENCHMARK(BM_Compositor)->Arg(100)->Arg(200)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainter)->Arg(100)->Arg(200)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual and then compositor / qpainter for each zoom.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // One figure a benchmark: its median when repeated, else its run.
-        for (const Run& r : runs) {
-            const std::string name = r.run_name.str();
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times_[name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), true};
-            else if (r.run_type == Run::RT_Iteration && !times_[name].median)
-                times_[name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), false};
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* zoom : {"100", "200"}) {
-            const auto a = times_.find(std::string("BM_Compositor/") + zoom + "/process_time");
-            const auto b = times_.find(std::string("BM_QPainter/") + zoom + "/process_time");
-            if (a != times_.end() && b != times_.end() && b->second.cpu > 0 && b->second.real > 0)
-                std::printf("compositor / qpainter at %s %%: %.2f in wall time, %.2f in process CPU time\n", zoom,
-                            a->second.real / b->second.real, a->second.cpu / b->second.cpu);
-        }
-    }
-
-private:
-    struct Figure {
-        double real = 0, cpu = 0;
-        bool median = false;
-    };
-    std::map<std::string, Figure> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vesk::bench::RunWithRatios(
+        argc, argv,
+        {{"compositor / qpainter at 100 %", "BM_Compositor/100/process_time", "BM_QPainter/100/process_time"},
+         {"compositor / qpainter at 200 %", "BM_Compositor/200/process_time", "BM_QPainter/200/process_time"}});
 }

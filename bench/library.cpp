@@ -5,6 +5,8 @@
 // The ratio is printed after the runs ("grid / decoding").
 #include <benchmark/benchmark.h>
 
+#include "Ratios.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -116,45 +118,12 @@ BENCHMARK(BM_BuildGrid)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Thumbnails)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOnly)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual and then grid / decoding.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // One figure a benchmark: its median when repeated, else its run.
-        for (const Run& r : runs) {
-            const std::string name = r.run_name.str();
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times_[name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), true};
-            else if (r.run_type == Run::RT_Iteration && !times_[name].median)
-                times_[name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), false};
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto grid = times_.find("BM_BuildGrid/process_time");
-        const auto decode = times_.find("BM_DecodeOnly/process_time");
-        if (grid != times_.end() && decode != times_.end() && decode->second.real > 0 && decode->second.cpu > 0)
-            std::printf("grid / decoding (100 pictures of 1000 x 600): %.2f in wall time, %.2f in process CPU time\n",
-                        grid->second.real / decode->second.real, grid->second.cpu / decode->second.cpu);
-    }
-
-private:
-    struct Figure {
-        double real = 0, cpu = 0;
-        bool median = false;
-    };
-    std::map<std::string, Figure> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vesk::bench::RunWithRatios(argc, argv,
+                                      {{"grid / decoding (100 pictures of 1000 x 600)", "BM_BuildGrid/process_time",
+                                        "BM_DecodeOnly/process_time"}});
 }

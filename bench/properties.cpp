@@ -7,6 +7,8 @@
 // one frame at 60 Hz (16 ms).
 #include <benchmark/benchmark.h>
 
+#include "Ratios.h"
+
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -130,40 +132,16 @@ BENCHMARK(BM_PreviewAfterChange)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(
 BENCHMARK(BM_RedrawElementOnly)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintOnly)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-// Prints the runs, then each preview against the repaint alone.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times_[r.run_name.str()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto base = times_.find("BM_RepaintOnly/process_time");
-        if (base == times_.end() || base->second.real <= 0 || base->second.cpu <= 0) return;
-        for (const auto& [name, t] : times_)
-            if (name != base->first)
-                std::printf("%s / repaint: %.1f in wall time, %.1f in CPU time (%.2f ms wall, %.2f ms CPU; bar 16 ms)\n",
-                            name.c_str(), t.real / base->second.real, t.cpu / base->second.cpu, t.real, t.cpu);
-    }
-
-private:
-    struct Figure {
-        double real = 0, cpu = 0;
-    };
-    std::map<std::string, Figure> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    // Each preview against the repaint alone; the bar is 16 ms a preview.
+    const std::string base = "BM_RepaintOnly/process_time";
+    return vesk::bench::RunWithRatios(
+        argc, argv,
+        {{"gradient knob preview / repaint", "BM_PreviewAfterChange/0/process_time", base},
+         {"shadow offset preview / repaint", "BM_PreviewAfterChange/1/process_time", base},
+         {"element redraw / repaint", "BM_RedrawElementOnly/process_time", base}});
 }

@@ -49,19 +49,13 @@ void BuildTaps(AxisTaps& taps, int n, int64_t m, int64_t o0, int64_t o1) {
     taps.first.push_back(int(taps.index.size()));
 }
 
-namespace {
-
-
-// One source row resampled horizontally into alpha-weighted linear sums,
-// four floats a pixel: alpha (0..255), then red, green, blue.
-void HorizontalPass(const Rgba* row, const AxisTaps& tx, float* out) {
+void ResampleRow(const Rgba* row, const int* first, const int* index, const float* weight, size_t n, float* out) {
     const float* lin = LinearFloatTable();
-    const size_t n = tx.first.size() - 1;
     for (size_t o = 0; o < n; ++o) {
         float a = 0, r = 0, g = 0, b = 0;
-        for (int t = tx.first[o]; t < tx.first[o + 1]; ++t) {
-            const Rgba p = row[tx.index[t]];
-            const float wa = tx.weight[t] * float(p.a);
+        for (int t = first[o]; t < first[o + 1]; ++t) {
+            const Rgba p = row[index[t]];
+            const float wa = weight[t] * float(p.a);
             a += wa;
             r += wa * lin[p.r];
             g += wa * lin[p.g];
@@ -74,6 +68,10 @@ void HorizontalPass(const Rgba* row, const AxisTaps& tx, float* out) {
     }
 }
 
+namespace {
+
+
+
 // The two most recent horizontally resampled rows: enough for both
 // directions, since the rows an output row reads only move forward.
 class RowCache {
@@ -85,7 +83,8 @@ public:
         for (int s = 0; s < 2; ++s)
             if (index_[s] == y) return rows_[s].data();
         const int s = index_[0] < index_[1] ? 0 : 1;  // drop the older row
-        HorizontalPass(src_.row(y), tx_, rows_[s].data());
+        ResampleRow(src_.row(y), tx_.first.data(), tx_.index.data(), tx_.weight.data(), tx_.first.size() - 1,
+                    rows_[s].data());
         index_[s] = y;
         return rows_[s].data();
     }

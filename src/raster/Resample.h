@@ -28,6 +28,11 @@ struct AxisTaps {
 // source pixels by their overlap.
 void BuildTaps(AxisTaps& taps, int n, int64_t m, int64_t o0, int64_t o1);
 
+// One source row resampled along its axis with taps (first, index, weight) for
+// n output positions, as alpha-weighted linear sums: four floats a pixel,
+// alpha (0..255), then red, green, blue.
+void ResampleRow(const Rgba* row, const int* first, const int* index, const float* weight, size_t n, float* out);
+
 // The part [left, left + partW) x [top, top + partH) of `src` resampled to
 // w x h, without computing the rest. Parts outside 0..w, 0..h stay
 // transparent. Throws PictureTooLarge when partW x partH is beyond the limits.

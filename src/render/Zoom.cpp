@@ -92,26 +92,10 @@ const float* ZoomResampler::Row(const Picture& src, int y) {
     for (int s = 0; s < 2; ++s)
         if (rowIndex_[s] == y) return rows_[s].data();
     const int s = rowIndex_[0] < rowIndex_[1] ? 0 : 1;  // rows only move forward: drop the older
-    const float* lin = LinearFloatTable();
-    const Rgba* row = src.row(y);
-    float* out = rows_[s].data();
-    for (int o = 0; o < tx_.count; ++o) {
-        float a = 0, r = 0, g = 0, b = 0;
-        for (int t = tx_.first[size_t(o)]; t < tx_.first[size_t(o) + 1]; ++t) {
-            const Rgba p = row[tx_.index[size_t(t)]];
-            const float wa = tx_.weight[size_t(t)] * float(p.a);
-            a += wa;
-            r += wa * lin[p.r];
-            g += wa * lin[p.g];
-            b += wa * lin[p.b];
-        }
-        out[4 * o] = a;
-        out[4 * o + 1] = r;
-        out[4 * o + 2] = g;
-        out[4 * o + 3] = b;
-    }
+    ResampleRow(src.row(y), tx_.first.data(), tx_.index.data(), tx_.weight.data(), size_t(tx_.count),
+                rows_[s].data());
     rowIndex_[s] = y;
-    return out;
+    return rows_[s].data();
 }
 
 void ZoomResampler::DrawGeneral(const Picture& src, Picture& dst, int w, int h, Rgba background) {
