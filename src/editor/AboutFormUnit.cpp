@@ -9,6 +9,7 @@
 
 #include "editor/Prompts.h"
 #include "editor/Settings.h"
+#include "Version.h"
 
 namespace vesk {
 
@@ -58,7 +59,7 @@ TAboutForm::TAboutForm(QWidget* owner, Prompts& prompts)
     setFixedSize(301, 267);
 
     AuthorLabel = new QLabel(QStringLiteral("Vesk Editor \u2014 made by the Vesk team"), this);
-    VersionLabel = new QLabel(QStringLiteral("Version 1.2"), this);
+    VersionLabel = new QLabel(QStringLiteral("Version %1").arg(QLatin1String(kShortVersion)), this);
     Image1 = new TAboutLogo(this);
     LinkLabel = new QLabel(this);
     LinkLabel->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(Address()));
