@@ -1,6 +1,7 @@
 // Pictures brought in from the library window and from a file on disk: the
 // command lines they leave and the undo step each makes.
 #include "LibraryFixture.h"
+#include "editor/StartFolders.h"
 
 namespace vesk {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(LibraryTest, ImportFromComputerLoadsTheChosenFile) {
     prompts.Files = {chosen};
     Trigger("ActionImportFromComputer");
     ASSERT_EQ(prompts.FileQuestions.size(), 1);
-    EXPECT_EQ(prompts.FileQuestions[0].Folder, QString::fromStdString(window->PictsFolder));
+    EXPECT_EQ(prompts.FileQuestions[0].Folder, StartFolder(FileKind::Picture, {}));
     EXPECT_EQ(prompts.FileQuestions[0].Filter, "Picture file (*.png *.jpg)");
     EXPECT_EQ(Doc().History, (std::vector<std::string>{"load " + chosen.toStdString()}));
     EXPECT_EQ(Doc().Undo.UndoCount, 1);
