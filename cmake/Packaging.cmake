@@ -9,8 +9,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Compose banners and web graphics from pic
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://vesk.example.org")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Compose banners and web graphics from pictures, text and shapes
-Vesk Editor composes one raster picture from a stack of up to 51 elements:
+# The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the long description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vesk Editor composes one raster picture from a stack of up to 51 elements:
 pictures, styled text, lines, rectangles and ellipses. Every edit is a line
 of a small command language; projects are .vesk packages that embed their
 pictures. The package holds the editor, vesk-editor, and the same engine
