@@ -2,30 +2,16 @@
 // and without opening a project of that name; bad usage exits with 2.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
+#include "Process.h"
 #include "Version.h"
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-// Runs vesk-editor with `environment` prefixed (e.g. "DISPLAY= "); stdout and stderr both captured.
+// Runs vesk-editor with `environment` (env arguments); stdout and stderr both captured.
 Result Editor(const std::string& environment, const std::string& args) {
-    const std::string command = "env " + environment + " " + VESK_BIN_DIR + "/vesk-editor " + args + " 2>&1 </dev/null";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return Capture("env " + environment + " " + VESK_BIN_DIR + "/vesk-editor " + args + " 2>&1 </dev/null");
 }
 
 // No display and the X11 platform asked for: a window would fail to start.
