@@ -1,10 +1,13 @@
 # Entry points for newcomers and CI. Every target installs what is missing first.
 # `make run PROJECT=path.vesk` opens a project at start-up.
+# `make install` installs what `make` built into PREFIX (default /usr/local);
+# `make package` makes a Debian package (build/vesk-editor_<version>_<arch>.deb).
 BUILD ?= build
+PREFIX ?= /usr/local
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench fuzz clean
+.PHONY: all deps configure build test run install package bench fuzz clean
 
 all: build
 
@@ -22,6 +25,18 @@ test: build
 
 run: build
 	$(BUILD)/bin/vesk-editor $(PROJECT)
+
+# Installs what `make` built; no building here, so `sudo make install` writes
+# nothing into the build tree.
+install:
+	@test -x $(BUILD)/bin/vesk-editor || { echo "Nothing built yet: run make first."; exit 1; }
+	cmake --install $(BUILD) --prefix $(PREFIX)
+	@# The desktop learns the new file type and menu entry (the .deb does this by triggers).
+	-update-mime-database $(PREFIX)/share/mime
+	-update-desktop-database -q $(PREFIX)/share/applications
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@for b in $$(find $(BUILD)/bench -maxdepth 1 -type f -executable -name 'bench_*' | sort); do \

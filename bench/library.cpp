@@ -74,7 +74,7 @@ struct LibraryWindow {
         InitializeDocument(doc);
         doc.CanvasRect = TRect{0, 0, 750, 175};
         form = std::make_unique<TLibraryForm1>(nullptr, prompts, doc);
-        form->LibraryPath = Category().library;
+        form->LibraryFolders = {Category().library};
         form->show();
         for (int i = 0; i < 100000 && !form->windowTitle().startsWith("Import from directory"); ++i)
             QApplication::processEvents();

@@ -8,7 +8,7 @@ packages=(g++ cmake ninja-build make qt6-base-dev libgl-dev libgtest-dev libgmoc
           qt6-image-formats-plugins desktop-file-utils appstream shared-mime-info dpkg-dev file)
 case "${1:-}" in
   --fuzz) packages+=(clang libclang-rt-14-dev) ;;
-  --look) packages+=(xvfb x11-apps imagemagick) ;;
+  --look) packages+=(xvfb x11-apps x11-utils imagemagick) ;;
 esac
 
 missing=()

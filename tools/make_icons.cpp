@@ -1,13 +1,22 @@
 // Draws the tool palette's button pictures and writes them as PNG files:
-// resources/icons/<name>.png (24 x 24) and <name>@2x.png (48 x 48).
-// Run `build/bin/make_icons resources/icons` after changing a drawing.
+// resources/icons/<name>.png (24 x 24) and <name>@2x.png (48 x 48). Draws
+// the application icon and the project file icon from one list of shapes
+// each, as PNG files at the desktop's icon sizes and as SVG files:
+// resources/desktop/icons/<name>-<size>.png and <name>.svg.
+// Run `build/bin/make_icons resources/icons resources/desktop/icons` after
+// changing a drawing.
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextStream>
 #include <functional>
 #include <map>
+#include <vector>
+
+#include "DesktopIcons.h"
 
 namespace {
 
@@ -113,12 +122,7 @@ const std::map<QString, Drawing>& Drawings() {
     return drawings;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QDir out(argc > 1 ? argv[1] : ".");
+bool WritePaletteIcons(const QDir& out) {
     for (const auto& [name, draw] : Drawings()) {
         for (int scale : {1, 2}) {
             QImage image(24 * scale, 24 * scale, QImage::Format_ARGB32_Premultiplied);
@@ -130,8 +134,30 @@ int main(int argc, char** argv) {
             draw(p);
             p.end();
             const QString file = out.filePath(name + (scale == 2 ? "@2x.png" : ".png"));
-            if (!image.save(file)) return 1;
+            if (!image.save(file)) return false;
         }
     }
+    return true;
+}
+
+bool WriteDesktopIcons(const QDir& out) {
+    for (const auto& [name, shapes] : DesktopIcons()) {
+        for (int size : kDesktopIconSizes)
+            if (!PaintShapes(shapes, size).save(out.filePath(QStringLiteral("%1-%2.png").arg(name).arg(size))))
+                return false;
+        QFile svg(out.filePath(name + ".svg"));
+        if (!svg.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        QTextStream(&svg) << ShapesSvg(shapes);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (!WritePaletteIcons(QDir(argc > 1 ? argv[1] : "."))) return 1;
+    if (argc > 2 && !WriteDesktopIcons(QDir(argv[2]))) return 1;
     return 0;
 }

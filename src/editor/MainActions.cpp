@@ -6,8 +6,10 @@
 #include "document/Commands.h"
 #include "document/Project.h"
 #include "document/Undo.h"
+#include "editor/Desktop.h"
 #include "editor/MainUnit.h"
-#include "editor/Settings.h"
+#include "editor/StartFolders.h"
+#include "io/LibraryFolder.h"
 #include "io/LibraryUnit1.h"
 
 namespace vesk {
@@ -43,13 +45,18 @@ void TMainForm::ActionExistingExecute() {
     // Opening replaces the document: unsaved work is offered a save first.
     if (!FormCloseQuery()) return;
     const auto file = prompts_.OpenFile(
-        this, FileQuestion{QStringLiteral("Existing Project"), QString::fromStdString(AppFolder),
+        this, FileQuestion{QStringLiteral("Existing Project"), StartFolder(FileKind::Project, Doc.ProjectFileName),
                            QStringLiteral("Project Files (*.vesk)"), QStringLiteral("vesk")});
     if (!file) return;
+    RememberFolder(FileKind::Project, *file);
+    LoadProject(*file);
+}
+
+void TMainForm::LoadProject(const QString& file) {
     const QString caption = windowTitle();
     setWindowTitle(QStringLiteral("Loading ..."));
     WaitCursor wait;
-    Doc.ProjectFileName = file->toStdString();
+    Doc.ProjectFileName = file.toStdString();
     ResetEditing();
     // A project that cannot be read leaves the caption it had, not "Loading ...".
     if (OpenProjectFile(Doc, Doc.ProjectFileName) == OpenOutcome::Failed) setWindowTitle(caption);
@@ -58,8 +65,9 @@ void TMainForm::ActionExistingExecute() {
 
 bool TMainForm::SaveProjectAs() {
     const auto file = prompts_.SaveFile(
-        this, FileQuestion{QStringLiteral("Save as..."), QString::fromStdString(AppFolder),
+        this, FileQuestion{QStringLiteral("Save as..."), StartFolder(FileKind::Project, Doc.ProjectFileName),
                            QStringLiteral("Project file (*.vesk)"), QString()});
+    if (file) RememberFolder(FileKind::Project, *file);
     // The project keeps its name until a save under the new one succeeds.
     return file && SaveProject(Doc, file->toStdString());
 }
@@ -117,7 +125,7 @@ void TMainForm::ActionDeleteExecute() {
 }
 
 void TMainForm::ActionImportFromLibraryExecute() {
-    library_->LibraryPath = QString::fromStdString(AppFolder) + QStringLiteral("Library/");
+    library_->LibraryFolders = LibraryFolders(QString::fromStdString(AppFolder));
     if (prompts_.RunDialog(*library_) != QDialog::Accepted) return;
     const QString path = library_->ChosenPath();
     if (path.isEmpty() || !AcceptablePicturePath(path)) return;
@@ -132,8 +140,9 @@ void TMainForm::ActionImportFromLibraryExecute() {
 
 void TMainForm::ActionImportFromComputerExecute() {
     const auto file = prompts_.OpenFile(
-        this, FileQuestion{QStringLiteral("From Computer"), QString::fromStdString(PictsFolder),
+        this, FileQuestion{QStringLiteral("From Computer"), StartFolder(FileKind::Picture, Doc.ProjectFileName),
                            QStringLiteral("Picture file (*.png *.jpg)"), QString()});
+    if (file) RememberFolder(FileKind::Picture, *file);
     if (file && QFileInfo(*file).isFile() && AcceptablePicturePath(*file)) {
         CaptureAndPush(Doc);
         RunCommand(Doc, "load " + file->toStdString(), false);
@@ -143,6 +152,14 @@ void TMainForm::ActionImportFromComputerExecute() {
 
 void TMainForm::ActionRotateToolboxExecute() { ShowPropertiesToolbox(false, -1); }
 
-void TMainForm::ActionHelpExecute() { prompts_.OpenExternally(QString::fromUtf8(kHelpAddress)); }
+void TMainForm::ActionHelpExecute() {
+    const QString appFolder = QString::fromStdString(AppFolder);
+    const QString guide = FindUserGuide(appFolder);
+    if (guide.isEmpty())
+        prompts_.Error(this, QStringLiteral("The user guide is not installed. It was looked for as:\n") +
+                                 UserGuideCandidates(appFolder).join(QLatin1Char('\n')));
+    else
+        prompts_.OpenExternally(guide);
+}
 
 }  // namespace vesk

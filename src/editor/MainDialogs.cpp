@@ -18,7 +18,7 @@ namespace vesk {
 
 void TMainForm::CreateDialogs() {
     about_ = new TAboutForm(this, prompts_);
-    export_ = new TSavePNGForm(this, prompts_, QString::fromStdString(PictsFolder));
+    export_ = new TSavePNGForm(this, prompts_);
     document_ = new TDocumentForm(this);
     layers_ = new TLayersForm(this, Doc);
     library_ = new TLibraryForm1(this, prompts_, Doc);

@@ -13,11 +13,14 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <algorithm>
 
 #include "document/Commands.h"
 #include "document/Project.h"
 #include "editor/CanvasSurface.h"
+#include "editor/Desktop.h"
 #include "editor/ToolPalette.h"
+#include "editor/WindowPlacement.h"
 #include "toolboxes/LayersUnit.h"
 
 namespace vesk {
@@ -82,7 +85,6 @@ TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QStr
     setWindowTitle(QStringLiteral("Vesk Editor"));
     setAcceptDrops(true);
     AppFolder = AppFolderFor(executablePath.toStdString());
-    PictsFolder = PictsFolderFor(executablePath.toStdString());
 
     surface_ = new CanvasSurface(this);
     setCentralWidget(surface_);
@@ -120,10 +122,11 @@ TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QStr
     // client area the window opens with.
     InitializeDocument(Doc);
     Doc.CanvasRect = Document::StartupCanvas(kStartClientWidth, kStartClientHeight);
-    if (!projectArgument.isEmpty()) Doc.ProjectFileName = ProjectPathFromArgument(projectArgument.toStdString());
+    if (!projectArgument.isEmpty()) Doc.ProjectFileName = ProjectPathFor(projectArgument).toStdString();
     MoveIndex = ResizeHandle = -1;
     Doc.Selected = -1;
     resize(kStartClientWidth, kStartClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    RestoreWindowPlace(*this);
     Composer.RefreshToolWindows = [this] {
         UpdateActions();
         if (layers_ && layers_->isVisible()) layers_->RefreshLayers();
@@ -375,8 +378,12 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
-    if (FormCloseQuery()) e->accept();
-    else e->ignore();
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    RememberWindowPlace(*this);
+    e->accept();
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* e) {
@@ -392,6 +399,13 @@ void TMainForm::dropEvent(QDropEvent* e) {
 }
 
 void TMainForm::FormDropFiles(const QStringList& names) {
+    // A project among the names opens in place of the document, after the
+    // unsaved-changes question; the other names of that drop are left alone.
+    const auto project = std::find_if(names.begin(), names.end(), IsProjectFile);
+    if (project != names.end()) {
+        if (FormCloseQuery()) LoadProject(*project);
+        return;
+    }
     const int before = Doc.ElementCount;
     for (const QString& name : names)
         if (QFileInfo(name).isFile() && AcceptablePicturePath(name)) RunCommand(Doc, "load " + name.toStdString(), false);

@@ -41,8 +41,8 @@ inline constexpr int kStartClientHeight = 453;
 class TMainForm : public QMainWindow, public DocumentHost {
     Q_OBJECT
 public:
-    // `executablePath` decides AppFolder and PictsFolder; `projectArgument`
-    // is the first command-line argument (empty for none).
+    // `executablePath` decides AppFolder; `projectArgument` is the project
+    // named on the command line (empty for none).
     TMainForm(Prompts& prompts, const QString& executablePath, const QString& projectArgument = {},
               QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -64,7 +64,9 @@ public:
     // Start-up after the window is first shown: splash, command-line project.
     void FormShow();
 
-    // Drop handling, public so tests can drop names without a drag.
+    // Drop handling, public so tests can drop names without a drag: a project
+    // among the names opens (after the unsaved-changes question), else the
+    // pictures are loaded.
     void FormDropFiles(const QStringList& names);
     // The close query: true when the window may close.
     bool FormCloseQuery();
@@ -106,7 +108,6 @@ public:
     bool LayersFirstShow = true;
 
     std::string AppFolder;
-    std::string PictsFolder;
 
     // Action handlers.
     void ActionNewProjectExecute();
@@ -174,6 +175,8 @@ private:
     void ApplyDefaultShadow();
     void Arrange(const char* verb);
     bool SaveProjectAs();
+    // Opens a project in place of the document (the caller has asked about unsaved changes).
+    void LoadProject(const QString& file);
     bool SaveCurrentProject();
 
     Prompts& prompts_;

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +25,39 @@ void ListFolder(const QString& folder, QStringList& list, bool allEntries) {
                                             QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names)
         if (allEntries || ContainsAny(name, {".jp", ".png", ".gif"})) list << name;
+}
+
+QStringList LibraryFolders(const QString& appFolder) {
+    const QString library = QLatin1String(kDataFolderName) + QStringLiteral("/Library");
+    QStringList folders;
+    const auto add = [&folders](const QString& folder) {
+        const QString clean = QDir::cleanPath(folder) + QLatin1Char('/');
+        if (!folders.contains(clean)) folders << clean;
+    };
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        add(data + QLatin1Char('/') + library);
+    add(appFolder + QStringLiteral("/../share/") + library);
+    add(appFolder + QStringLiteral("/Library"));
+    return folders;
+}
+
+std::vector<LibraryEntry> ListLibrary(const QStringList& folders, const QString& sub, bool allEntries) {
+    std::vector<LibraryEntry> entries;
+    QSet<QString> seen;
+    for (const QString& root : folders) {
+        const QString folder = sub.isEmpty() ? root : root + sub + QLatin1Char('/');
+        QStringList names;
+        ListFolder(folder, names, allEntries);
+        for (const QString& name : names)
+            if (!seen.contains(name)) {
+                seen.insert(name);
+                entries.push_back({name, folder + name});
+            }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const LibraryEntry& a, const LibraryEntry& b) {
+        return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+    });
+    return entries;
 }
 
 bool GetsThumbnail(const QString& name) { return ContainsAny(name, {".jpg", ".jpeg", ".png"}); }

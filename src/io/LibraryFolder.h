@@ -5,8 +5,32 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace vesk {
+
+// The name of the editor's folder in the data folders.
+inline constexpr const char* kDataFolderName = "vesk-editor";
+
+// The picture library folders in lookup order, each ending with "/": the
+// user's data folder (~/.local/share/vesk-editor/Library), the system data
+// folders, the data folder of the prefix the program is installed in
+// (`appFolder`/../share/vesk-editor/Library), then `appFolder`/Library (the
+// build tree). Folders that do not exist are listed too; they add nothing.
+QStringList LibraryFolders(const QString& appFolder);
+
+// An entry of the merged library: its name and the full path of the first
+// library folder that has it.
+struct LibraryEntry {
+    QString Name;
+    QString Path;
+};
+// The entries of `sub` (empty: the library folders themselves) across
+// `folders`, as ListFolder lists them: entries of the same name merge and the
+// earlier folder wins, so a user's category adds to the system one and the
+// user's picture replaces a system picture of the same name. Name order,
+// letter case ignored.
+std::vector<LibraryEntry> ListLibrary(const QStringList& folders, const QString& sub, bool allEntries);
 
 // Appends the names of the entries of `folder` (hidden and system entries
 // included, never "." and ".."): all of them when `allEntries`, else only

@@ -86,7 +86,7 @@ void TLibraryForm1::resizeEvent(QResizeEvent* event) {
 void TLibraryForm1::FormShow() {
     if (!isVisible()) return;
     QStringList categories;
-    ListFolder(LibraryPath, categories, true);
+    for (const LibraryEntry& entry : ListLibrary(LibraryFolders, {}, true)) categories << entry.Name;
     CB1->clear();
     CB1->addItem(QString::fromLatin1(kSelectCategory));
     CB1->addItems(categories);
@@ -137,16 +137,15 @@ void TLibraryForm1::CB1Change() {
     SB->horizontalScrollBar()->setValue(0);
 
     FileList.clear();
-    ListFolder(LibraryPath + category, FileList, false);
-    const QStringList files = FileList;
-    const QString folder = LibraryPath + category + QLatin1Char('/');
+    const std::vector<LibraryEntry> files = ListLibrary(LibraryFolders, category, false);
+    for (const LibraryEntry& entry : files) FileList << entry.Name;
     const int canvasHeight = CanvasHeight();
     for (QFrame* frame : ThumbFrames) frame->hide();
 
     GridCursor cursor;
     QSize extent(0, 0);
     int k = 0;
-    for (const QString& file : files) {
+    for (const auto& [file, path] : files) {
         if (!isVisible()) break;  // closed while loading
         if (k == int(ThumbFrames.size())) MakeSlot();
         QFrame* frame = ThumbFrames[size_t(k)];
@@ -159,8 +158,8 @@ void TLibraryForm1::CB1Change() {
         if (!GetsThumbnail(file)) continue;  // listed, but no thumbnail; the slot waits for the next one
 
         const int top = caption->y() + caption->height() + 5;
-        const LoadedThumbnail thumb = LoadThumbnail(folder + file, canvasHeight);
-        slotFiles_[size_t(k)] = SlotFile{file, QSize(thumb.OwnWidth, thumb.OwnHeight), thumb.Ok};
+        const LoadedThumbnail thumb = LoadThumbnail(path, canvasHeight);
+        slotFiles_[size_t(k)] = SlotFile{file, path, QSize(thumb.OwnWidth, thumb.OwnHeight), thumb.Ok};
         int frameHeight = 0;
         if (thumb.Ok) {
             picture->setPixmap(thumb.Pixels);
@@ -243,7 +242,7 @@ void TLibraryForm1::AnyLabelClick(QObject* sender) {
 
 QString TLibraryForm1::ChosenPath() const {
     if (ChosenIndex < 0 || size_t(ChosenIndex) >= slotFiles_.size()) return {};
-    return LibraryPath + CB1->currentText() + QLatin1Char('/') + slotFiles_[size_t(ChosenIndex)].File;
+    return slotFiles_[size_t(ChosenIndex)].Path;
 }
 
 QSize TLibraryForm1::ChosenOwnSize() const {

@@ -6,7 +6,7 @@
 //
 // Created once at start-up and kept; the thumbnail slots (frame, picture,
 // caption) are made on demand and reused by every category and showing.
-// Each showing reads the library afresh. While a category loads, the window
+// Each showing reads the library folders afresh. While a category loads, the window
 // shows "Loading..." and the wait cursor, the grid is disabled, and pending
 // events run between pictures so the window stays responsive; choosing
 // another category meanwhile abandons the load in progress.
@@ -43,8 +43,9 @@ public:
     QScrollArea* SB = nullptr;
     QFrame* Panel1 = nullptr;  // never shown
 
-    // The library folder, ending with a separator; set before each showing.
-    QString LibraryPath;
+    // The library folders in lookup order, each ending with a separator;
+    // set before each showing. Their categories and pictures merge.
+    QStringList LibraryFolders;
     // The file names of the current category's pictures.
     QStringList FileList;
     std::vector<QFrame*> ThumbFrames;
@@ -74,6 +75,7 @@ protected:
 private:
     struct SlotFile {
         QString File;  // the entry of FileList the slot shows
+        QString Path;  // where that picture is
         QSize Own;
         bool Readable = false;
     };

@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "document/Document.h"
 #include "editor/Prompts.h"
+#include "editor/StartFolders.h"
 #include "render/Export.h"
 
 namespace vesk {
@@ -16,10 +18,8 @@ std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
 
 }  // namespace
 
-TSavePNGForm::TSavePNGForm(QWidget* owner, Prompts& prompts, QString pictsFolder)
-    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      prompts_(prompts),
-      pictsFolder_(std::move(pictsFolder)) {
+TSavePNGForm::TSavePNGForm(QWidget* owner, Prompts& prompts)
+    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), prompts_(prompts) {
     setObjectName(QStringLiteral("SavePNGForm"));
     setWindowTitle(QStringLiteral("Export Canvas As"));
 
@@ -52,10 +52,11 @@ int TSavePNGForm::Tag(const QPushButton* button) { return button->property("Tag"
 std::optional<QString> TSavePNGForm::AskFileName(Kind kind) {
     FileQuestion q;
     q.Caption = windowTitle();
-    q.Folder = pictsFolder_;
+    q.Folder = StartFolder(FileKind::Picture, document_ ? document_->ProjectFileName : std::string());
     q.Filter = QString::fromLatin1(kind == Kind::Jpeg ? kJpegFilter : kPngFilter);
     std::optional<QString> chosen = prompts_.SaveFile(this, q);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
+    RememberFolder(FileKind::Picture, *chosen);
     const char* extension = kind == Kind::Jpeg ? ".jpg" : ".png";
     return FromStd(WithExportExtension(ToStd(*chosen), extension));
 }

@@ -28,7 +28,7 @@ inline constexpr const char* kRewriteText = "The file exists. Are you sure to re
 class TSavePNGForm : public QDialog {
     Q_OBJECT
 public:
-    TSavePNGForm(QWidget* owner, Prompts& prompts, QString pictsFolder);
+    TSavePNGForm(QWidget* owner, Prompts& prompts);
 
     QPushButton* saveJPG = nullptr;    // "Jpeg 90%", Tag 11
     QPushButton* savePNG = nullptr;    // "Save as PNG", Tag 1
@@ -38,7 +38,6 @@ public:
     // What to export. The dialog never owns either. Without a work picture
     // the canvas is composed afresh from the document.
     void SetSource(const Document* document, const Picture* workBitmap);
-    const QString& PictsFolder() const { return pictsFolder_; }
 
     static int Tag(const QPushButton* button);
 
@@ -55,7 +54,6 @@ private:
     void Preview(const QString& path);
 
     Prompts& prompts_;
-    QString pictsFolder_;
     const Document* document_ = nullptr;
     const Picture* workBitmap_ = nullptr;
 };

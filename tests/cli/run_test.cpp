@@ -7,12 +7,9 @@
 #include <fstream>
 #include <string>
 
-namespace {
+#include "Process.h"
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
+namespace {
 
 // Runs `vesk <args>` with `input` on standard input; stderr goes to /dev/null.
 Result Vesk(const std::string& args, const std::string& input = "") {
@@ -20,15 +17,7 @@ Result Vesk(const std::string& args, const std::string& input = "") {
     std::filesystem::create_directories(dir);
     const auto in = dir / "stdin.txt";
     std::ofstream(in, std::ios::binary) << input;
-    const std::string command = std::string(VESK_BIN_DIR) + "/vesk " + args + " < " + in.string() + " 2>/dev/null";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return Capture(std::string(VESK_BIN_DIR) + "/vesk " + args + " < " + in.string() + " 2>/dev/null");
 }
 
 TEST(VeskRun, ReplaysAndDescribes) {

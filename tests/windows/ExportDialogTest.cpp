@@ -8,11 +8,13 @@
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "document/Document.h"
 #include "editor/Prompts.h"
+#include "editor/StartFolders.h"
 #include "io/SavePngUnit.h"
 #include "render/Export.h"
 #include "render/QtPictureCodec.h"
@@ -31,7 +33,7 @@ struct ExportDialogFixture : ::testing::Test {
     Picture work;
     QTemporaryDir dir;
     ScriptedPrompts prompts;
-    TSavePNGForm form{nullptr, prompts, QStringLiteral("/pictures/")};
+    TSavePNGForm form{nullptr, prompts};
     QSignalSpy closed{&form, &QDialog::finished};
 
     enum Button { Jpeg, Png, Transparent };
@@ -104,7 +106,10 @@ TEST_F(ExportDialogFixture, ExtensionIsAddedUnlessTheNameHasItInTheSameCase) {
     EXPECT_EQ(prompts.FileQuestions[0].Filter, "JPEG Picture (*.jpg)");
     EXPECT_EQ(prompts.FileQuestions[3].Filter, "Portable Network Graphics (PNG) (*.png)");
     EXPECT_EQ(prompts.FileQuestions[5].Filter, "Portable Network Graphics (PNG) (*.png)");
-    EXPECT_EQ(prompts.FileQuestions[0].Folder, "/pictures/");
+    // No project: the user's pictures folder first, then the folder used last.
+    EXPECT_EQ(prompts.FileQuestions[0].Folder, ChooseStartFolder({}, {}, {QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                                                         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}));
+    EXPECT_EQ(prompts.FileQuestions[1].Folder, dir.path());
 }
 
 TEST_F(ExportDialogFixture, CanvasPicturesAreTheCanvasAreaOfTheWorkPicture) {

@@ -45,7 +45,7 @@ struct LibraryTest : MainWindowTest {
     }
     // Shows the window as the main window's action does, without its modal loop.
     void ShowLibrary() {
-        Form()->LibraryPath = LibraryFolder() + "/";
+        Form()->LibraryFolders = {LibraryFolder() + "/"};
         Form()->show();
         QApplication::processEvents();
         WaitSettled();

@@ -1,6 +1,7 @@
 // Pictures brought in from the library window and from a file on disk: the
 // command lines they leave and the undo step each makes.
 #include "LibraryFixture.h"
+#include "editor/StartFolders.h"
 
 namespace vesk {
 namespace {
@@ -78,9 +79,10 @@ TEST_F(LibraryTest, ImportFromComputerLoadsTheChosenFile) {
     QImage(64, 48, QImage::Format_RGB32).save(dir.filePath("photo.jpg"));
     const QString chosen = dir.filePath("photo.jpg");
     prompts.Files = {chosen};
+    const QString start = StartFolder(FileKind::Picture, {});
     Trigger("ActionImportFromComputer");
     ASSERT_EQ(prompts.FileQuestions.size(), 1);
-    EXPECT_EQ(prompts.FileQuestions[0].Folder, QString::fromStdString(window->PictsFolder));
+    EXPECT_EQ(prompts.FileQuestions[0].Folder, start);
     EXPECT_EQ(prompts.FileQuestions[0].Filter, "Picture file (*.png *.jpg)");
     EXPECT_EQ(Doc().History, (std::vector<std::string>{"load " + chosen.toStdString()}));
     EXPECT_EQ(Doc().Undo.UndoCount, 1);
