@@ -47,9 +47,10 @@ inline Result Shell(const std::string& command, const std::string& input = "", c
     const auto dir = std::filesystem::temp_directory_path() / ("vesk-cli-io-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     WriteFile(dir / "stdin", input);
-    const std::string full = std::string("cd '") + (cwd.empty() ? dir.string() : cwd) + "' && PATH='" + VESK_BIN_DIR +
-                             "':\"$PATH\" QT_QPA_PLATFORM=offscreen " + command + " < '" + (dir / "stdin").string() +
-                             "' > '" + (dir / "stdout").string() + "' 2> '" + (dir / "stderr").string() + "'";
+    const std::string full = std::string("cd '") + (cwd.empty() ? dir.string() : cwd) + "' && export PATH='" +
+                             VESK_BIN_DIR + "':\"$PATH\" QT_QPA_PLATFORM=offscreen && (\n" + command + "\n) < '" +
+                             (dir / "stdin").string() + "' > '" + (dir / "stdout").string() + "' 2> '" +
+                             (dir / "stderr").string() + "'";
     Result r;
     const int raw = std::system(full.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
