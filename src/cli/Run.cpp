@@ -55,6 +55,7 @@ int RunScript(const QStringList& args, Diagnostics& out) {
         const std::string& line = (*lines)[i];
         host.Line = i + 1;
         const int count = engine.doc.ElementCount;
+        const size_t recorded = engine.doc.History.size();
         const CommandResult result = interactive ? RunCommand(engine.doc, line, true)
                                                  : ExecuteCommand(engine.doc, line, false);
         if (result == CommandResult::Abandoned) {
@@ -63,7 +64,9 @@ int RunScript(const QStringList& args, Diagnostics& out) {
             break;
         }
         if (!interactive) engine.doc.History.push_back(line);
-        if (PictureNotLoaded(engine.doc, line, count))
+        // The editor's repeat rule may drop a line unexecuted; that is no failure.
+        const bool executed = engine.doc.History.size() > recorded;
+        if (executed && PictureNotLoaded(engine.doc, line, count))
             host.Report(i + 1, "no picture added: \"" + line + "\": the file " +
                                    PictureFileOnDisk(engine.doc, std::string(TrimBlanks(RestOfLine(line, 4)))) +
                                    " is missing or not a readable picture");

@@ -64,4 +64,10 @@ inline Result Vesk(const std::string& args, const std::string& input = "", const
     return Shell("vesk " + args, input, cwd);
 }
 
+// A small red square picture at `path` (relative to `dir`), made by vesk itself.
+inline bool MakePicture(const std::filesystem::path& dir, const std::string& path) {
+    WriteFile(dir / (path + ".vsk"), "canvas 0 0 20 20\ncreate 4 0 0 20 20 0 255 0 0\n");
+    return Vesk("export '" + path + ".vsk' '" + path + "'", "", dir.string()).status == 0;
+}
+
 }  // namespace vesk::test

@@ -155,6 +155,17 @@ TEST_F(BatchFixture, APackageTemplateKeepsItsPicturesAndTransparentRowsGetPages)
     EXPECT_TRUE(ReadFile(s.dir / "out/Yo.png") == ReadFile(s.dir / "hand.png"));
 }
 
+TEST_F(BatchFixture, ProgressShowsOnATerminalOnly) {
+    WriteFile(s.dir / "d.csv", "name,colour,picture\nAnn,1,dot.png\nBob,2,dot.png\n");
+    const Result piped = Batch("t.vsk d.csv 'out/{row}.png'");
+    EXPECT_EQ(piped.err, "vesk: 2/2 rendered, 0 failed\n");  // only the summary
+    if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "no script(1) to give vesk a terminal";
+    const Result tty = Shell("script -qec \"vesk batch --jobs 1 t.vsk d.csv 'tty/{row}.png'\" /dev/null", "",
+                             s.dir.string());
+    EXPECT_EQ(tty.status, 0);
+    EXPECT_NE(tty.out.find("\r\033[K1/2 rendered, 0 failed"), std::string::npos) << tty.out;
+}
+
 TEST_F(BatchFixture, MemoryDoesNotGrowWithTheRows) {
     // The peak memory of the largest finished child process so far.
     auto peakKiB = [&](int rows) {

@@ -61,8 +61,7 @@ TEST(VeskConventions, AFailedRunWritesNothingUnlessAskedToKeepGoing) {
 
 TEST(VeskConventions, DroppedLinesAndMissingPicturesAreWarnedWhereTheyAre) {
     Scratch s("dropped");
-    WriteFile(s.dir / "pic.vsk", "canvas 0 0 20 20\ncreate 4 0 0 20 20 0 255 0 0\n");
-    ASSERT_EQ(Vesk("export pic.vsk pic.png", "", s.dir.string()).status, 0);
+    ASSERT_TRUE(MakePicture(s.dir, "pic.png"));
     // A plain text project: the filter drops the missing picture with its lines.
     WriteFile(s.dir / "plain.vsk", "canvas 0 0 100 50\nload gone.png\nmove 3 3\nload pic.png\nmove 9 9\n");
     const Result plain = Vesk("describe --keep-going plain.vsk", "", s.dir.string());
@@ -76,6 +75,8 @@ TEST(VeskConventions, DroppedLinesAndMissingPicturesAreWarnedWhereTheyAre) {
     const Result run = Vesk("run -", "canvas 0 0 9 9\nload fake.png\n", s.dir.string());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("-:2: no picture added: \"load fake.png\""), std::string::npos) << run.err;
+    // The editor's repeat rule drops the second of two equal lines: not a failure.
+    EXPECT_EQ(Vesk("run --interactive -", "load pic.png\nload pic.png\n", s.dir.string()).status, 0);
     // A package whose picture is gone from disk still opens exactly: the block is used.
     ASSERT_EQ(Vesk("run --save p.vesk -", "canvas 0 0 30 30\nload pic.png\n", s.dir.string()).status, 0);
     fs::remove(s.dir / "pic.png");
@@ -84,8 +85,7 @@ TEST(VeskConventions, DroppedLinesAndMissingPicturesAreWarnedWhereTheyAre) {
 
 TEST(VeskConventions, RelativePicturesAreFoundBesideTheScript) {
     Scratch s("relative");
-    WriteFile(s.dir / "art/pic.vsk", "canvas 0 0 20 20\ncreate 4 0 0 20 20 0 255 0 0\n");
-    ASSERT_EQ(Vesk("export art/pic.vsk art/pic.png", "", s.dir.string()).status, 0);
+    ASSERT_TRUE(MakePicture(s.dir, "art/pic.png"));
     WriteFile(s.dir / "art/card.vsk", "canvas 0 0 40 40\nload pic.png\nmove 10 10\n");
     // From another folder: found beside the script, and the line keeps the path as written.
     const Result r = Vesk("run --describe art/card.vsk", "", s.dir.string());
