@@ -1,6 +1,8 @@
 // vesk batch against a shell loop of `vesk export`, 200 rows of the example
 // banner with a different headline, picture and colour per row, both in the
-// same run: rows per second and the batch's peak memory.
+// same run: rows per second, the CPU time of the programs (cpu_s) and the
+// batch's peak memory (20 rows against 200: bounded by the workers). The
+// ratio's "process CPU" is this program's own and means nothing here.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -47,8 +49,13 @@ fs::path Prepare(int rows) {
     return dir;
 }
 
-// Runs a program in `dir` and returns its peak resident memory in KiB, or -1 on failure.
-long Spawn(const std::vector<std::string>& args, const fs::path& dir) {
+struct Usage {
+    long PeakKiB = -1;      // -1: the program failed
+    double CpuSeconds = 0;  // user and system, the program's own processes included
+};
+
+// Runs a program in `dir` and waits for it.
+Usage Spawn(const std::vector<std::string>& args, const fs::path& dir) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -57,26 +64,28 @@ long Spawn(const std::vector<std::string>& args, const fs::path& dir) {
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     fs::current_path(back);
-    if (spawned != 0) return -1;
+    if (spawned != 0) return {};
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return {usage.ru_maxrss, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 void BM_Batch(benchmark::State& state) {
     const int rows = int(state.range(0));
     const fs::path dir = Prepare(rows);
-    long peak = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        peak = Spawn({kVesk, "batch", "banner.vsk", "rows.csv", "out/{row}.png"}, dir);
+        const Usage used = Spawn({kVesk, "batch", "banner.vsk", "rows.csv", "out/{row}.png"}, dir);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (peak < 0) state.SkipWithError("vesk batch failed");
+        if (used.PeakKiB < 0) state.SkipWithError("vesk batch failed");
         state.SetIterationTime(seconds);
         state.counters["rows_per_s"] = rows / seconds;
+        state.counters["cpu_s"] = used.CpuSeconds;
+        state.counters["peak_MiB"] = double(used.PeakKiB) / 1024;
     }
-    state.counters["peak_MiB"] = double(peak) / 1024;
     fs::remove_all(dir);
 }
 
@@ -87,10 +96,12 @@ void BM_ExportLoop(benchmark::State& state) {
                              "' export row-$i.vsk loop/$i.png || exit 1; done";
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (Spawn({"/bin/sh", "-c", loop}, dir) < 0) state.SkipWithError("the export loop failed");
+        const Usage used = Spawn({"/bin/sh", "-c", loop}, dir);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (used.PeakKiB < 0) state.SkipWithError("the export loop failed");
         state.SetIterationTime(seconds);
         state.counters["rows_per_s"] = rows / seconds;
+        state.counters["cpu_s"] = used.CpuSeconds;
     }
     fs::remove_all(dir);
 }
