@@ -2,7 +2,9 @@
 #include <QThread>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "cli/Batch.h"
 #include "cli/Csv.h"
@@ -22,7 +24,7 @@ const CommandSpec kBatchSpec{
     "folders are created. A row that fails is reported as DATA.csv:LINE: and the other rows are still "
     "rendered.",
     {
-        {{"jobs", "j"}, "N", "render N rows at a time (default: one for each processor core)"},
+        {{"j", "jobs"}, "N", "render N rows at a time (default: one for each processor core)"},
         {{"transparent"}, {}, "the elements alone, cropped, on transparency, each with its HTML page (PNG only)"},
         {{"rows"}, "FIRST-LAST", "render only rows FIRST to LAST (FIRST- : to the end), to split a large "
                                  "job over machines; {row} keeps its number"},
@@ -81,34 +83,60 @@ bool ReadHeader(BatchJob& job, Diagnostics& out) {
     return true;
 }
 
-// Two rows writing one file, or a row writing over the template or the
-// data, stop the job before anything is rendered.
-bool OutputsAreDistinct(const BatchJob& job, Diagnostics& out) {
+// Calls `visit(row, line, name)` for every row of the slice whose output name can be made.
+template <typename Visit>
+void ForEachNamedRow(const BatchJob& job, Visit visit) {
     std::ifstream in(job.DataPath, std::ios::binary);
     CsvReader reader(in);
     CsvReader::Record record;
     reader.Next(record);  // the header
-    std::unordered_map<std::string, size_t> written;
-    const std::string inputs[] = {Canonical(job.TemplatePath), Canonical(job.DataPath)};
-    bool distinct = true;
-    for (size_t row = 1; reader.Next(record) && row <= job.Last; ++row) {
+    for (size_t row = 1; row <= job.Last && reader.Next(record); ++row) {
         std::string error;
         const auto name = row >= job.First ? job.Pattern.Name(row, job.RowCount, record.Fields, error) : std::nullopt;
-        if (!name) continue;  // reported when the row is rendered
-        std::vector<std::string> files{Canonical(*name)};
-        if (job.Transparent) files.push_back(Canonical(HtmlPagePath(*name)));
-        for (const std::string& file : files) {
+        if (name) visit(row, record.Line, *name);  // a name that cannot be made fails its row later
+    }
+}
+
+// Two rows writing one file, or a row writing over the template or the
+// data, stop the job before anything is rendered. Each file is first kept
+// as a hash with its row (16 bytes a row, however many rows there are);
+// only files whose hashes meet are compared by name, in a second reading.
+bool OutputsAreDistinct(const BatchJob& job, Diagnostics& out) {
+    const std::string inputs[] = {Canonical(job.TemplatePath), Canonical(job.DataPath)};
+    auto filesOf = [&](const std::string& name) {
+        std::vector<std::string> files{Canonical(name)};
+        if (job.Transparent) files.push_back(Canonical(HtmlPagePath(name)));
+        return files;
+    };
+    const std::hash<std::string> hash;
+    bool distinct = true;
+    std::vector<std::pair<size_t, size_t>> hashes;  // (hash of a file, row)
+    ForEachNamedRow(job, [&](size_t row, size_t line, const std::string& name) {
+        for (const std::string& file : filesOf(name)) {
             if (file == inputs[0] || file == inputs[1]) {
-                out.Print(RowPlace(job, record.Line, row) + "would write over its input " + *name);
+                out.Print(RowPlace(job, line, row) + "would write over its input " + name);
                 distinct = false;
             }
-            const auto [it, fresh] = written.emplace(file, row);
-            if (!fresh) {
-                out.Print(RowPlace(job, record.Line, row) + "would write " + file + ", as row " +
+            hashes.emplace_back(hash(file), row);
+        }
+    });
+    std::sort(hashes.begin(), hashes.end());
+    std::unordered_set<size_t> met;
+    for (size_t i = 1; i < hashes.size(); ++i)
+        if (hashes[i].first == hashes[i - 1].first) met.insert(hashes[i].first);
+    hashes = {};
+    if (!met.empty()) {
+        std::unordered_map<std::string, size_t> written;
+        ForEachNamedRow(job, [&](size_t row, size_t line, const std::string& name) {
+            for (const std::string& file : filesOf(name)) {
+                if (!met.count(hash(file))) continue;
+                const auto [it, fresh] = written.emplace(file, row);
+                if (fresh) continue;
+                out.Print(RowPlace(job, line, row) + "would write " + file + ", as row " +
                           std::to_string(it->second) + " does");
                 distinct = false;
             }
-        }
+        });
     }
     if (!distinct) out.Print("vesk: nothing rendered: every row needs a file of its own");
     return distinct;

@@ -4,7 +4,8 @@ namespace vesk::cli {
 
 namespace {
 constexpr int kEnd = std::char_traits<char>::eof();
-}
+std::string TooLarge() { return "the row is larger than " + std::to_string(kMaxCsvRecordBytes >> 20) + " MiB"; }
+}  // namespace
 
 int CsvReader::Get() {
     const int c = in_.sbumpc();
@@ -19,7 +20,7 @@ int CsvReader::Get() {
 
 void CsvReader::Append(Record& record, std::string& field, char c) {
     if (++recordBytes_ > kMaxCsvRecordBytes) {
-        if (record.Error.empty()) record.Error = "the row is larger than " + std::to_string(kMaxCsvRecordBytes >> 20) + " MiB";
+        if (record.Error.empty()) record.Error = TooLarge();
         return;
     }
     field += c;
@@ -73,7 +74,10 @@ bool CsvReader::Next(Record& record) {
                 c = Get();
             }
         }
-        record.Fields.push_back(std::move(field));
+        // Each field costs its string besides its bytes: a row of a million empty fields is large too.
+        recordBytes_ += sizeof(std::string);
+        if (recordBytes_ <= kMaxCsvRecordBytes) record.Fields.push_back(std::move(field));
+        else if (record.Error.empty()) record.Error = TooLarge();
         field.clear();
         if (c != ',') return true;
     }

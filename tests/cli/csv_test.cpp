@@ -68,8 +68,11 @@ TEST(Csv, AHugeFieldFailsItsRowOnly) {
     const Read r = ReadAll("h\n" + big + "\nok\n");
     ASSERT_EQ(r.rows.size(), 3u);
     EXPECT_NE(r.errors[1].find("larger than"), std::string::npos);
-    EXPECT_LE(r.rows[1][0].size(), vesk::cli::kMaxCsvRecordBytes);
     EXPECT_EQ(r.rows[2], std::vector<std::string>{"ok"});
+    const Read commas = ReadAll("h\n" + std::string(vesk::cli::kMaxCsvRecordBytes / 8, ',') + "\nok\n");
+    EXPECT_NE(commas.errors[1].find("larger than"), std::string::npos);
+    EXPECT_LE(commas.rows[1].size() * sizeof(std::string), vesk::cli::kMaxCsvRecordBytes);
+    EXPECT_EQ(commas.rows[2], std::vector<std::string>{"ok"});
 }
 
 TEST(Placeholders, FillsTemplatesAndRefusesWhatBreaksALine) {
