@@ -60,7 +60,8 @@ int RunScript(const QStringList& args, Diagnostics& out) {
                                                  : ExecuteCommand(engine.doc, line, false);
         if (result == CommandResult::Abandoned) {
             if (interactive) continue;
-            if (i + 1 < lines->size()) host.Report(i + 1, "the run stops at this line; the lines after it are left out");
+            if (i + 1 < lines->size())
+                host.Report(i + 1, "the run stops at this line; the lines after it are left out");
             break;
         }
         if (!interactive) engine.doc.History.push_back(line);

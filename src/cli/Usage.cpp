@@ -74,7 +74,8 @@ int UsageError(const CommandSpec& spec, const std::string& message) {
 }
 
 std::string HelpText(const CommandSpec& spec) {
-    std::string text = "usage: vesk " + spec.Name + " " + spec.Synopsis + "\n\n" + Wrapped(spec.Summary, 0) + "\n\noptions:\n";
+    std::string text = "usage: vesk " + spec.Name + " " + spec.Synopsis + "\n\n";
+    text += Wrapped(spec.Summary, 0) + "\n\noptions:\n";
     std::vector<std::pair<std::string, std::string>> rows{{"-h, --help", "print this help"}};
     for (const OptionSpec& o : spec.Options) rows.emplace_back(OptionColumn(o), o.Help.toStdString());
     for (const auto& [column, help] : rows) {

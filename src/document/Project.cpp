@@ -104,13 +104,14 @@ std::vector<std::string> PlainTextLines(const Document& doc, const std::vector<u
     for (std::string& line : all) {
         ++number;
         if (BeginsWith(line, "load")) {
-            const std::string path(TrimBlanks(RestOfLine(line, 4)));
-            skipping = !IsRegularFile(PictureFileOnDisk(doc, path));
+            const std::string file = PictureFileOnDisk(doc, std::string(TrimBlanks(RestOfLine(line, 4))));
+            skipping = !IsRegularFile(file);
             load = number;
             if (skipping && report)
-                report->Dropped.push_back({number, line, "there is no picture file \"" + PictureFileOnDisk(doc, path) + "\""});
+                report->Dropped.push_back({number, line, "there is no picture file \"" + file + "\""});
         } else if (skipping && report) {
-            report->Dropped.push_back({number, line, "follows line " + std::to_string(load) + ", whose picture is missing"});
+            const std::string reason = "follows line " + std::to_string(load) + ", whose picture is missing";
+            report->Dropped.push_back({number, line, reason});
         }
         if (skipping) continue;
         if (report) report->Numbers.push_back(number);

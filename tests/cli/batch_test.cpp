@@ -64,7 +64,7 @@ TEST_F(BatchFixture, EachOutputIsTheExportOfTheTemplateFilledInByHand) {
 TEST_F(BatchFixture, ManyRowsInParallelMatchOneWorker) {
     std::string csv = "name,colour,picture\n";
     for (int i = 0; i < 24; ++i)
-        csv += "Row " + std::to_string(i) + "," + std::to_string(i * 9973) + "," + (i % 2 ? "dot.png" : "box.png") + "\n";
+        csv += "Row " + std::to_string(i) + "," + std::to_string(i * 9973) + (i % 2 ? ",dot.png\n" : ",box.png\n");
     WriteFile(s.dir / "d.csv", csv);
     ASSERT_EQ(Batch("--jobs 1 t.vsk d.csv 'one/{row}.jpg'").status, 0);
     ASSERT_EQ(Batch("--jobs 4 t.vsk d.csv 'four/{row}.jpg'").status, 0);
