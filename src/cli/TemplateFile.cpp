@@ -11,6 +11,14 @@ namespace {
 constexpr uint64_t kMaxTemplateBytes = uint64_t(1) << 30;
 constexpr size_t kSizeField = 24;  // where a block header holds its payload size (64-bit little-endian)
 
+// The payload size in the block header at `at`; 0 when the header is cut short.
+uint64_t PayloadSize(const std::vector<uint8_t>& bytes, size_t at) {
+    if (bytes.size() < at + size_t(kPackageHeaderSize)) return 0;
+    uint64_t size = 0;
+    for (int i = 7; i >= 0; --i) size = (size << 8) | bytes[at + kSizeField + size_t(i)];
+    return size;
+}
+
 }  // namespace
 
 bool TemplateFile::Read(const std::string& path, std::string& error) {
@@ -24,12 +32,18 @@ bool TemplateFile::Read(const std::string& path, std::string& error) {
         error = path + ": neither a project package nor a plain text project (starting with \"canvas\")";
         return false;
     }
-    uint64_t size = 0;
-    for (int i = 7; i >= 0; --i) size = (size << 8) | (*bytes)[kSizeField + size_t(i)];
-    if (size > bytes->size() - size_t(kPackageHeaderSize)) {
-        error = path + ": the project file is damaged (its command text is cut short)";
-        return false;
+    // The blocks must hold together, or every row would fail alike.
+    size_t at = 0;
+    for (int block = 0; at < bytes->size() && block < kMaxPackageBlocks; ++block) {
+        const uint64_t size = PayloadSize(*bytes, at);
+        if (bytes->size() - at < size_t(kPackageHeaderSize) ||
+            size > bytes->size() - at - size_t(kPackageHeaderSize)) {
+            error = path + ": the project file is damaged (block " + std::to_string(block) + " is cut short)";
+            return false;
+        }
+        at += size_t(kPackageHeaderSize) + size_t(size);
     }
+    const uint64_t size = PayloadSize(*bytes, 0);
     const auto textStart = bytes->begin() + kPackageHeaderSize;
     const auto textEnd = textStart + std::ptrdiff_t(size);
     header_.assign(bytes->begin(), textStart);

@@ -153,6 +153,13 @@ TEST_F(BatchFixture, APackageTemplateKeepsItsPicturesAndTransparentRowsGetPages)
                                   "style 20 65280 0 0 0 DejaVu_Sans\n");
     ASSERT_EQ(Vesk("export --transparent hand.vsk hand.png", "", s.dir.string()).status, 0);
     EXPECT_TRUE(ReadFile(s.dir / "out/Yo.png") == ReadFile(s.dir / "hand.png"));
+    // A damaged package stops the job at once, naming the template.
+    std::string damaged = ReadFile(s.dir / "p.vesk");
+    WriteFile(s.dir / "damaged.vesk", damaged.substr(0, damaged.size() - 10));
+    const Result r2 = Batch("damaged.vesk d.csv 'dmg/{name}.png'");
+    EXPECT_EQ(r2.status, 1);
+    EXPECT_NE(r2.err.find("damaged.vesk: the project file is damaged"), std::string::npos) << r2.err;
+    EXPECT_FALSE(fs::exists(s.dir / "dmg"));
 }
 
 TEST_F(BatchFixture, ProgressShowsOnATerminalOnly) {
