@@ -21,7 +21,7 @@ namespace {
 // Hands out the rows of the slice, one at a time, to the workers.
 class RowSource {
 public:
-    RowSource(const BatchJob& job) : job_(job), in_(job.DataPath, std::ios::binary), reader_(in_) {
+    explicit RowSource(const BatchJob& job) : job_(job), in_(job.DataPath, std::ios::binary), reader_(in_) {
         CsvReader::Record header;
         reader_.Next(header);
     }
@@ -55,8 +55,7 @@ struct Tally {
 // One row: fill the template, open it as `vesk export` opens a project,
 // render. Returns the messages about the row (empty when it is exact).
 std::string RenderRow(const BatchJob& job, const CsvReader::Record& record, size_t row, const std::string& scratch,
-                      Diagnostics& out, bool& written) {
-    written = false;
+                      Diagnostics& out) {
     const std::string place = RowPlace(job, record.Line, row);
     if (!record.Error.empty()) return place + record.Error + "\n";
     if (record.Fields.size() != job.Header.Count())
@@ -79,10 +78,9 @@ std::string RenderRow(const BatchJob& job, const CsvReader::Record& record, size
         const auto folder = std::filesystem::path(*name).parent_path();
         if (!folder.empty()) std::filesystem::create_directories(folder, ec);
         error = WriteExport(engine.doc, *name, job.Format, job.Transparent);
-        if (error.empty()) written = true;
-        else messages += "vesk: " + error + "\n";
+        if (!error.empty()) messages += error + "\n";
     } else {
-        messages += "vesk: " + *name + " not written (--keep-going writes it anyway)\n";
+        messages += *name + " not written (--keep-going writes it anyway)\n";
     }
     // Every message of the row carries the row's place in the data file.
     std::string located;
@@ -111,8 +109,7 @@ int RenderRows(const BatchJob& job, Diagnostics& out) {
         CsvReader::Record record;
         size_t row = 0;
         while (rows.Next(record, row)) {
-            bool written = false;
-            std::string messages = RenderRow(job, record, row, file, out, written);
+            std::string messages = RenderRow(job, record, row, file, out);
             if (!messages.empty()) {
                 messages.pop_back();
                 out.Print(messages);

@@ -4,6 +4,8 @@
 
 namespace vesk::cli {
 
+namespace {
+
 const char* const kStatusHelp =
     "exit status:\n"
     "  0  the result is exactly what the input describes\n"
@@ -11,8 +13,6 @@ const char* const kStatusHelp =
     "     that could not be read, a failed write (nothing is written then,\n"
     "     unless --keep-going)\n"
     "  2  bad usage: unknown option, missing or malformed argument\n";
-
-namespace {
 
 std::string OptionColumn(const OptionSpec& o) {
     std::string text;

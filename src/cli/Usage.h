@@ -50,6 +50,5 @@ int UsageError(const CommandSpec& spec, const std::string& message);
 std::string HelpText(const CommandSpec& spec);
 // The whole tool's help (vesk --help, vesk help).
 std::string ToolHelp(const std::vector<const CommandSpec*>& commands);
-extern const char* const kStatusHelp;
 
 }  // namespace vesk::cli
