@@ -45,6 +45,9 @@ public:
     std::vector<std::vector<uint8_t>> EmbeddedPictures;  // blocks of the last package opened
     int32_t EmbeddedCount = -1;
     int32_t NextEmbedded = 0;
+    // The folder a relative "load" path is looked for in (a script's own
+    // folder); empty: the current folder. The line keeps the path as written.
+    std::string PictureFolder;
 
     Services services;
     PictureCodec& Codec() { return services.Codec; }
@@ -75,6 +78,8 @@ public:
 void ResetLook(TElement& e);
 void ResetElement(Document& doc, int index);
 void SwapElements(Document& doc, int a, int b);
+// The file a "load" path names: a relative path inside PictureFolder when that is set.
+std::string PictureFileOnDisk(const Document& doc, const std::string& path);
 // Initialises entry `index` as a new element; false when it could not be made.
 bool InitElement(Document& doc, int index, int kind, const std::string& source, bool interactive);
 // The document as the editor starts it: no elements, nothing selected, the

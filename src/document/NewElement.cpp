@@ -37,16 +37,17 @@ int32_t ClampToInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MI
 // Reads the picture of a "load" into the entry: from the next embedded block
 // of the package being opened when the file is gone, else from the file.
 bool ReadPicture(Document& doc, TElement& e, const std::string& path) {
+    const std::string file = PictureFileOnDisk(doc, path);
     const std::vector<uint8_t>* block = nullptr;
     if (doc.NextEmbedded < doc.EmbeddedCount) {
         ++doc.NextEmbedded;
         block = &doc.EmbeddedPictures[size_t(doc.NextEmbedded)];
     }
     std::optional<std::vector<uint8_t>> bytes;
-    if (block && !FileExists(path))
+    if (block && !FileExists(file))
         bytes = *block;
-    else if (FileExists(path))
-        bytes = ReadFileBytes(path);
+    else if (FileExists(file))
+        bytes = ReadFileBytes(file);
     if (!bytes) return false;
     auto decoded = doc.Codec().Decode(std::move(*bytes));
     if (!decoded || !decoded->Source || !decoded->Bitmap) return false;
@@ -85,6 +86,12 @@ bool InitShape(Document& doc, TElement& e) {
 }
 
 }  // namespace
+
+std::string PictureFileOnDisk(const Document& doc, const std::string& path) {
+    if (doc.PictureFolder.empty() || path.empty()) return path;
+    const std::filesystem::path written(path);
+    return written.is_absolute() ? path : (std::filesystem::path(doc.PictureFolder) / written).string();
+}
 
 bool InitElement(Document& doc, int index, int kind, const std::string& source, bool interactive) {
     if (!interactive) ResetElement(doc, index);

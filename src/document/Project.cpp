@@ -94,14 +94,35 @@ bool ReadPackage(Document& doc, const std::vector<uint8_t>& file, std::string& e
 
 // The lines of a plain text project, with every "load" whose picture is
 // missing left out together with the lines that belong to it.
-std::vector<std::string> PlainTextLines(const std::vector<uint8_t>& file) {
+// Empty lines at the very end are the file's last line breaks, not commands.
+std::vector<std::string> PlainTextLines(const Document& doc, const std::vector<uint8_t>& file, OpenReport* report) {
+    std::vector<std::string> all = SplitLines(AsText(file));
+    while (!all.empty() && all.back().empty()) all.pop_back();
     std::vector<std::string> kept;
     bool skipping = false;
-    for (std::string& line : SplitLines(AsText(file))) {
-        if (BeginsWith(line, "load")) skipping = !IsRegularFile(std::string(TrimBlanks(RestOfLine(line, 4))));
-        if (!skipping) kept.push_back(std::move(line));
+    size_t number = 0, load = 0;
+    for (std::string& line : all) {
+        ++number;
+        if (BeginsWith(line, "load")) {
+            const std::string file = PictureFileOnDisk(doc, std::string(TrimBlanks(RestOfLine(line, 4))));
+            skipping = !IsRegularFile(file);
+            load = number;
+            if (skipping && report)
+                report->Dropped.push_back({number, line, "there is no picture file \"" + file + "\""});
+        } else if (skipping && report) {
+            const std::string reason = "follows line " + std::to_string(load) + ", whose picture is missing";
+            report->Dropped.push_back({number, line, reason});
+        }
+        if (skipping) continue;
+        if (report) report->Numbers.push_back(number);
+        kept.push_back(std::move(line));
     }
     return kept;
+}
+
+bool IsLoadLine(const std::string& line) {
+    const auto tokens = Tokenize(line);
+    return !tokens.empty() && tokens[0] == "load";
 }
 
 }  // namespace
@@ -158,7 +179,7 @@ bool OpenProject(Document& doc, const std::string& path) {
     return !doc.History.empty();
 }
 
-OpenOutcome OpenProjectFile(Document& doc, const std::string& path) {
+OpenOutcome OpenProjectFile(Document& doc, const std::string& path, OpenReport* report) {
     doc.History.clear();
     if (IsRegularFile(path)) {
         std::string error;
@@ -179,27 +200,33 @@ OpenOutcome OpenProjectFile(Document& doc, const std::string& path) {
             return OpenOutcome::Failed;
         }
         if (plain)
-            doc.History = PlainTextLines(*file);
+            doc.History = PlainTextLines(doc, *file, report);
         else if (text)
             doc.History = SplitLines(AsText(*text));
     }
     if (doc.History.empty()) DropEmbeddedPictures(doc);
-    else if (!ReplayHistory(doc)) return OpenOutcome::Failed;
+    else if (!ReplayHistory(doc, report)) return OpenOutcome::Failed;
     doc.Host().SetCaption(ProjectCaption(path));
     doc.MarkSaved();
     return doc.History.empty() ? OpenOutcome::Empty : OpenOutcome::Opened;
 }
 
-bool ReplayHistory(Document& doc) {
+bool ReplayHistory(Document& doc, OpenReport* report) {
     doc.ElementCount = 0;
     doc.ResetEditingState();
     bool complete = true;
-    for (const std::string& line : doc.History) {
+    for (size_t i = 0; i < doc.History.size(); ++i) {
+        const std::string& line = doc.History[i];
+        const int count = doc.ElementCount;
+        if (report) report->CurrentLine = i < report->Numbers.size() ? report->Numbers[i] : i + 1;
         if (ExecuteCommand(doc, line, false) == CommandResult::Abandoned) {
             complete = false;
             break;
         }
+        if (report && count == doc.ElementCount && count < kMaxElements && IsLoadLine(line))
+            report->Dropped.push_back({report->CurrentLine, line, "the picture could not be read"});
     }
+    if (report && complete) report->CurrentLine = 0;
     // Blocks left over (a replay that stopped early) are not kept.
     DropEmbeddedPictures(doc);
     for (int i = 0; i < doc.ElementCount; ++i) doc.Renderer().RecomposeElement(doc, i);

@@ -20,13 +20,30 @@ enum class OpenOutcome {
     Empty,   // no file, or a file that holds no command line
     Failed,  // unreadable or damaged, or a line was abandoned (the message was shown)
 };
-OpenOutcome OpenProjectFile(Document& doc, const std::string& path);
+// What opening left out, for a tool that must say so line by line. Line
+// numbers count the lines of the command text from 1.
+struct OpenReport {
+    struct Line {
+        size_t Number = 0;
+        std::string Text;
+        std::string Reason;
+    };
+    // Lines the plain-text filter left out, and "load" lines whose picture
+    // could be read neither from its file nor from the package.
+    std::vector<Line> Dropped;
+    // While replaying: the line being executed (messages arrive during it).
+    // Afterwards: the line the replay stopped at, or 0 when it ran through.
+    size_t CurrentLine = 0;
+    // The number of each History line in the command text (filled by opening).
+    std::vector<size_t> Numbers;
+};
+OpenOutcome OpenProjectFile(Document& doc, const std::string& path, OpenReport* report = nullptr);
 // Reads a package or a plain text project and replays it. True when the
 // project produced at least one command line.
 bool OpenProject(Document& doc, const std::string& path);
 // Rebuilds the document from History; false when a line was abandoned
 // (the elements built up to it stay).
-bool ReplayHistory(Document& doc);
+bool ReplayHistory(Document& doc, OpenReport* report = nullptr);
 // Empties the document; the canvas and the table contents stay.
 void NewDocument(Document& doc);
 

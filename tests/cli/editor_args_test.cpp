@@ -4,14 +4,16 @@
 
 #include <string>
 
-#include "Process.h"
 #include "Version.h"
+#include "Vesk.h"
 
 namespace {
 
+using vesk::test::Result;
+
 // Runs vesk-editor with `environment` (env arguments); stdout and stderr both captured.
 Result Editor(const std::string& environment, const std::string& args) {
-    return Capture("env " + environment + " " + VESK_BIN_DIR + "/vesk-editor " + args + " 2>&1 </dev/null");
+    return vesk::test::Shell("env " + environment + " vesk-editor " + args + " 2>&1");
 }
 
 // No display and the X11 platform asked for: a window would fail to start.

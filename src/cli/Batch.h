@@ -1,0 +1,33 @@
+#pragma once
+// vesk batch: one template rendered for every row of a CSV file.
+#include <cstddef>
+#include <string>
+
+#include "cli/Console.h"
+#include "cli/Output.h"
+#include "cli/Placeholders.h"
+#include "cli/TemplateFile.h"
+
+namespace vesk::cli {
+
+struct BatchJob {
+    std::string TemplatePath, DataPath;
+    bool Transparent = false;
+    bool KeepGoing = false;
+    OutputFormat Format = OutputFormat::Png;
+    size_t First = 1, Last = SIZE_MAX;  // the slice of rows, from 1, inclusive
+    int Jobs = 1;
+    Columns Header{{}};
+    OutputPattern Pattern;
+    TemplateFile Template;
+    size_t RowCount = 0;  // rows in the whole data file
+};
+
+// Renders the rows of the slice over job.Jobs workers, each row's output
+// written whole or not at all. Returns the exit status.
+int RenderRows(const BatchJob& job, Diagnostics& out);
+
+// "DATA.csv:LINE: row N: " in front of every message about a row.
+std::string RowPlace(const BatchJob& job, size_t line, size_t row);
+
+}  // namespace vesk::cli

@@ -1,0 +1,131 @@
+// vesk batch: the rows, rendered in parallel. Each worker has its own
+// document, codec and renderer; the data file is read one record at a time,
+// so memory grows with the workers, not with the rows.
+#include <QTemporaryDir>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "cli/Batch.h"
+#include "cli/Csv.h"
+#include "cli/Engine.h"
+#include "cli/Usage.h"
+#include "document/FileIO.h"
+
+namespace vesk::cli {
+
+namespace {
+
+// Hands out the rows of the slice, one at a time, to the workers.
+class RowSource {
+public:
+    explicit RowSource(const BatchJob& job) : job_(job), in_(job.DataPath, std::ios::binary), reader_(in_) {
+        CsvReader::Record header;
+        reader_.Next(header);
+    }
+    // The next row of the slice and its number; false when none is left.
+    bool Next(CsvReader::Record& record, size_t& row) {
+        std::lock_guard lock(mutex_);
+        while (row_ < job_.Last && reader_.Next(record)) {
+            row = ++row_;
+            if (row >= job_.First) return true;
+        }
+        return false;
+    }
+
+private:
+    const BatchJob& job_;
+    std::mutex mutex_;
+    std::ifstream in_;
+    CsvReader reader_;
+    size_t row_ = 0;
+};
+
+struct Tally {
+    std::atomic<size_t> Rendered{0}, Failed{0};
+    size_t Total = 0;
+    std::string Text() const {
+        return std::to_string(Rendered) + "/" + std::to_string(Total) + " rendered, " +
+               std::to_string(Failed) + " failed";
+    }
+};
+
+// One row: fill the template, open it as `vesk export` opens a project,
+// render. Returns the messages about the row (empty when it is exact).
+std::string RenderRow(const BatchJob& job, const CsvReader::Record& record, size_t row, const std::string& scratch,
+                      Diagnostics& out) {
+    const std::string place = RowPlace(job, record.Line, row);
+    if (!record.Error.empty()) return place + record.Error + "\n";
+    if (record.Fields.size() != job.Header.Count())
+        return place + "the row has " + std::to_string(record.Fields.size()) + " fields, the header names " +
+               std::to_string(job.Header.Count()) + "\n";
+    std::string error;
+    const auto name = job.Pattern.Name(row, job.RowCount, record.Fields, error);
+    if (!name) return place + error + "\n";
+    FillError fill;
+    const auto project = job.Template.ForRow(job.Header, record.Fields, fill);
+    if (!project) return place + Location(job.TemplatePath, fill.Line) + fill.Message + "\n";
+    if (!WriteFileAtomically(scratch, *project, error)) return place + error + "\n";
+
+    Engine engine(out);
+    std::string messages;
+    engine.host.Collect = &messages;
+    const bool exact = OpenForTool(engine, scratch, job.TemplatePath);
+    if (exact || job.KeepGoing) {
+        std::error_code ec;
+        const auto folder = std::filesystem::path(*name).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+        error = WriteExport(engine.doc, *name, job.Format, job.Transparent);
+        if (!error.empty()) messages += error + "\n";
+    } else {
+        messages += *name + " not written (--keep-going writes it anyway)\n";
+    }
+    // Every message of the row carries the row's place in the data file.
+    std::string located;
+    size_t at = 0;
+    while (at < messages.size()) {
+        const size_t end = messages.find('\n', at);
+        located += place + messages.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
+    return located;
+}
+
+}  // namespace
+
+int RenderRows(const BatchJob& job, Diagnostics& out) {
+    Tally tally;
+    if (job.First <= job.RowCount) tally.Total = std::min(job.Last, job.RowCount) - job.First + 1;
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        out.Print("vesk: cannot make a temporary folder: " + scratch.errorString().toStdString());
+        return kInexact;
+    }
+    RowSource rows(job);
+    auto work = [&](int worker) {
+        const std::string file = scratch.filePath(QString("row-%1.vesk").arg(worker)).toStdString();
+        CsvReader::Record record;
+        size_t row = 0;
+        while (rows.Next(record, row)) {
+            std::string messages = RenderRow(job, record, row, file, out);
+            if (!messages.empty()) {
+                messages.pop_back();
+                out.Print(messages);
+            }
+            ++(messages.empty() ? tally.Rendered : tally.Failed);
+            out.Progress(tally.Text());
+        }
+    };
+    const int workers = int(std::min<size_t>(size_t(job.Jobs), std::max<size_t>(tally.Total, 1)));
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w) threads.emplace_back(work, w);
+    work(0);
+    for (std::thread& t : threads) t.join();
+    out.EndProgress();
+    out.Print("vesk: " + tally.Text());
+    return tally.Failed > 0 ? kInexact : kExact;
+}
+
+}  // namespace vesk::cli

@@ -1,0 +1,51 @@
+#pragma once
+// Standard error for the tool: whole messages, "FILE:LINE: " in front of
+// every message about a line, and a progress line on a terminal.
+#include <mutex>
+#include <string>
+
+#include "document/Services.h"
+
+namespace vesk::cli {
+
+// Standard error, one whole message at a time (batch workers share it).
+class Diagnostics {
+public:
+    Diagnostics();
+    void Print(const std::string& message);
+    // Replaces the progress line; shown only when standard error is a terminal.
+    void Progress(const std::string& text);
+    // Ends a progress line so that the next output starts on a line of its own.
+    void EndProgress();
+    bool Terminal() const { return terminal_; }
+
+private:
+    std::mutex mutex_;
+    bool terminal_ = false;
+    bool progressShown_ = false;
+};
+
+// Where a message comes from: "FILE:LINE: ", "FILE: " or nothing.
+std::string Location(const std::string& file, size_t line);
+
+// The document's host in the tool: every message is a problem, printed with
+// the place the tool is at (or handed to `collect` when a batch row gathers them).
+class ConsoleHost : public DocumentHost {
+public:
+    explicit ConsoleHost(Diagnostics& out) : out_(out) {}
+    void ShowMessage(const std::string& text) override;
+
+    std::string File;      // the input being read, as the user named it
+    size_t Line = 0;       // its line being executed, 0 when none
+    const size_t* Following = nullptr;  // when set, the line is read here (a replay's current line)
+    std::string* Collect = nullptr;  // gathers the messages instead of printing them
+    int Problems = 0;
+
+    // A problem the tool itself found, located like the engine's messages.
+    void Report(size_t line, const std::string& text);
+
+private:
+    Diagnostics& out_;
+};
+
+}  // namespace vesk::cli

@@ -1,0 +1,107 @@
+#include "cli/Engine.h"
+
+#include <cstring>
+#include <fstream>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+
+#include "document/FileIO.h"
+#include "document/Project.h"
+#include "document/Tokens.h"
+
+namespace vesk::cli {
+
+namespace {
+
+// Scripts are text: beyond these the input is refused before it is split.
+constexpr uint64_t kMaxScriptBytes = uint64_t(256) << 20;
+constexpr size_t kMaxScriptLines = 1'000'000;
+
+}  // namespace
+
+Engine::Engine(Diagnostics& out) : host(out) {
+    InitializeDocument(doc);
+    doc.CanvasRect = TRect{0, 0, 750, 175};
+}
+
+bool IsPlainTextProject(const std::vector<uint8_t>& bytes) {
+    return bytes.size() >= 6 && std::memcmp(bytes.data(), "canvas", 6) == 0;
+}
+
+std::string ScriptFolder(const std::string& path) {
+    if (path == "-") return {};
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.string();  // empty: the current folder
+}
+
+bool OpenForTool(Engine& engine, const std::string& path, const std::string& shownAs) {
+    ConsoleHost& host = engine.host;
+    host.File = shownAs;
+    host.Line = 0;
+    if (!IsRegularFile(path)) {
+        host.Report(0, "no such project");
+        return false;
+    }
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> head(6);
+        in.read(reinterpret_cast<char*>(head.data()), 6);
+        if (IsPlainTextProject(head)) engine.doc.PictureFolder = ScriptFolder(shownAs);
+    }
+    const int before = host.Problems;
+    OpenReport report;
+    host.Following = &report.CurrentLine;  // messages arrive while a line replays
+    const OpenOutcome outcome = OpenProjectFile(engine.doc, path, &report);
+    host.Following = nullptr;
+    for (const OpenReport::Line& line : report.Dropped)
+        host.Report(line.Number, "\"" + line.Text + "\" left out: " + line.Reason);
+    if (outcome == OpenOutcome::Failed && report.CurrentLine > 0)
+        host.Report(report.CurrentLine, "the opening stops at this line; the lines after it are left out");
+    return outcome != OpenOutcome::Failed && host.Problems == before;
+}
+
+std::optional<std::string> ReadScript(const std::string& path, Diagnostics& out) {
+    if (path == "-") {
+        std::string text;
+        char buffer[65536];
+        while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+            text.append(buffer, size_t(std::cin.gcount()));
+            if (text.size() > kMaxScriptBytes) {
+                out.Print("-: the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
+                return std::nullopt;
+            }
+        }
+        return text;
+    }
+    if (!IsRegularFile(path)) {
+        out.Print(path + ": no such script file");
+        return std::nullopt;
+    }
+    std::string error;
+    const auto bytes = ReadWholeFile(path, kMaxScriptBytes, error);
+    if (!bytes) {
+        out.Print("vesk: " + error);
+        return std::nullopt;
+    }
+    return std::string(bytes->begin(), bytes->end());
+}
+
+std::optional<std::vector<std::string>> ScriptLines(const std::string& text, const std::string& shownAs,
+                                                    Diagnostics& out) {
+    if (CountLines(text) > kMaxScriptLines) {
+        out.Print(shownAs + ": the script holds more than " + std::to_string(kMaxScriptLines) + " lines");
+        return std::nullopt;
+    }
+    std::vector<std::string> lines = SplitLines(text);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+bool PictureNotLoaded(const Document& doc, const std::string& line, int countBefore) {
+    if (doc.ElementCount != countBefore || countBefore >= kMaxElements) return false;
+    const auto tokens = Tokenize(line);
+    return !tokens.empty() && tokens[0] == "load";
+}
+
+}  // namespace vesk::cli

@@ -1,0 +1,48 @@
+#pragma once
+// The engine as the tool runs it: a document with the real picture codec and
+// renderer, reporting to standard error; opening projects and reading scripts.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Console.h"
+#include "document/Document.h"
+#include "render/ElementPictures.h"
+#include "render/QtPictureCodec.h"
+
+namespace vesk::cli {
+
+struct Engine {
+    explicit Engine(Diagnostics& out);
+    QtPictureCodec codec;
+    QtElementRenderer renderer;
+    ConsoleHost host;
+    Document doc{Services{codec, renderer, host}};
+};
+
+// Opens a project (package or plain text) as the editor does and reports,
+// located by line, every line the opening dropped, every picture it could
+// not read and the line it stopped at. `shownAs` names the file in messages;
+// a plain text project finds relative picture paths in its folder.
+// True when the document is exactly what the file describes.
+bool OpenForTool(Engine& engine, const std::string& path, const std::string& shownAs);
+
+// True when `path` is a plain text project (starts with "canvas").
+bool IsPlainTextProject(const std::vector<uint8_t>& bytes);
+
+// The folder relative picture paths of a script at `path` are found in.
+std::string ScriptFolder(const std::string& path);
+
+// A script's text from a file or, for "-", standard input; nothing (with the
+// reason printed) when it cannot be read or is too large.
+std::optional<std::string> ReadScript(const std::string& path, Diagnostics& out);
+
+// The lines of a script; empty lines at its very end are line breaks.
+// Nothing (with the reason printed) when there are too many.
+std::optional<std::vector<std::string>> ScriptLines(const std::string& text, const std::string& shownAs,
+                                                    Diagnostics& out);
+
+// True when a "load" line added no element although the table had room.
+bool PictureNotLoaded(const Document& doc, const std::string& line, int countBefore);
+
+}  // namespace vesk::cli

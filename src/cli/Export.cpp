@@ -1,0 +1,88 @@
+// vesk export and vesk describe: one project, rendered or described.
+#include <iostream>
+
+#include "cli/Engine.h"
+#include "cli/Output.h"
+#include "cli/Subcommands.h"
+#include "document/Describe.h"
+
+namespace vesk::cli {
+
+const CommandSpec kDescribeSpec{
+    "describe",
+    "[--keep-going] PROJECT",
+    "Prints the project (a .vesk package or a plain text project) as the command lines that rebuild it.",
+    {{{"keep-going"}, {}, "print the description even when opening the project failed (the status stays 1)"}},
+    1,
+    1,
+};
+
+const CommandSpec kExportSpec{
+    "export",
+    "[--transparent] [--format png|jpg] [--keep-going] PROJECT OUT.png|OUT.jpg|-",
+    "Renders a project as the editor's export does. The extension of OUT chooses the format (.png, .jpg, "
+    ".jpeg, any letter case); OUT - writes to standard output in the --format given. A failed export "
+    "leaves an existing OUT untouched and creates none.",
+    {
+        {{"transparent"}, {}, "the elements alone, cropped to what they cover, on transparency (PNG only); "
+                              "an HTML page that shows it is written beside a file"},
+        {{"format"}, "png|jpg", "the format for OUT - (with a file name it must agree with the extension)"},
+        {{"keep-going"}, {}, "write OUT even when opening the project dropped or abandoned lines (the "
+                             "status stays 1)"},
+    },
+    2,
+    2,
+};
+
+int DescribeProject(const QStringList& args, Diagnostics& out) {
+    const Parsed p = ParseCommand(kDescribeSpec, args);
+    if (p.Status) return *p.Status;
+    const std::string project = p.Arguments[0].toStdString();
+    Engine engine(out);
+    const bool exact = OpenForTool(engine, project, project);
+    if (exact || p.IsSet("keep-going")) {
+        std::vector<std::string> lines;
+        DescribeDocument(engine.doc, lines);
+        for (const std::string& line : lines) std::cout << line << '\n';
+    }
+    return exact ? kExact : kInexact;
+}
+
+int ExportProject(const QStringList& args, Diagnostics& out) {
+    const Parsed p = ParseCommand(kExportSpec, args);
+    if (p.Status) return *p.Status;
+    const std::string project = p.Arguments[0].toStdString(), target = p.Arguments[1].toStdString();
+    const bool transparent = p.IsSet("transparent");
+    std::optional<OutputFormat> format;
+    if (p.IsSet("format")) {
+        format = FormatOfWord(p.Value("format"));
+        if (!format) return UsageError(kExportSpec, "--format takes png or jpg, not " + p.Value("format"));
+    }
+    if (target == "-") {
+        if (!format) return UsageError(kExportSpec, "OUT - needs --format png or --format jpg");
+    } else {
+        const auto named = FormatOfName(target);
+        if (!named) return UsageError(kExportSpec, "OUT must end in .png, .jpg or .jpeg: " + target);
+        if (format && *format != *named) return UsageError(kExportSpec, "--format disagrees with " + target);
+        format = named;
+    }
+    if (transparent && *format != OutputFormat::Png)
+        return UsageError(kExportSpec, "the transparent export is a PNG");
+
+    Engine engine(out);
+    const bool exact = OpenForTool(engine, project, project);
+    if (!exact && !p.IsSet("keep-going")) {
+        out.Print("vesk: " + target + " not written: " + project +
+                  " is not exactly what it describes (--keep-going writes it anyway)");
+        return kInexact;
+    }
+    engine.host.File.clear();
+    const std::string error = WriteExport(engine.doc, target, *format, transparent);
+    if (!error.empty()) {
+        out.Print("vesk: " + error);
+        return kInexact;
+    }
+    return exact && engine.host.Problems == 0 ? kExact : kInexact;
+}
+
+}  // namespace vesk::cli

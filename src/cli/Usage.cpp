@@ -1,0 +1,105 @@
+#include "cli/Usage.h"
+
+#include <iostream>
+
+namespace vesk::cli {
+
+namespace {
+
+const char* const kStatusHelp =
+    "exit status:\n"
+    "  0  the result is exactly what the input describes\n"
+    "  1  it is not: a line abandoned, lines dropped while opening, a picture\n"
+    "     that could not be read, a failed write (nothing is written then,\n"
+    "     unless --keep-going)\n"
+    "  2  bad usage: unknown option, missing or malformed argument\n";
+
+std::string OptionColumn(const OptionSpec& o) {
+    std::string text;
+    for (const QString& name : o.Names) {
+        if (!text.empty()) text += ", ";
+        text += (name.size() == 1 ? "-" : "--") + name.toStdString();
+    }
+    if (!o.ValueName.isEmpty()) text += " " + o.ValueName.toStdString();
+    return text;
+}
+
+std::string Wrapped(const std::string& text, size_t indent, size_t width = 79) {
+    std::string out, line;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+            out += line + "\n" + std::string(indent, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return out + line;
+}
+
+}  // namespace
+
+Parsed ParseCommand(const CommandSpec& spec, const QStringList& args) {
+    Parsed p;
+    p.Parser = std::make_unique<QCommandLineParser>();
+    QCommandLineParser& parser = *p.Parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(QCommandLineOption({"h", "help"}, "print this help"));
+    for (const OptionSpec& o : spec.Options) parser.addOption(QCommandLineOption(o.Names, o.Help, o.ValueName));
+    if (!parser.parse(args)) {
+        p.Status = UsageError(spec, parser.errorText().toStdString());
+        return p;
+    }
+    if (parser.isSet("help")) {
+        std::cout << HelpText(spec);
+        p.Status = kExact;
+        return p;
+    }
+    p.Arguments = parser.positionalArguments();
+    const int n = int(p.Arguments.size());
+    if (n < spec.MinArguments) p.Status = UsageError(spec, "missing arguments");
+    else if (n > spec.MaxArguments) p.Status = UsageError(spec, "too many arguments");
+    return p;
+}
+
+int UsageError(const CommandSpec& spec, const std::string& message) {
+    std::cerr << "vesk " << spec.Name << ": " << message << "\n"
+              << "usage: vesk " << spec.Name << " " << spec.Synopsis << "\n"
+              << "try 'vesk " << spec.Name << " --help'\n";
+    return kBadUsage;
+}
+
+std::string HelpText(const CommandSpec& spec) {
+    std::string text = "usage: vesk " + spec.Name + " " + spec.Synopsis + "\n\n";
+    text += Wrapped(spec.Summary, 0) + "\n\noptions:\n";
+    std::vector<std::pair<std::string, std::string>> rows{{"-h, --help", "print this help"}};
+    for (const OptionSpec& o : spec.Options) rows.emplace_back(OptionColumn(o), o.Help.toStdString());
+    for (const auto& [column, help] : rows) {
+        const std::string left = "  " + column;
+        text += left.size() < 24 ? left + std::string(24 - left.size(), ' ') : left + "\n" + std::string(24, ' ');
+        text += Wrapped(help, 24) + "\n";
+    }
+    return text + "\n" + kStatusHelp;
+}
+
+std::string ToolHelp(const std::vector<const CommandSpec*>& commands) {
+    std::string text =
+        "usage: vesk COMMAND [options] ARGUMENTS\n\n"
+        "vesk is Vesk Editor's engine without a window: it runs command scripts,\n"
+        "renders projects to JPEG or PNG and renders one template for every row\n"
+        "of a CSV file.\n\ncommands:\n";
+    for (const CommandSpec* c : commands) text += "  vesk " + c->Name + " " + c->Synopsis + "\n";
+    text +=
+        "  vesk help [COMMAND]\n\n"
+        "options:\n"
+        "  -h, --help            print this help (COMMAND --help: the command's)\n"
+        "  -v, --version         print the version\n\n";
+    text += kStatusHelp;
+    return text + "\nThe command language and every option: docs/COMMANDS.md, man vesk.\n";
+}
+
+}  // namespace vesk::cli
