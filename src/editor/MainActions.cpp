@@ -7,6 +7,7 @@
 #include "document/Project.h"
 #include "document/Undo.h"
 #include "editor/MainUnit.h"
+#include "editor/Recovery.h"
 #include "editor/Settings.h"
 #include "io/LibraryUnit1.h"
 
@@ -29,6 +30,7 @@ void TMainForm::ActionNewProjectExecute() {
         return;
     RotateIndex = -1;
     NewDocument(Doc);
+    recovery_->Discard();
     ResetEditing();
     RedrawCanvas();
 }
@@ -61,12 +63,18 @@ bool TMainForm::SaveProjectAs() {
         this, FileQuestion{QStringLiteral("Save as..."), QString::fromStdString(AppFolder),
                            QStringLiteral("Project file (*.vesk)"), QString()});
     // The project keeps its name until a save under the new one succeeds.
-    return file && SaveProject(Doc, file->toStdString());
+    return file && SaveAndDiscardRecovery(file->toStdString());
 }
 
 bool TMainForm::SaveCurrentProject() {
     if (Doc.ProjectFileName.empty()) return SaveProjectAs();
-    return SaveProject(Doc, Doc.ProjectFileName);
+    return SaveAndDiscardRecovery(Doc.ProjectFileName);
+}
+
+bool TMainForm::SaveAndDiscardRecovery(const std::string& path) {
+    if (!SaveProject(Doc, path)) return false;
+    recovery_->Discard();
+    return true;
 }
 
 void TMainForm::ActionSaveProjectExecute() { SaveCurrentProject(); }

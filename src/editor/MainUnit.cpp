@@ -17,6 +17,7 @@
 #include "document/Commands.h"
 #include "document/Project.h"
 #include "editor/CanvasSurface.h"
+#include "editor/Recovery.h"
 #include "editor/ToolPalette.h"
 #include "toolboxes/LayersUnit.h"
 
@@ -129,6 +130,7 @@ TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QStr
         if (layers_ && layers_->isVisible()) layers_->RefreshLayers();
     };
     CreateDialogs();
+    recovery_ = std::make_unique<RecoveryController>(*this, prompts_);
 }
 
 TMainForm::~TMainForm() = default;
@@ -345,7 +347,9 @@ void TMainForm::FormShow() {
     PlaceScrollBars();
     FormResize();
     ShowSplash();
-    if (!Doc.ProjectFileName.empty() && !OpenProject(Doc, Doc.ProjectFileName)) RedrawCanvas();
+    // Work recovered from an editor that died takes the place of the command-line project.
+    if (!recovery_->OfferRecovery() && !Doc.ProjectFileName.empty() && !OpenProject(Doc, Doc.ProjectFileName))
+        RedrawCanvas();
     BuildPalette();
     PlaceScrollBars();
     FormResize();
@@ -375,8 +379,11 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
-    if (FormCloseQuery()) e->accept();
-    else e->ignore();
+    if (FormCloseQuery()) {
+        recovery_->Discard();  // saved, or given up with No
+        e->accept();
+    } else
+        e->ignore();
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* e) {
