@@ -57,7 +57,8 @@ public:
     std::vector<EmbeddedBlock> EmbeddedBlocks;
     int32_t EmbeddedCount = -1;
     int32_t NextEmbedded = 0;
-    // Lets go of the package's blocks and closes its file.
+    // Lets go of the package's blocks and closes its file, so that a later
+    // "load" of some other missing picture never picks a block up.
     void DropEmbeddedPictures() {
         EmbeddedFile.reset();
         EmbeddedBlocks.clear();

@@ -33,10 +33,6 @@ bool TooManyLines(const std::vector<uint8_t>& text, std::string& error) {
     return true;
 }
 
-// Picture blocks no replay is going to take are let go, so that a later
-// "load" of some other missing file never picks one up.
-void DropEmbeddedPictures(Document& doc) { doc.DropEmbeddedPictures(); }
-
 void PutInt32(std::vector<uint8_t>& out, size_t at, int32_t v) {
     for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(uint32_t(v) >> (8 * i));
 }
@@ -71,7 +67,7 @@ bool EndsWithPng(const std::string& path) {
 // `error` set when the file is cut short or a header announces more than the
 // file holds.
 bool ReadPackage(Document& doc, InputFile file, std::vector<uint8_t>& text, std::string& error) {
-    DropEmbeddedPictures(doc);
+    doc.DropEmbeddedPictures();
     std::vector<EmbeddedBlock> blocks;
     const uint64_t end = file.Size();
     uint64_t at = 0;
@@ -125,7 +121,7 @@ std::optional<std::vector<uint8_t>> ReadCommandText(Document& doc, const std::st
     plain = std::memcmp(start, "canvas", sizeof start) == 0;
     std::vector<uint8_t> text;
     if (plain) {
-        DropEmbeddedPictures(doc);  // never take pictures of an earlier package
+        doc.DropEmbeddedPictures();  // never take pictures of an earlier package
         auto whole = file->ReadBlock(0, file->Size(), kMaxCommandTextBytes, error);
         if (whole) text = std::move(*whole);
         else return std::nullopt;
@@ -226,13 +222,13 @@ OpenOutcome OpenProjectFile(Document& doc, const std::string& path) {
         bool plain = false;
         const auto text = ReadCommandText(doc, path, plain, error);
         if (!text) {
-            DropEmbeddedPictures(doc);
+            doc.DropEmbeddedPictures();
             doc.Host().ShowMessage("Cannot open the project: " + error);
             return OpenOutcome::Failed;
         }
         doc.History = plain ? PlainTextLines(*text) : SplitLines(AsText(*text));
     }
-    if (doc.History.empty()) DropEmbeddedPictures(doc);
+    if (doc.History.empty()) doc.DropEmbeddedPictures();
     else if (!ReplayHistory(doc)) return OpenOutcome::Failed;
     doc.Host().SetCaption(ProjectCaption(path));
     doc.MarkSaved();
@@ -250,7 +246,7 @@ bool ReplayHistory(Document& doc) {
         }
     }
     // Blocks left over (a replay that stopped early) are not kept.
-    DropEmbeddedPictures(doc);
+    doc.DropEmbeddedPictures();
     for (int i = 0; i < doc.ElementCount; ++i) doc.Renderer().RecomposeElement(doc, i);
     doc.Host().LayoutView();
     return complete;
