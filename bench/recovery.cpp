@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "Ratios.h"
+#include "Engine.h"
 #include "document/Commands.h"
 #include "document/Project.h"
 #include "document/Recovery.h"
@@ -23,13 +24,7 @@ namespace {
 using namespace vesk;
 namespace fs = std::filesystem;
 
-struct Engine {
-    QtPictureCodec codec;
-    QtElementRenderer renderer;
-    RecordingHost host;
-    Document doc{Services{codec, renderer, host}};
-    Engine() { InitializeDocument(doc); }
-};
+using bench::Engine;
 
 fs::path Scratch() {
     const fs::path folder = fs::temp_directory_path() / ("vesk-bench-recovery-" + std::to_string(::getpid()));
@@ -165,7 +160,6 @@ void BM_SaveProject(benchmark::State& state) {
     for (auto _ : state) SaveProject(big.doc, path);
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
-
 
 }  // namespace
 

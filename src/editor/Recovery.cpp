@@ -61,6 +61,7 @@ void RecoveryController::Check() {
         if (haveCopy_) Discard();
         return;
     }
+    if (haveCopy_ && !writer_.GetStats().LastError.empty()) haveCopy_ = false;  // try the failed write again
     PackageSnapshot snapshot = SnapshotForPackage(doc);
     if (haveCopy_ && writtenProject_ == doc.ProjectFileName && SameAsWritten(snapshot)) return;
     written_ = snapshot;
@@ -86,7 +87,8 @@ bool RecoveryController::OfferRecovery() {
         "Recover unsaved work of " + ProjectNameForQuestion(copy.ProjectFileName) + " from " + when + "?",
         Buttons::YesNoCancel);
     if (answer == Answer::No) store_.Delete(copy);
-    if (answer != Answer::Yes) return false;
+    // Another editor started at the same time may have taken the copy meanwhile.
+    if (answer != Answer::Yes || !IsRegularFile(copy.PackagePath)) return false;
 
     Document& doc = window_.Doc;
     const std::string argument = doc.ProjectFileName;
