@@ -45,6 +45,18 @@ std::string Header(int64_t payload, const char* name = "VESK project    ") {
     return header;
 }
 
+// Gives the file a group other than the one new files get, where the process
+// may: any group for root, else one of its supplementary groups; -1 when none.
+gid_t OtherGroup(const fs::path& file) {
+    std::vector<gid_t> candidates = {gid_t(4242)};
+    std::vector<gid_t> mine(size_t(std::max(0, ::getgroups(0, nullptr))));
+    if (!mine.empty()) mine.resize(size_t(::getgroups(int(mine.size()), mine.data())));
+    candidates.insert(candidates.end(), mine.begin(), mine.end());
+    for (const gid_t g : candidates)
+        if (g != ::getegid() && ::chown(file.c_str(), uid_t(-1), g) == 0) return g;
+    return gid_t(-1);
+}
+
 }  // namespace
 
 // Every way the editor writes a file goes through the same safe path.
@@ -66,7 +78,7 @@ TEST_F(SafeFiles, SavingThroughALinkUpdatesItsTargetAndKeepsModeAndGroup) {
         fs::create_directories(real.parent_path());
         std::ofstream(real) << "old";
         ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
-        ASSERT_EQ(::chown(real.c_str(), uid_t(-1), gid_t(4242)), 0);  // the tests run where that is allowed
+        const gid_t group = OtherGroup(real);
         const fs::path link = Folder() / (std::string(w.name) + "-link.vesk");
         fs::create_symlink(fs::path("real") / real.filename(), link);
 
@@ -76,7 +88,7 @@ TEST_F(SafeFiles, SavingThroughALinkUpdatesItsTargetAndKeepsModeAndGroup) {
         struct stat st {};
         ASSERT_EQ(::stat(real.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0600u);
-        EXPECT_EQ(st.st_gid, gid_t(4242));
+        if (group != gid_t(-1)) EXPECT_EQ(st.st_gid, group);
         for (const std::string& name : Names(real.parent_path()))
             EXPECT_EQ(name.find(".saving-"), std::string::npos) << name;  // no temporary left
     }
@@ -139,6 +151,16 @@ TEST_F(SafeFiles, FailedWritesCarryTheSystemsReason) {
     std::string error;
     EXPECT_FALSE(WriteFileAtomically((Folder() / "no" / "x").string(), {1, 2}, error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    if (::geteuid() != 0) {  // root may write anywhere
+        const fs::path locked = Folder() / "locked";
+        fs::create_directories(locked);
+        std::ofstream(locked / "p.vesk") << "old";
+        ::chmod(locked.c_str(), 0555);
+        EXPECT_FALSE(WriteFileAtomically((locked / "p.vesk").string(), {1, 2}, error));
+        EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+        EXPECT_EQ(Slurp(locked / "p.vesk"), "old");
+        ::chmod(locked.c_str(), 0755);
+    }
 }
 
 // A sparse package of 1.9 GB whose second block claims nearly all of it: the

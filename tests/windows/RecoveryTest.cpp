@@ -112,7 +112,10 @@ TEST_F(RecoveryWindowTest, ChildEditsUntilKilled) {
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
     report.write(Description(Doc()).join('\n').toUtf8());
     ASSERT_TRUE(report.commit());
-    for (;;) QTest::qWait(50);  // the parent ends this with SIGKILL
+    QElapsedTimer alive;
+    alive.start();
+    while (alive.elapsed() < 60000) QTest::qWait(50);  // the parent ends this with SIGKILL
+    FAIL() << "the editor was not killed";
 }
 
 TEST_F(RecoveryWindowTest, KilledEditorLosesNothingOlderThanItsInterval) {
