@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <random>
 
 namespace vesk {
@@ -49,6 +50,25 @@ std::string NewSlotId() {
     return id;
 }
 
+// Lock files of editors that ended without a copy (killed before their
+// first write): nobody holds them and no copy needs them. Only old ones go,
+// so a lock an editor is creating this moment is never taken for one.
+void SweepLocks(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const time_t old = std::time(nullptr) - 60;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!EndsWith(name, ".lock")) continue;
+        const std::string lock = folder + "/" + name;
+        const std::string package = lock.substr(0, lock.size() - 5) + kPackageSuffix;
+        struct stat st {};
+        if (::lstat(lock.c_str(), &st) != 0 || st.st_mtime > old || ::access(package.c_str(), F_OK) == 0) continue;
+        if (!LockHeld(lock)) ::unlink(lock.c_str());
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 RecoveryStore::RecoveryStore(std::string folder) : folder_(std::move(folder)) {
@@ -61,6 +81,7 @@ RecoveryStore::RecoveryStore(std::string folder) : folder_(std::move(folder)) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) lock_ = fd;
         else ::close(fd);
     }
+    SweepLocks(folder_);
 }
 
 RecoveryStore::~RecoveryStore() {

@@ -74,6 +74,19 @@ TEST_F(Recovery, CopiesOfLiveEditorsAreNeverListedLeftOnesAre) {
     EXPECT_FALSE(fs::exists(other.PackagePath()));
 }
 
+TEST_F(Recovery, OldLocksOfEditorsThatDiedWithoutACopyAreSwept) {
+    fs::create_directories(Store());
+    const fs::path stale = fs::path(Store()) / "1-dead.lock", fresh = fs::path(Store()) / "2-starting.lock";
+    const fs::path withCopy = fs::path(Store()) / "3-left.lock";
+    for (const fs::path& p : {stale, fresh, withCopy}) std::ofstream(p) << "";
+    std::ofstream(fs::path(Store()) / "3-left.vesk") << "";
+    for (const fs::path& p : {stale, withCopy}) fs::last_write_time(p, fs::last_write_time(p) - std::chrono::hours(1));
+    RecoveryStore store(Store());
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));     // may be an editor taking its slot right now
+    EXPECT_TRUE(fs::exists(withCopy));  // its copy is still to be offered
+}
+
 TEST_F(Recovery, DamagedCopiesAreSetAside) {
     {
         RecoveryStore dead(Store());
