@@ -1,5 +1,6 @@
 #include "document/Project.h"
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -216,8 +217,10 @@ bool OpenProject(Document& doc, const std::string& path) {
 
 OpenOutcome OpenProjectFile(Document& doc, const std::string& path) {
     doc.History.clear();
+    // Only a missing file starts an empty project; anything else in the way
+    // (a folder, a FIFO, a folder that cannot be searched) is reported.
     const std::string problem = RegularFileProblem(path);
-    if (problem.empty() || problem == kNotRegularFile) {
+    if (problem != std::strerror(ENOENT) && problem != std::strerror(ENOTDIR)) {
         std::string error;
         bool plain = false;
         const auto text = ReadCommandText(doc, path, plain, error);

@@ -145,6 +145,11 @@ TEST_F(SafeFiles, SomethingThatIsNoRegularFileIsNeitherReadNorReplaced) {
     }
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_directory(folder));
+    // Only a missing file is a new project; any other reason is told.
+    fs::create_symlink("loop-b.vesk", Folder() / "loop-a.vesk");
+    fs::create_symlink("loop-a.vesk", Folder() / "loop-b.vesk");
+    EXPECT_EQ(OpenProjectFile(doc, (Folder() / "loop-a.vesk").string()), OpenOutcome::Failed);
+    EXPECT_NE(host.Messages.back().find("Too many levels of symbolic links"), std::string::npos);
 }
 
 TEST_F(SafeFiles, FailedWritesCarryTheSystemsReason) {
