@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Engine.h"
 #include "document/Commands.h"
 #include "document/Project.h"
 #include "render/ElementPictures.h"
@@ -16,13 +17,7 @@ namespace {
 using namespace vesk;
 namespace fs = std::filesystem;
 
-struct Engine {
-    QtPictureCodec codec;
-    QtElementRenderer renderer;
-    RecordingHost host;
-    Document doc{Services{codec, renderer, host}};
-    Engine() { InitializeDocument(doc); }
-};
+using bench::Engine;
 
 void BM_ComposeRotatedRectangleWithHsl(benchmark::State& state) {
     Engine e;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/FileIO.h"
 #include "document/Tokens.h"
 
 namespace vesk {
@@ -389,11 +390,15 @@ CommandResult RunCommand(Document& doc, const std::string& line, bool interactiv
 }
 
 bool SaveHistoryLog(Document& doc, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : doc.History) out << line << "\r\n";
-    out.flush();
-    if (!out) {
-        doc.Host().ShowMessage("Cannot write " + path + ": " + std::strerror(errno));
+    std::vector<uint8_t> bytes;
+    for (const std::string& line : doc.History) {
+        bytes.insert(bytes.end(), line.begin(), line.end());
+        bytes.push_back('\r');
+        bytes.push_back('\n');
+    }
+    std::string error;
+    if (!WriteFileAtomically(path, bytes, error)) {
+        doc.Host().ShowMessage("Cannot write " + error);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "document/Describe.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "document/Tokens.h"
@@ -13,6 +15,8 @@ std::string Format(const char* fmt, auto... values) {
     std::snprintf(buffer, sizeof buffer, fmt, values...);
     return buffer;
 }
+
+int32_t Saturated(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 std::string Bool01(bool b) { return b ? "1" : "0"; }
 
@@ -58,8 +62,9 @@ void DescribeElement(const Document& doc, int index, std::vector<std::string>& l
         lines.push_back(Format(shape, 2, e.LineStart.X, e.LineStart.Y, e.LineEnd.X, e.LineEnd.Y,
                                e.LineColor, e.FillColor, e.LineWidth, e.CornerRadius));
     else if (e.Kind >= kRectangle && e.Kind <= kFilledEllipse)
-        lines.push_back(Format(shape, int(e.Kind), e.Left, e.Top, int32_t(int64_t(e.Left) + e.Width),
-                               int32_t(int64_t(e.Top) + e.Height), e.LineColor, e.FillColor,
+        // An edge beyond the 32-bit range is written saturated, as the replay reads it back.
+        lines.push_back(Format(shape, int(e.Kind), e.Left, e.Top, Saturated(int64_t(e.Left) + e.Width),
+                               Saturated(int64_t(e.Top) + e.Height), e.LineColor, e.FillColor,
                                e.LineWidth, e.CornerRadius));
     else
         lines.push_back("text " + HeadText(e.Source));

@@ -4,7 +4,7 @@
 
 namespace vesk {
 
-Document::Document(Services s) : EmbeddedPictures(kEmbeddedBuffers), services(s) {}
+Document::Document(Services s) : services(s) {}
 
 TRect Document::StartupCanvas(int w, int h) {
     // Right and Bottom follow from the size: halving an odd negative

@@ -4,17 +4,25 @@
 // per batch run); all engine functions take it by reference.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "document/Element.h"
+#include "document/FileIO.h"
 #include "document/Services.h"
 
 namespace vesk {
 
 inline constexpr int kUndoDepth = 5;
 inline constexpr int kEmbeddedBuffers = 53;
+
+// Where one block's payload lies in its package file.
+struct EmbeddedBlock {
+    uint64_t Offset = 0;
+    uint64_t Size = 0;
+};
 
 // Undo and redo snapshots: States indexed -5..5 (1..5 undo stack, 0 the
 // pending capture, -1..-5 redo stack).
@@ -42,12 +50,24 @@ public:
     int32_t SavedHistoryCount = 0;
     std::string ProjectFileName;
     UndoStore Undo;
-    std::vector<std::vector<uint8_t>> EmbeddedPictures;  // blocks of the last package opened
+    // The blocks of the package being opened: where each payload lies in the
+    // file, which stays open until the replay ends. A "load" reads its block
+    // only when its own picture file is gone.
+    std::shared_ptr<const InputFile> EmbeddedFile;
+    std::vector<EmbeddedBlock> EmbeddedBlocks;
     int32_t EmbeddedCount = -1;
     int32_t NextEmbedded = 0;
     // The folder a relative "load" path is looked for in (a script's own
     // folder); empty: the current folder. The line keeps the path as written.
     std::string PictureFolder;
+    // Lets go of the package's blocks and closes its file, so that a later
+    // "load" of some other missing picture never picks a block up.
+    void DropEmbeddedPictures() {
+        EmbeddedFile.reset();
+        EmbeddedBlocks.clear();
+        EmbeddedCount = -1;
+        NextEmbedded = 0;
+    }
 
     Services services;
     PictureCodec& Codec() { return services.Codec; }

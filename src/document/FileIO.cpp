@@ -1,72 +1,253 @@
 #include "document/FileIO.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
+#include <climits>
 #include <cstring>
-#include <filesystem>
+#include <ctime>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <sstream>
 
 namespace vesk {
 
-namespace fs = std::filesystem;
+namespace {
 
-bool IsRegularFile(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
+std::string SystemError(const std::string& path, int error) { return path + ": " + std::strerror(error); }
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do fd = ::open(path, flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t maxBytes, std::string& error) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) {
-        error = path + ": " + ec.message();
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Seconds since the epoch at which this process started (from /proc); a
+// minute ago when that cannot be read.
+time_t ProcessStartTime() {
+    const time_t fallback = std::time(nullptr) - 60;
+    std::ifstream stat("/proc/self/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = all.rfind(')');
+    if (close == std::string::npos) return fallback;
+    std::istringstream fields(all.substr(close + 2));
+    std::string field;
+    unsigned long long ticks = 0;
+    for (int i = 3; i <= 22 && fields >> field; ++i)
+        if (i == 22) ticks = std::strtoull(field.c_str(), nullptr, 10);
+    std::ifstream proc("/proc/stat");
+    std::string key;
+    long long boot = 0;
+    while (proc >> key)
+        if (key == "btime" && proc >> boot) break;
+    const long hz = ::sysconf(_SC_CLK_TCK);
+    if (ticks == 0 || boot == 0 || hz <= 0) return fallback;
+    return time_t(boot + (long long)(ticks / (unsigned long long)hz));
+}
+
+// Removes "NAME.saving-*" beside `target` that no running save holds and that
+// are older than this process.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const std::string prefix = FileNamePart(target) + ".saving-";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const time_t started = ProcessStartTime();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string path = folder + "/" + name;
+        const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < started &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, std::min<size_t>(size, size_t(1) << 30));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+void SyncFolder(const std::string& folder) {
+    const int fd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);  // the rename is done; a folder that cannot be flushed keeps it anyway
+    ::close(fd);
+}
+
+}  // namespace
+
+bool IsRegularFile(const std::string& path) { return !path.empty() && RegularFileProblem(path).empty(); }
+
+std::string RegularFileProblem(const std::string& path) {
+    struct stat st {};
+    if (path.empty()) return std::strerror(ENOENT);
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    return S_ISREG(st.st_mode) ? std::string() : std::string(kNotRegularFile);
+}
+
+std::optional<InputFile> InputFile::Open(const std::string& path, std::string& error) {
+    const std::string problem = RegularFileProblem(path);
+    if (!problem.empty()) {
+        error = path + ": " + problem;
         return std::nullopt;
     }
-    if (size > maxBytes) {
-        error = path + ": the file is too large (" + std::to_string(size) + " bytes)";
+    // Non-blocking, so that a FIFO swapped in after the check cannot hang the open.
+    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        error = SystemError(path, errno);
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": " + std::strerror(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = path + ": " + kNotRegularFile;
+        ::close(fd);
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes(size);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
-        error = path + ": read error";
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return InputFile(fd, uint64_t(st.st_size), path);
+}
+
+InputFile::InputFile(InputFile&& other) noexcept : fd_(other.fd_), size_(other.size_), path_(std::move(other.path_)) {
+    other.fd_ = -1;
+}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        size_ = other.size_;
+        path_ = std::move(other.path_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+InputFile::~InputFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool InputFile::ReadAt(uint64_t offset, size_t count, uint8_t* out, std::string& error) const {
+    while (count > 0) {
+        const ssize_t n = ::pread(fd_, out, std::min<size_t>(count, size_t(1) << 30), off_t(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = SystemError(path_, errno);
+            return false;
+        }
+        if (n == 0) {
+            error = path_ + ": the file ended early (it changed while it was read)";
+            return false;
+        }
+        out += n;
+        offset += uint64_t(n);
+        count -= size_t(n);
+    }
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> InputFile::ReadBlock(uint64_t offset, uint64_t count, uint64_t maxBytes,
+                                                         std::string& error) const {
+    if (count > maxBytes) {
+        error = path_ + ": a block of " + std::to_string(count) + " bytes is larger than the limit of " +
+                std::to_string(maxBytes) + " bytes";
         return std::nullopt;
     }
+    std::vector<uint8_t> bytes(static_cast<size_t>(count));
+    if (!ReadAt(offset, bytes.size(), bytes.data(), error)) return std::nullopt;
     return bytes;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    std::random_device random;
-    const std::string temp = path + ".saving-" + std::to_string(random());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = path + ": " + std::strerror(errno);
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = path + ": " + std::strerror(errno);
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t maxBytes, std::string& error) {
+    auto file = InputFile::Open(path, error);
+    if (!file) return std::nullopt;
+    if (file->Size() > maxBytes) {
+        error = path + ": the file is too large (" + std::to_string(file->Size()) + " bytes)";
+        return std::nullopt;
     }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        error = path + ": " + ec.message();
-        std::remove(temp.c_str());
+    return file->ReadBlock(0, file->Size(), maxBytes, error);
+}
+
+std::string SaveTarget(const std::string& path) {
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+        std::vector<char> link(size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n <= 0 || size_t(n) >= link.size()) return target;
+        const std::string next(link.data(), size_t(n));
+        target = next[0] == '/' ? next : FolderOf(target) + "/" + next;
+    }
+    return target;  // a loop of links: the write fails with the system's reason
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    const std::string target = SaveTarget(path);
+    struct stat old {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    if (existed && !S_ISREG(old.st_mode)) {
+        error = path + ": " + kNotRegularFile;
         return false;
     }
+    RemoveStaleTemporaries(target);
+
+    std::random_device random;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+        temp = target + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000);
+        fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        error = SystemError(path, errno);
+        return false;
+    }
+    ::flock(fd, LOCK_EX | LOCK_NB);  // marks the temporary as held by a running save
+    auto fail = [&](int code) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        error = SystemError(path, code);
+        return false;
+    };
+    if (existed) {
+        if (::fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
+        if (old.st_gid != ::getegid()) (void)::fchown(fd, uid_t(-1), old.st_gid);  // allowed only in its groups
+    }
+    if (!WriteAll(fd, bytes.data(), bytes.size())) return fail(errno);
+    if (::fsync(fd) != 0) return fail(errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+    ::close(fd);
+    SyncFolder(FolderOf(target));
     return true;
 }
 

@@ -1,11 +1,10 @@
 // Initialising table entries as new elements.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "document/Document.h"
+#include "document/FileIO.h"
 #include "document/Tokens.h"
 
 namespace vesk {
@@ -15,21 +14,11 @@ namespace {
 // Picture files larger than this are not read into memory.
 constexpr std::uintmax_t kMaxPictureFileBytes = std::uintmax_t(256) << 20;
 
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
+bool FileExists(const std::string& path) { return IsRegularFile(path); }
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxPictureFileBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes(size);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-        return std::nullopt;
-    return bytes;
+    std::string error;  // an unreadable picture file adds nothing; the caller reports the line
+    return ReadWholeFile(path, kMaxPictureFileBytes, error);
 }
 
 int32_t ClampToInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
@@ -38,15 +27,16 @@ int32_t ClampToInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MI
 // of the package being opened when the file is gone, else from the file.
 bool ReadPicture(Document& doc, TElement& e, const std::string& path) {
     const std::string file = PictureFileOnDisk(doc, path);
-    const std::vector<uint8_t>* block = nullptr;
+    const EmbeddedBlock* block = nullptr;
     if (doc.NextEmbedded < doc.EmbeddedCount) {
         ++doc.NextEmbedded;
-        block = &doc.EmbeddedPictures[size_t(doc.NextEmbedded)];
+        block = &doc.EmbeddedBlocks[size_t(doc.NextEmbedded)];
     }
     std::optional<std::vector<uint8_t>> bytes;
-    if (block && !FileExists(file))
-        bytes = *block;
-    else if (FileExists(file))
+    if (block && !FileExists(file)) {
+        std::string error;  // a block that cannot be read adds nothing, as an unreadable file
+        if (doc.EmbeddedFile) bytes = doc.EmbeddedFile->ReadBlock(block->Offset, block->Size, kMaxPictureFileBytes, error);
+    } else if (FileExists(file))
         bytes = ReadFileBytes(file);
     if (!bytes) return false;
     auto decoded = doc.Codec().Decode(std::move(*bytes));
@@ -137,9 +127,7 @@ void InitializeDocument(Document& doc) {
     doc.Selected = -1;
     doc.DuplicateOffset = {20, 20};
     InitElement(doc, kToolTemplate, kText, ".", false);
-    doc.EmbeddedPictures.assign(kEmbeddedBuffers, {});
-    doc.EmbeddedCount = -1;
-    doc.NextEmbedded = 0;
+    doc.DropEmbeddedPictures();
     doc.Elements[kToolTemplate].Font.Height = 25;
 }
 

@@ -1,6 +1,8 @@
 #include "document/Project.h"
 
+#include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "document/Commands.h"
 #include "document/Describe.h"
@@ -13,6 +15,10 @@ namespace {
 
 // Project files larger than this are refused before they are read.
 constexpr uint64_t kMaxProjectBytes = uint64_t(1) << 31;
+// Command texts (a package's first block, a plain text project) larger than
+// this are refused before they are read. A saved package's text is a few
+// kilobytes; pictures are read block by block, only when a replay uses them.
+constexpr uint64_t kMaxCommandTextBytes = uint64_t(16) << 20;
 // A command text with more lines than this is refused before it is split:
 // every line costs a string, so a file of line breaks alone would take many
 // times its own size in memory. A saved package holds a few hundred lines.
@@ -26,14 +32,6 @@ bool TooManyLines(const std::vector<uint8_t>& text, std::string& error) {
     if (CountLines(AsText(text)) <= kMaxProjectLines) return false;
     error = "the project holds more than " + std::to_string(kMaxProjectLines) + " command lines";
     return true;
-}
-
-// Picture blocks no replay is going to take are let go, so that a later
-// "load" of some other missing file never picks one up.
-void DropEmbeddedPictures(Document& doc) {
-    doc.EmbeddedPictures.assign(kEmbeddedBuffers, {});
-    doc.EmbeddedCount = -1;
-    doc.NextEmbedded = 0;
 }
 
 void PutInt32(std::vector<uint8_t>& out, size_t at, int32_t v) {
@@ -65,31 +63,78 @@ bool EndsWithPng(const std::string& path) {
     return path.size() >= 4 && FindIgnoringCase(path.substr(path.size() - 4), ".png") == 0;
 }
 
-// Reads a package's blocks into the embedded buffers. False with `error` set
-// when the file is cut short or a header announces more than the file holds.
-bool ReadPackage(Document& doc, const std::vector<uint8_t>& file, std::string& error) {
-    doc.EmbeddedCount = -1;
-    size_t at = 0;
-    while (at < file.size() && doc.EmbeddedCount + 1 < kMaxPackageBlocks) {
-        const int block = doc.EmbeddedCount + 1;
-        if (file.size() - at < size_t(kPackageHeaderSize)) {
-            error = "the project file is cut short (block " + std::to_string(block) + " has no complete header)";
+// Reads a package's headers and its command text; the picture payloads stay
+// in the file, which the document keeps open for the replay. False with
+// `error` set when the file is cut short or a header announces more than the
+// file holds.
+bool ReadPackage(Document& doc, InputFile file, std::vector<uint8_t>& text, std::string& error) {
+    doc.DropEmbeddedPictures();
+    std::vector<EmbeddedBlock> blocks;
+    const uint64_t end = file.Size();
+    uint64_t at = 0;
+    while (at < end && blocks.size() < size_t(kMaxPackageBlocks)) {
+        const std::string block = std::to_string(blocks.size());
+        if (end - at < uint64_t(kPackageHeaderSize)) {
+            error = "the project file is cut short (block " + block + " has no complete header)";
             return false;
         }
-        const int64_t size = GetInt64(file.data() + at + 24);
+        uint8_t header[kPackageHeaderSize];
+        if (!file.ReadAt(at, sizeof header, header, error)) return false;
+        const int64_t size = GetInt64(header + 24);
         at += kPackageHeaderSize;
-        if (size < 0 || uint64_t(size) > file.size() - at) {
-            error = "the project file is damaged (block " + std::to_string(block) + " announces " +
-                    std::to_string(size) + " bytes, " + std::to_string(file.size() - at) + " remain)";
+        if (size < 0 || uint64_t(size) > end - at) {
+            error = "the project file is damaged (block " + block + " announces " + std::to_string(size) +
+                    " bytes, " + std::to_string(end - at) + " remain)";
             return false;
         }
-        doc.EmbeddedPictures[size_t(block)].assign(file.begin() + std::ptrdiff_t(at),
-                                                   file.begin() + std::ptrdiff_t(at + size_t(size)));
-        at += size_t(size);
-        doc.EmbeddedCount = block;
+        blocks.push_back({at, uint64_t(size)});
+        at += uint64_t(size);
     }
-    doc.NextEmbedded = 0;
+    text.clear();
+    if (!blocks.empty()) {
+        auto read = file.ReadBlock(blocks[0].Offset, blocks[0].Size, kMaxCommandTextBytes, error);
+        if (!read) return false;
+        text = std::move(*read);
+    }
+    doc.EmbeddedCount = int32_t(blocks.size()) - 1;
+    doc.EmbeddedBlocks = std::move(blocks);
+    doc.EmbeddedFile = std::make_shared<const InputFile>(std::move(file));
     return true;
+}
+
+// The command text of a project file: a plain text project whole, or a
+// package's first block with its picture blocks located. Nothing, with
+// `error` set, when the file cannot be read or is damaged.
+std::optional<std::vector<uint8_t>> ReadCommandText(Document& doc, const std::string& path, bool& plain,
+                                                    std::string& error) {
+    auto file = InputFile::Open(path, error);
+    if (!file) return std::nullopt;
+    uint8_t start[6] = {};
+    if (file->Size() < sizeof start) {
+        error = path + ": the file is too short to be a project";
+        return std::nullopt;
+    }
+    if (file->Size() > kMaxProjectBytes) {
+        error = path + ": the file is too large (" + std::to_string(file->Size()) + " bytes)";
+        return std::nullopt;
+    }
+    if (!file->ReadAt(0, sizeof start, start, error)) return std::nullopt;
+    plain = std::memcmp(start, "canvas", sizeof start) == 0;
+    std::vector<uint8_t> text;
+    if (plain) {
+        doc.DropEmbeddedPictures();  // never take pictures of an earlier package
+        auto whole = file->ReadBlock(0, file->Size(), kMaxCommandTextBytes, error);
+        if (whole) text = std::move(*whole);
+        else return std::nullopt;
+    } else if (!ReadPackage(doc, std::move(*file), text, error)) {
+        error = path + ": " + error;
+        return std::nullopt;
+    }
+    if (TooManyLines(text, error)) {
+        error = path + ": " + error;
+        return std::nullopt;
+    }
+    return text;
 }
 
 // The lines of a plain text project, with every "load" whose picture is
@@ -134,14 +179,26 @@ std::string ProjectCaption(const std::string& path) {
     return "Project \"" + name + "\"";
 }
 
-bool SaveProject(Document& doc, const std::string& requested) {
-    std::string path = requested;
-    if (path.find(".vesk") == std::string::npos) path += ".vesk";
+PackageSnapshot SnapshotForPackage(const Document& doc) {
+    PackageSnapshot snapshot;
+    DescribeDocument(doc, snapshot.Lines);
+    for (int i = 0; i < doc.ElementCount; ++i) {
+        const TElement& e = doc.Elements[i];
+        if (e.Deleted || e.Kind != kPicture) continue;
+        snapshot.Pictures.push_back({e.BaseBitmap, e.SourcePicture, EndsWithPng(e.Source)});
+    }
+    return snapshot;
+}
 
-    std::vector<std::string> lines;
-    DescribeDocument(doc, lines);
+std::vector<uint8_t> PicturePayload(PictureCodec& codec, const PackagePicture& picture) {
+    if (picture.AsPng) return picture.Bitmap ? codec.EncodePng(*picture.Bitmap) : std::vector<uint8_t>();
+    return picture.Source ? picture.Source->Bytes : std::vector<uint8_t>();
+}
+
+std::vector<uint8_t> EncodePackage(const PackageSnapshot& snapshot,
+                                   const std::function<std::vector<uint8_t>(const PackagePicture&)>& payload) {
     std::vector<uint8_t> text;
-    for (const std::string& line : lines) {
+    for (const std::string& line : snapshot.Lines) {
         text.insert(text.end(), line.begin(), line.end());
         text.push_back('\r');
         text.push_back('\n');
@@ -149,20 +206,20 @@ bool SaveProject(Document& doc, const std::string& requested) {
     std::vector<uint8_t> out;
     AppendBlock(out, "VESK project    ", 0, 0, text, 0, 0);
     int32_t counter = 0;
-    for (int i = 0; i < doc.ElementCount; ++i) {
-        const TElement& e = doc.Elements[i];
-        if (e.Deleted || e.Kind != kPicture) continue;
-        std::vector<uint8_t> payload;
-        if (EndsWithPng(e.Source)) {
-            if (e.BaseBitmap) payload = doc.Codec().EncodePng(*e.BaseBitmap);
-        } else if (e.SourcePicture) {
-            payload = e.SourcePicture->Bytes;
-        }
-        const int32_t w = e.BaseBitmap ? e.BaseBitmap->width() : 0;
-        const int32_t h = e.BaseBitmap ? e.BaseBitmap->height() : 0;
-        AppendBlock(out, "                ", ++counter, 1, payload, w, h);
+    for (const PackagePicture& picture : snapshot.Pictures) {
+        const int32_t w = picture.Bitmap ? picture.Bitmap->width() : 0;
+        const int32_t h = picture.Bitmap ? picture.Bitmap->height() : 0;
+        AppendBlock(out, "                ", ++counter, 1, payload(picture), w, h);
     }
+    return out;
+}
 
+bool SaveProject(Document& doc, const std::string& requested) {
+    std::string path = requested;
+    if (path.find(".vesk") == std::string::npos) path += ".vesk";
+
+    const std::vector<uint8_t> out = EncodePackage(
+        SnapshotForPackage(doc), [&doc](const PackagePicture& p) { return PicturePayload(doc.Codec(), p); });
     std::string error;
     if (!WriteFileAtomically(path, out, error)) {
         doc.Host().ShowMessage("Cannot save the project: " + error);
@@ -181,30 +238,21 @@ bool OpenProject(Document& doc, const std::string& path) {
 
 OpenOutcome OpenProjectFile(Document& doc, const std::string& path, OpenReport* report) {
     doc.History.clear();
-    if (IsRegularFile(path)) {
+    // Only a missing file starts an empty project; anything else in the way
+    // (a folder, a FIFO, a folder that cannot be searched) is reported.
+    const std::string problem = RegularFileProblem(path);
+    if (problem != std::strerror(ENOENT) && problem != std::strerror(ENOTDIR)) {
         std::string error;
-        auto file = ReadWholeFile(path, kMaxProjectBytes, error);
-        if (file && file->size() < 6) error = path + ": the file is too short to be a project";
-        if (!file || file->size() < 6) {
+        bool plain = false;
+        const auto text = ReadCommandText(doc, path, plain, error);
+        if (!text) {
+            doc.DropEmbeddedPictures();
             doc.Host().ShowMessage("Cannot open the project: " + error);
             return OpenOutcome::Failed;
         }
-        const bool plain = std::memcmp(file->data(), "canvas", 6) == 0;
-        if (plain) DropEmbeddedPictures(doc);  // never take pictures of an earlier package
-        bool read = plain || ReadPackage(doc, *file, error);
-        const std::vector<uint8_t>* text = plain ? &*file : doc.EmbeddedCount >= 0 ? &doc.EmbeddedPictures[0] : nullptr;
-        if (read && text && TooManyLines(*text, error)) read = false;
-        if (!read) {
-            DropEmbeddedPictures(doc);
-            doc.Host().ShowMessage("Cannot open the project: " + path + ": " + error);
-            return OpenOutcome::Failed;
-        }
-        if (plain)
-            doc.History = PlainTextLines(doc, *file, report);
-        else if (text)
-            doc.History = SplitLines(AsText(*text));
+        doc.History = plain ? PlainTextLines(doc, *text, report) : SplitLines(AsText(*text));
     }
-    if (doc.History.empty()) DropEmbeddedPictures(doc);
+    if (doc.History.empty()) doc.DropEmbeddedPictures();
     else if (!ReplayHistory(doc, report)) return OpenOutcome::Failed;
     doc.Host().SetCaption(ProjectCaption(path));
     doc.MarkSaved();
@@ -228,7 +276,7 @@ bool ReplayHistory(Document& doc, OpenReport* report) {
     }
     if (report && complete) report->CurrentLine = 0;
     // Blocks left over (a replay that stopped early) are not kept.
-    DropEmbeddedPictures(doc);
+    doc.DropEmbeddedPictures();
     for (int i = 0; i < doc.ElementCount; ++i) doc.Renderer().RecomposeElement(doc, i);
     doc.Host().LayoutView();
     return complete;

@@ -2,6 +2,7 @@
 // Project files: ".vesk" packages (command text plus embedded pictures) and
 // plain text projects of command lines.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,25 @@ namespace vesk {
 
 inline constexpr int kPackageHeaderSize = 128;
 inline constexpr int kMaxPackageBlocks = 52;
+
+// What a package holds, taken from the document in a moment: the description
+// and, per picture element, its shared immutable pictures. Encoding it needs
+// nothing of the document, so it may happen on another thread.
+struct PackagePicture {
+    PicturePtr Bitmap;      // BaseBitmap (its size goes into the header)
+    SourceImagePtr Source;  // the picture file's own bytes
+    bool AsPng = false;     // the payload is Bitmap encoded as PNG, else Source's bytes
+};
+struct PackageSnapshot {
+    std::vector<std::string> Lines;
+    std::vector<PackagePicture> Pictures;
+};
+PackageSnapshot SnapshotForPackage(const Document& doc);
+// The payload of a picture block.
+std::vector<uint8_t> PicturePayload(PictureCodec& codec, const PackagePicture& picture);
+// The package file's bytes; `payload` gives each picture block's payload.
+std::vector<uint8_t> EncodePackage(const PackageSnapshot& snapshot,
+                                   const std::function<std::vector<uint8_t>(const PackagePicture&)>& payload);
 
 // Writes the package; ".vesk" is appended when the path does not contain it.
 // The previous file survives a failed save. Shows the error and returns false on failure.

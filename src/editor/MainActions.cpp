@@ -8,6 +8,8 @@
 #include "document/Undo.h"
 #include "editor/Desktop.h"
 #include "editor/MainUnit.h"
+#include "editor/Recovery.h"
+#include "editor/Settings.h"
 #include "editor/StartFolders.h"
 #include "io/LibraryFolder.h"
 #include "io/LibraryUnit1.h"
@@ -31,6 +33,7 @@ void TMainForm::ActionNewProjectExecute() {
         return;
     RotateIndex = -1;
     NewDocument(Doc);
+    recovery_->Discard();
     ResetEditing();
     RedrawCanvas();
 }
@@ -69,12 +72,18 @@ bool TMainForm::SaveProjectAs() {
                            QStringLiteral("Project file (*.vesk)"), QString()});
     if (file) RememberFolder(FileKind::Project, *file);
     // The project keeps its name until a save under the new one succeeds.
-    return file && SaveProject(Doc, file->toStdString());
+    return file && SaveAndDiscardRecovery(file->toStdString());
 }
 
 bool TMainForm::SaveCurrentProject() {
     if (Doc.ProjectFileName.empty()) return SaveProjectAs();
-    return SaveProject(Doc, Doc.ProjectFileName);
+    return SaveAndDiscardRecovery(Doc.ProjectFileName);
+}
+
+bool TMainForm::SaveAndDiscardRecovery(const std::string& path) {
+    if (!SaveProject(Doc, path)) return false;
+    recovery_->Discard();
+    return true;
 }
 
 void TMainForm::ActionSaveProjectExecute() { SaveCurrentProject(); }

@@ -19,6 +19,7 @@
 #include "document/Project.h"
 #include "editor/CanvasSurface.h"
 #include "editor/Desktop.h"
+#include "editor/Recovery.h"
 #include "editor/ToolPalette.h"
 #include "editor/WindowPlacement.h"
 #include "toolboxes/LayersUnit.h"
@@ -132,6 +133,7 @@ TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QStr
         if (layers_ && layers_->isVisible()) layers_->RefreshLayers();
     };
     CreateDialogs();
+    recovery_ = std::make_unique<RecoveryController>(*this, prompts_);
 }
 
 TMainForm::~TMainForm() = default;
@@ -348,7 +350,9 @@ void TMainForm::FormShow() {
     PlaceScrollBars();
     FormResize();
     ShowSplash();
-    if (!Doc.ProjectFileName.empty() && !OpenProject(Doc, Doc.ProjectFileName)) RedrawCanvas();
+    // Work recovered from an editor that died takes the place of the command-line project.
+    if (!recovery_->OfferRecovery() && !Doc.ProjectFileName.empty() && !OpenProject(Doc, Doc.ProjectFileName))
+        RedrawCanvas();
     BuildPalette();
     PlaceScrollBars();
     FormResize();
@@ -382,6 +386,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    recovery_->Discard();  // saved, or given up with No
     RememberWindowPlace(*this);
     e->accept();
 }

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "document/Document.h"
@@ -32,6 +33,7 @@ class TDocumentForm;
 class TLibraryForm1;
 class TLayersForm;
 class TPrototypeTB;
+class RecoveryController;
 class TSavePNGForm;
 
 // Client size the window opens with.
@@ -85,6 +87,7 @@ public:
     TLibraryForm1* LibraryForm() const { return library_; }
     TLayersForm* LayersForm() const { return layers_; }
     TPrototypeTB* PropertiesToolbox() const { return properties_; }
+    RecoveryController* Recovery() const { return recovery_.get(); }
 
     QtPictureCodec Codec;
     QtElementRenderer Renderer;
@@ -178,6 +181,7 @@ private:
     // Opens a project in place of the document (the caller has asked about unsaved changes).
     void LoadProject(const QString& file);
     bool SaveCurrentProject();
+    bool SaveAndDiscardRecovery(const std::string& path);
 
     Prompts& prompts_;
     CanvasSurface* surface_ = nullptr;
@@ -201,6 +205,8 @@ private:
     TLibraryForm1* library_ = nullptr;
     TLayersForm* layers_ = nullptr;
     TPrototypeTB* properties_ = nullptr;
+    // Recovery copies of unsaved work; declared last, so it goes first.
+    std::unique_ptr<RecoveryController> recovery_;
 };
 
 }  // namespace vesk

@@ -1,8 +1,8 @@
 // The file side of the export: names, the HTML page, encoding and writing.
-#include <QSaveFile>
 #include <QString>
 #include <cctype>
 
+#include "document/FileIO.h"
 #include "render/Export.h"
 #include "render/QtPictureCodec.h"
 
@@ -13,12 +13,6 @@ size_t FileNameStart(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? 0 : slash + 1;
 }
-
-QString PathToQString(const std::string& path) {
-    return QString::fromUtf8(path.data(), qsizetype(path.size()));
-}
-
-std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
 
 // A file name made safe for a relative URL inside a double-quoted HTML
 // attribute: bytes a URL would read otherwise ('%', '#', '?', '\', controls,
@@ -79,19 +73,9 @@ std::string HtmlPageLine(const std::string& pngPath) {
 
 ExportResult WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
     ExportResult result;
-    QSaveFile file(PathToQString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.Error = "Cannot create " + path + ": " + ToStd(file.errorString());
-        return result;
-    }
-    const qint64 written = file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    if (written != qint64(bytes.size())) {
-        result.Error = "Cannot write " + path + ": " + ToStd(file.errorString());
-        file.cancelWriting();
-        return result;
-    }
-    if (!file.commit()) {
-        result.Error = "Cannot write " + path + ": " + ToStd(file.errorString());
+    std::string error;
+    if (!WriteFileAtomically(path, bytes, error)) {
+        result.Error = "Cannot write " + error;
         return result;
     }
     result.Ok = true;

@@ -200,5 +200,14 @@ TEST_F(ExportTest, FailedWritesAreReportedAndLeaveOldFilesAlone) {
     EXPECT_TRUE(std::filesystem::is_directory(Path("keep.png.d")));
 }
 
+TEST_F(ExportTest, ExportThroughALinkReplacesItsTargetAndKeepsTheLink) {
+    AddBox(10, 10, 20, 20, kRed);
+    std::ofstream(Path("real.jpg")) << "old";
+    std::filesystem::create_symlink("real.jpg", Path("link.jpg"));
+    ASSERT_TRUE(ExportCanvas(doc, Path("link.jpg"), CanvasFormat::Jpeg));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.jpg")));
+    EXPECT_EQ(Load(Path("real.jpg")).width(), 750);
+}
+
 }  // namespace
 }  // namespace vesk

@@ -22,10 +22,13 @@ struct FreshSettings : ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings, recovery copies and the user's library go to folders of this
+    // run (a child run started by a test shares its parent's).
     QTemporaryDir home;
     if (!home.isValid()) return 1;
-    for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME"})
-        qputenv(name, home.filePath(QString::fromLatin1(name)).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("VESK_TEST_KEEP_DATA_HOME"))
+        for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME"})
+            qputenv(name, home.filePath(QString::fromLatin1(name)).toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);

@@ -1,0 +1,228 @@
+// Saves that keep what the user had (links, permissions, leftovers, reasons)
+// and project reads that hold only the blocks they use.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "Fixture.h"
+#include "document/Describe.h"
+#include "document/FileIO.h"
+#include "document/Project.h"
+
+namespace vesk::test {
+
+namespace fs = std::filesystem;
+using SafeFiles = DocTest;
+
+namespace {
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Header(int64_t payload, const char* name = "VESK project    ") {
+    std::string header(128, '\0');
+    header.replace(0, 16, name);
+    for (int i = 0; i < 8; ++i) header[size_t(24 + i)] = char(uint64_t(payload) >> (8 * i) & 0xff);
+    return header;
+}
+
+// Gives the file a group other than the one new files get, where the process
+// may: any group for root, else one of its supplementary groups; -1 when none.
+gid_t OtherGroup(const fs::path& file) {
+    std::vector<gid_t> candidates = {gid_t(4242)};
+    std::vector<gid_t> mine(size_t(std::max(0, ::getgroups(0, nullptr))));
+    if (!mine.empty()) mine.resize(size_t(::getgroups(int(mine.size()), mine.data())));
+    candidates.insert(candidates.end(), mine.begin(), mine.end());
+    for (const gid_t g : candidates)
+        if (g != ::getegid() && ::chown(file.c_str(), uid_t(-1), g) == 0) return g;
+    return gid_t(-1);
+}
+
+}  // namespace
+
+// Every way the editor writes a file goes through the same safe path.
+struct Writer {
+    const char* name;
+    std::function<bool(Document&, const std::string&)> write;
+};
+const Writer kWriters[] = {
+    {"project", [](Document& d, const std::string& p) { return SaveProject(d, p); }},
+    {"log", [](Document& d, const std::string& p) { return SaveHistoryLog(d, p); }},
+};
+
+TEST_F(SafeFiles, SavingThroughALinkUpdatesItsTargetAndKeepsModeAndGroup) {
+    Exec({"text hello"});
+    doc.History = {"text hello"};
+    for (const Writer& w : kWriters) {
+        SCOPED_TRACE(w.name);
+        const fs::path real = Folder() / "real" / (std::string(w.name) + ".vesk");
+        fs::create_directories(real.parent_path());
+        std::ofstream(real) << "old";
+        ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+        const gid_t group = OtherGroup(real);
+        const fs::path link = Folder() / (std::string(w.name) + "-link.vesk");
+        fs::create_symlink(fs::path("real") / real.filename(), link);
+
+        ASSERT_TRUE(w.write(doc, link.string())) << (host.Messages.empty() ? "" : host.Messages.back());
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_NE(Slurp(real).find("text hello"), std::string::npos);
+        struct stat st {};
+        ASSERT_EQ(::stat(real.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        if (group != gid_t(-1)) EXPECT_EQ(st.st_gid, group);
+        for (const std::string& name : Names(real.parent_path()))
+            EXPECT_EQ(name.find(".saving-"), std::string::npos) << name;  // no temporary left
+    }
+}
+
+TEST_F(SafeFiles, ADanglingLinkCreatesItsTarget) {
+    const fs::path link = Folder() / "p.vesk";
+    fs::create_symlink("made.vesk", link);
+    ASSERT_TRUE(SaveProject(doc, link.string()));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_regular_file(Folder() / "made.vesk"));
+}
+
+TEST_F(SafeFiles, StaleTemporariesOfTheSameTargetAreRemovedOthersKept) {
+    const fs::path target = Folder() / "p.vesk";
+    auto temp = [&](const std::string& name, bool old) {
+        const fs::path p = Folder() / name;
+        std::ofstream(p) << "partial";
+        if (old) {
+            const timeval times[2] = {{1000, 0}, {1000, 0}};
+            ::utimes(p.c_str(), times);
+        }
+        return p;
+    };
+    const fs::path dead = temp("p.vesk.saving-12345-1", true);
+    const fs::path fresh = temp("p.vesk.saving-12345-2", false);  // may belong to a save running now
+    const fs::path held = temp("p.vesk.saving-12345-3", true);
+    const fs::path other = temp("q.vesk.saving-12345-4", true);   // another target's
+    const int fd = ::open(held.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // a save in progress holds its temporary
+    ASSERT_TRUE(SaveProject(doc, target.string()));
+    ::close(fd);
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+TEST_F(SafeFiles, SomethingThatIsNoRegularFileIsNeitherReadNorReplaced) {
+    const fs::path fifo = Folder() / "pipe.vesk";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = Folder() / "folder.vesk";
+    fs::create_directories(folder);
+    for (const fs::path& p : {fifo, folder, fs::path("/dev/null")}) {
+        SCOPED_TRACE(p.string());
+        host.Messages.clear();
+        // A FIFO opened for reading would wait for a writer: this returns at once.
+        EXPECT_EQ(OpenProjectFile(doc, p.string()), OpenOutcome::Failed);
+        ASSERT_EQ(host.Messages.size(), 1u);
+        EXPECT_NE(host.Messages[0].find("not a regular file"), std::string::npos) << host.Messages[0];
+        if (p.extension() != ".vesk") continue;
+        EXPECT_FALSE(SaveProject(doc, p.string()));
+        EXPECT_NE(host.Messages.back().find("not a regular file"), std::string::npos) << host.Messages.back();
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_directory(folder));
+    // Only a missing file is a new project; any other reason is told.
+    fs::create_symlink("loop-b.vesk", Folder() / "loop-a.vesk");
+    fs::create_symlink("loop-a.vesk", Folder() / "loop-b.vesk");
+    EXPECT_EQ(OpenProjectFile(doc, (Folder() / "loop-a.vesk").string()), OpenOutcome::Failed);
+    EXPECT_NE(host.Messages.back().find("Too many levels of symbolic links"), std::string::npos);
+}
+
+TEST_F(SafeFiles, FailedWritesCarryTheSystemsReason) {
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically((Folder() / "no" / "x").string(), {1, 2}, error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    if (::geteuid() != 0) {  // root may write anywhere
+        const fs::path locked = Folder() / "locked";
+        fs::create_directories(locked);
+        std::ofstream(locked / "p.vesk") << "old";
+        ::chmod(locked.c_str(), 0555);
+        EXPECT_FALSE(WriteFileAtomically((locked / "p.vesk").string(), {1, 2}, error));
+        EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+        EXPECT_EQ(Slurp(locked / "p.vesk"), "old");
+        ::chmod(locked.c_str(), 0755);
+    }
+}
+
+// A sparse package of 1.9 GB whose second block claims nearly all of it: the
+// project opens from its headers and text, without reading the block.
+TEST_F(SafeFiles, AHugeSparsePackageOpensQuicklyInLittleMemory) {
+    const std::string text = "canvas 0 0 100 100\r\nload /nowhere/gone.pic\r\ntext after\r\n";
+    const int64_t total = int64_t(1900) << 20;
+    const int64_t block = total - 2 * 128 - int64_t(text.size());
+    const fs::path path = Folder() / "sparse.vesk";
+    std::ofstream(path, std::ios::binary) << Header(int64_t(text.size())) << text << Header(block, "                ");
+    fs::resize_file(path, uint64_t(total));
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(OpenProjectFile(doc, path.string()), OpenOutcome::Opened);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(doc.ElementCount, 1);  // the picture was refused, the text kept
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak kB";  // this test runs as its own process
+
+    // The same file announcing its whole size as command text is refused.
+    std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << Header(total - 128);
+    EXPECT_EQ(OpenProjectFile(doc, path.string()), OpenOutcome::Failed);
+    ::getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak kB";
+}
+
+TEST_F(SafeFiles, PictureBlocksAreReadOnlyForPicturesThatAreGone) {
+    const std::string a = MakePicture("a.pic", 3, 3), b = MakePicture("b.pic", 4, 4);
+    Exec({("load " + a).c_str(), ("load " + b).c_str()});
+    const std::string path = (Folder() / "two.vesk").string();
+    ASSERT_TRUE(SaveProject(doc, path));
+    fs::remove(b);
+    // The first block is broken; it is never read, because a.pic still exists.
+    std::string bytes = Slurp(path);
+    const size_t first = bytes.find("PIC 3 3");
+    ASSERT_NE(first, std::string::npos);
+    bytes.replace(first, 7, "garbage");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_EQ(OpenProjectFile(doc, path), OpenOutcome::Opened);
+    ASSERT_EQ(doc.ElementCount, 2);
+    EXPECT_EQ(E(0).BaseBitmap->width(), 3);
+    EXPECT_EQ(E(1).BaseBitmap->width(), 4);
+    EXPECT_EQ(doc.EmbeddedFile, nullptr);  // the package is closed after the replay
+}
+
+TEST_F(SafeFiles, BoxesBeyondThe32BitRangeReopenAsSaved) {
+    Exec({"create 4 0 0 600 900 0 255 1 0", "move 2147483600 2147483000"});
+    std::vector<std::string> saved;
+    DescribeDocument(doc, saved);
+    const std::string path = (Folder() / "edge.vesk").string();
+    ASSERT_TRUE(SaveProject(doc, path));
+    ASSERT_EQ(OpenProjectFile(doc, path), OpenOutcome::Opened);
+    std::vector<std::string> reopened;
+    DescribeDocument(doc, reopened);
+    EXPECT_EQ(reopened, saved);
+    EXPECT_NE(saved[1].find(" 2147483647 "), std::string::npos) << saved[1];
+}
+
+}  // namespace vesk::test
