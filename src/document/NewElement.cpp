@@ -1,6 +1,7 @@
 // Initialising table entries as new elements.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "document/Document.h"
