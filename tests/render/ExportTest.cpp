@@ -100,7 +100,9 @@ TEST_F(ExportTest, NothingOnTheCanvasGivesATransparentCanvasSizedPng) {
 TEST_F(ExportTest, HtmlPageNameAndLine) {
     EXPECT_EQ(HtmlPagePath("/art/logo.png"), "/art/logo.html");
     EXPECT_EQ(HtmlPagePath("/art/LOGO.PNG"), "/art/LOGO.html");
-    EXPECT_EQ(HtmlPagePath("/art/a.png.png"), "/art/a.html.png");      // the first one only
+    EXPECT_EQ(HtmlPagePath("/art/a.png.png"), "/art/a.png.html");  // only the ending one
+    EXPECT_EQ(HtmlPagePath("/art/x.PNG.png"), "/art/x.PNG.html");
+    EXPECT_EQ(HtmlPagePath("/art/a.pngx"), "/art/a.pngx.html");
     EXPECT_EQ(HtmlPagePath("/art.png/logo.png"), "/art.png/logo.html");  // never in the folder
     EXPECT_EQ(HtmlPageLine("/art/logo.png"),
               "<html><body bgcolor=\"#D0D0D0\"><img src=\"logo.png\"></body></html>");
