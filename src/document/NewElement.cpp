@@ -133,7 +133,11 @@ void InitializeDocument(Document& doc) {
     doc.EmbeddedPictures.assign(kEmbeddedBuffers, {});
     doc.EmbeddedCount = -1;
     doc.NextEmbedded = 0;
-    doc.Elements[kToolTemplate].Font.Height = 25;
+    TText& font = doc.Elements[kToolTemplate].Font;
+    font.Height = 25;
+    // New texts name the face they are drawn in, so the Font box and the
+    // "style" lines show it.
+    font.Name = doc.Renderer().DefaultFontName();
 }
 
 }  // namespace vesk

@@ -37,6 +37,14 @@ int InRange(int64_t v, int min, int max) { return int(std::clamp<int64_t>(v, min
 void SetSpin(QSpinBox* s, int64_t v) { s->setValue(InRange(v, s->minimum(), s->maximum())); }
 void SetTrack(QSlider* t, int64_t v) { t->setValue(InRange(v, t->minimum(), t->maximum())); }
 
+// The value for an element field from a control that showed `loaded`: the
+// control's end standing for a value beyond its range is no change, so the
+// field keeps `loaded` until the user picks another value.
+template <typename Control>
+int32_t Kept(const Control* c, int32_t loaded) {
+    return c->value() == InRange(loaded, c->minimum(), c->maximum()) ? loaded : c->value();
+}
+
 bool Flat(const QToolButton* b) { return !b->isChecked(); }
 void SetFlat(QToolButton* b, bool flat) { b->setChecked(!flat); }
 
@@ -122,15 +130,16 @@ void TPrototypeTB::ApplyToElement() {
         e.Height = std::max(e.Height, e.LineWidth);
     }
 
-    e.ShadowOffsetX = XSpin->value();
-    e.ShadowOffsetY = YSpin->value();
-    e.ShadowBlur = RSpin->value();
+    const TElement& b = Backup();
+    e.ShadowOffsetX = Kept(XSpin, b.ShadowOffsetX);
+    e.ShadowOffsetY = Kept(YSpin, b.ShadowOffsetY);
+    e.ShadowBlur = Kept(RSpin, b.ShadowBlur);
     e.ShadowColor = ShadowColEdit->Color();
     e.ShadowOn = ShadowCheck->isChecked();
 
     e.GradientAngle = AngleFromKnob(KnobG->value());
     e.GradientType = GradientCB->currentIndex();
-    e.GradientScale = TB2->value();
+    e.GradientScale = Kept(TB2, b.GradientScale);
 
     e.Font.Color = ShColEdit1->Color();
     e.GradientColor = ShColEdit2->Color();
@@ -143,7 +152,7 @@ void TPrototypeTB::ApplyToElement() {
             if (c == '\n' || c == '\r' || c == QChar(0)) c = ' ';
         e.Source = text == loadedText_ ? loadedSource_ : text.toStdString();
     }
-    e.Font.Height = HSpin->value();
+    e.Font.Height = Kept(HSpin, b.Font.Height);
     if (Fonts->currentIndex() >= 0) e.Font.Name = Fonts->currentText().toStdString();
     e.Font.Bold = !Flat(SpeedBold);
     e.Font.Italic = !Flat(SpeedItalic);

@@ -5,9 +5,11 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
+#include "document/Tokens.h"
 #include "document/Undo.h"
 #include "editor/CanvasSurface.h"
 #include "editor/ToolPalette.h"
+#include "render/TextFont.h"
 
 namespace vesk {
 namespace {
@@ -235,7 +237,11 @@ TEST_F(MouseTest, TypedTextIsCommittedWithThreeLines) {
     Type("Hi");
     QTest::keyClick(window.get(), Qt::Key_Return);
     const std::vector<std::string> tail(Doc().History.end() - 3, Doc().History.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"text Hi", "move 120 180", "style 25 0 0 0 0 "}));
+    // The template names the face texts are drawn in.
+    const std::string family = ResolveFamily({}).toStdString();
+    ASSERT_FALSE(family.empty());
+    EXPECT_EQ(tail, (std::vector<std::string>{"text Hi", "move 120 180", "style 25 0 0 0 0 " + FontNameToToken(family)}));
+    EXPECT_EQ(E(0).Font.Name, family);
     EXPECT_EQ(Doc().Undo.UndoCount, 1);
     EXPECT_EQ(E(0).Source, "Hi");
     EXPECT_EQ(window->CurrentTool, 0);
@@ -284,11 +290,11 @@ TEST_F(MouseTest, EscapeCancelsADragAndARotation) {
     EXPECT_EQ(E(i).Left, 220);
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(E(i).Left, 200);
+    EXPECT_EQ(Doc().Selected, i);  // still selected, with its handles
     MoveTo(250, 180);  // the drag goes on from the restored place
     Release(250, 180);
     EXPECT_EQ(E(i).Left, 210);
-    Doc().Selected = i;  // Escape restored the selection of the press: none
-    window->RedrawCanvas();
+    EXPECT_EQ(Doc().History, (std::vector<std::string>{"select 0", "move 210 150 0"}));
     const size_t lines = Doc().History.size();
     Press(230, 150);  // the top edge, away from the handles: a rotation
     ASSERT_EQ(window->RotateIndex, i);
@@ -297,6 +303,22 @@ TEST_F(MouseTest, EscapeCancelsADragAndARotation) {
     Release(350, 200);
     EXPECT_EQ(E(i).Rotation, 0);
     EXPECT_EQ(Doc().History.size(), lines);
+}
+
+TEST_F(MouseTest, EscapeDuringAMoveKeepsTheElementSelected) {
+    const int i = Box(200, 150, 100, 100);
+    Doc().Selected = -1;
+    Press(220, 170);
+    MoveTo(240, 180);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    MoveTo(220, 170);
+    Release(220, 170);
+    EXPECT_EQ(Doc().Selected, i);
+    Doc().MarkSaved();
+    Press(230, 175);  // the next click on it records nothing
+    Release(230, 175);
+    EXPECT_EQ(Doc().History, std::vector<std::string>{"select 0"});
+    EXPECT_FALSE(Doc().Changed());
 }
 
 TEST_F(MouseTest, LetterSWritesTheLogUnlessTyping) {
