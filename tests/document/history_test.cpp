@@ -14,10 +14,11 @@ TEST_F(History, RepeatFilterDropsAnIdenticalLineExceptToggles) {
     EXPECT_EQ(doc.ElementCount, 4);
     Run({"select 2", "dublicate 2"});
     EXPECT_EQ(doc.ElementCount, 5);
-    Run({"hide 3", "hide 3"});
+    Run({"hide 3", "hide 3", "lock 3", "lock 3"});
     EXPECT_TRUE(E(3).Visible);
+    EXPECT_FALSE(E(3).Locked);
     EXPECT_EQ(doc.History, (std::vector<std::string>{"text a", "text b", "text c", "dublicate 2", "select 2",
-                                                     "dublicate 2", "hide 3", "hide 3"}));
+                                                     "dublicate 2", "hide 3", "hide 3", "lock 3", "lock 3"}));
 }
 
 TEST_F(History, OpacityLinesReplaceEachOther) {

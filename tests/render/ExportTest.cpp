@@ -49,6 +49,16 @@ TEST_F(ExportTest, CropKeepsTheElementsWithAMarginRightAndBelow) {
     EXPECT_EQ(TransparentCropRect(doc), doc.CanvasRect);
 }
 
+TEST_F(ExportTest, CropLeavesOutElementsWhollyAboveOrLeftOfTheCanvas) {
+    doc.CanvasRect = TRect{100, 50, 850, 225};
+    AddBox(200, 100, 100, 50, kRed);
+    AddBox(40, 120, 59, 30, kRed);   // ends at x 99, left of the canvas
+    AddBox(300, 0, 30, 49, kRed);    // ends at y 49, above it
+    EXPECT_EQ(TransparentCropRect(doc), (TRect{200, 100, 305, 155}));
+    AddBox(40, 120, 60, 30, kRed);   // ends on the canvas's left edge: counted
+    EXPECT_EQ(TransparentCropRect(doc), (TRect{100, 100, 305, 155}));
+}
+
 TEST_F(ExportTest, RotatedElementIsCroppedAroundItsRotationSquare) {
     TElement& e = Add(300, 40, 100, 100, Solid(171, 171, kRed));
     e.Rotation = 45;

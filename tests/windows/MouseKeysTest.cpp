@@ -89,6 +89,7 @@ TEST_F(MouseTest, MultiSelectionFollowsAtRelease) {
     EXPECT_EQ(E(0).Left, 100);  // the others wait for the release
     Release(320, 175);
     EXPECT_EQ((std::pair{E(0).Left, E(1).Left}), (std::pair{110, 210}));
+    EXPECT_EQ((std::pair{E(0).Top, E(1).Top}), (std::pair{165, 165}));
     EXPECT_EQ(E(2).Left, 310);
     EXPECT_EQ(Doc().History.back(), "move 310 165 2");
     EXPECT_TRUE(Doc().Changed());
@@ -319,6 +320,22 @@ TEST_F(MouseTest, EscapeDuringAMoveKeepsTheElementSelected) {
     Release(230, 175);
     EXPECT_EQ(Doc().History, std::vector<std::string>{"select 0"});
     EXPECT_FALSE(Doc().Changed());
+}
+
+TEST_F(MouseTest, ARotationStartsFromEachSideOfTheFrame) {
+    const int i = Box(200, 150, 100, 100);
+    // A point on each side, away from the handles at the corners and middles.
+    const TPoint sides[] = {{225, 150}, {300, 175}, {275, 250}, {200, 225}};
+    for (const TPoint& p : sides) {
+        Doc().Selected = i;
+        window->RedrawCanvas();
+        Press(p.X, p.Y);
+        EXPECT_EQ(window->RotateIndex, i) << p.X << "," << p.Y;
+        EXPECT_EQ(window->MoveIndex, -1) << p.X << "," << p.Y;
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        Release(p.X, p.Y);
+    }
+    EXPECT_EQ(E(i).Rotation, 0);
 }
 
 TEST_F(MouseTest, LetterSWritesTheLogUnlessTyping) {
