@@ -399,7 +399,9 @@ CommandResult RunCommand(Document& doc, const std::string& raw, bool interactive
 
 bool SaveHistoryLog(Document& doc, const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : doc.History) out << line << "\r\n";
+    // Lines read from a plain text project may hold a NUL: it is written as
+    // the space it stands for.
+    for (const std::string& line : doc.History) out << NulsAsSpaces(line) << "\r\n";
     out.flush();
     if (!out) {
         doc.Host().ShowMessage("Cannot write " + path + ": " + std::strerror(errno));
