@@ -155,13 +155,17 @@ TEST_F(PropertiesToolboxTest, FontSettingsTheControlsCannotShowAreNoChange) {
     EXPECT_EQ((std::vector<int>{Sel().ShadowOffsetX, Sel().ShadowOffsetY, Sel().ShadowBlur, Sel().GradientScale}),
               (std::vector<int>{30, -20, 40, 500}));
 
-    Forget();
+    // A picture whose hue and opacity lie beyond the sliders.
     doc.Selected = picture;
+    RunCommand(doc, "hsl 300 0 0");
+    RunCommand(doc, "opacity 150");
+    Forget();
     Open(kPageImage);
-    box.HueTrack->setValue(50);
+    box.LightTrack->setValue(20);
     box.OKButtonClick();
-    EXPECT_EQ(Lines(), std::vector<std::string>{"hsl 50 0 0"});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"hsl 300 0 -20"});
     EXPECT_EQ(Sel().Font.Height, 0);
+    EXPECT_EQ(Sel().Opacity, 150);
 
     // Picking another height and then the shown one again changes nothing.
     Forget();
