@@ -77,6 +77,23 @@ CommandResult Delete(Call& c) {
     return CommandResult::Done;
 }
 
+// A copy is read from its own path, never from a picture block of the
+// package being opened: each block belongs to a "load" line. The blocks
+// not yet taken are hidden while this object lives.
+class BlocksHidden {
+public:
+    explicit BlocksHidden(Document& d) : d_(d), count_(d.EmbeddedCount) {
+        d.EmbeddedCount = std::min(d.EmbeddedCount, d.NextEmbedded);
+    }
+    ~BlocksHidden() { d_.EmbeddedCount = count_; }
+    BlocksHidden(const BlocksHidden&) = delete;
+    BlocksHidden& operator=(const BlocksHidden&) = delete;
+
+private:
+    Document& d_;
+    int32_t count_;
+};
+
 CommandResult Dublicate(Call& c) {
     Document& d = c.doc;
     if (c.TableFull()) return CommandResult::Done;
@@ -85,13 +102,10 @@ CommandResult Dublicate(Call& c) {
     if (!c.Valid(n)) return CommandResult::Done;
     const int copy = d.ElementCount;
     const TElement original = d.Elements[n];
-    // A copy is read from its own path, never from a picture block of the
-    // package being opened: each block belongs to a "load" line.
-    const int32_t blocks = d.EmbeddedCount;
-    d.EmbeddedCount = std::min(d.EmbeddedCount, d.NextEmbedded);
-    const bool made = InitElement(d, copy, original.Kind, original.Source, false);
-    d.EmbeddedCount = blocks;
-    if (!made) return CommandResult::Done;
+    {
+        const BlocksHidden hidden(d);
+        if (!InitElement(d, copy, original.Kind, original.Source, false)) return CommandResult::Done;
+    }
     // The copy takes the original's pictures too: its own were made from the
     // original's first "create" line or read afresh, and a replay composes
     // the copy's final picture from them once every line has run.
