@@ -1,17 +1,27 @@
 #pragma once
 // What the fuzzers feed hostile bytes into. The same entries replay the
 // inputs kept under tests/data/fuzz/ as regression tests.
+//
+// Each entry checks the engine afterwards and returns what broke, empty when
+// nothing did: ElementCount within 0..51, Selected -1 or a live element, and
+// the document saved, opened, saved and opened again gives the same lines
+// both times (the first opening may settle a document that no saved project
+// could hold, such as a text at 0, 0; after that a project opens to itself).
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace vesk::fuzz {
 
 // Every line of the input executed as a project replay would.
-void RunCommandLines(const uint8_t* data, size_t size);
+std::string RunCommandLines(const uint8_t* data, size_t size);
 // The input opened as a project file (a package, or plain text when it
 // starts with "canvas").
-void OpenProjectBytes(const uint8_t* data, size_t size);
+std::string OpenProjectBytes(const uint8_t* data, size_t size);
 // The input opened as a plain text project ("canvas" is put in front).
-void OpenPlainTextBytes(const uint8_t* data, size_t size);
+std::string OpenPlainTextBytes(const uint8_t* data, size_t size);
+
+// For the fuzz targets: reports a broken check on stderr and aborts.
+void Require(const std::string& broken);
 
 }  // namespace vesk::fuzz

@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    vesk::fuzz::OpenProjectBytes(data, size);
+    vesk::fuzz::Require(vesk::fuzz::OpenProjectBytes(data, size));
     return 0;
 }

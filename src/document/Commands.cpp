@@ -2,10 +2,7 @@
 #include "document/Commands.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <exception>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -78,6 +75,23 @@ CommandResult Delete(Call& c) {
     return CommandResult::Done;
 }
 
+// A copy is read from its own path, never from a picture block of the
+// package being opened: each block belongs to a "load" line. The blocks
+// not yet taken are hidden while this object lives.
+class BlocksHidden {
+public:
+    explicit BlocksHidden(Document& d) : d_(d), count_(d.EmbeddedCount) {
+        d.EmbeddedCount = std::min(d.EmbeddedCount, d.NextEmbedded);
+    }
+    ~BlocksHidden() { d_.EmbeddedCount = count_; }
+    BlocksHidden(const BlocksHidden&) = delete;
+    BlocksHidden& operator=(const BlocksHidden&) = delete;
+
+private:
+    Document& d_;
+    int32_t count_;
+};
+
 CommandResult Dublicate(Call& c) {
     Document& d = c.doc;
     if (c.TableFull()) return CommandResult::Done;
@@ -86,16 +100,19 @@ CommandResult Dublicate(Call& c) {
     if (!c.Valid(n)) return CommandResult::Done;
     const int copy = d.ElementCount;
     const TElement original = d.Elements[n];
-    if (!InitElement(d, copy, original.Kind, original.Source, false)) return CommandResult::Done;
-    TElement& e = d.Elements[copy];
+    {
+        const BlocksHidden hidden(d);
+        if (!InitElement(d, copy, original.Kind, original.Source, false)) return CommandResult::Done;
+    }
+    // The copy takes the original's pictures too: its own were made from the
+    // original's first "create" line or read afresh, and a replay composes
+    // the copy's final picture from them once every line has run.
     TElement taken = original;
-    taken.SourcePicture = e.SourcePicture;
-    taken.BaseBitmap = e.BaseBitmap;
-    taken.LoadedPath = e.LoadedPath;
+    taken.LoadedPath = d.Elements[copy].LoadedPath;
     taken.Deleted = false;
     taken.Left = AddClamped(taken.Left, d.DuplicateOffset.X);
     taken.Top = AddClamped(taken.Top, d.DuplicateOffset.Y);
-    e = std::move(taken);
+    d.Elements[copy] = std::move(taken);
     if (c.interactive) d.Selected = copy;
     ++d.ElementCount;
     return CommandResult::Done;
@@ -189,6 +206,7 @@ CommandResult Text(Call& c) {
 CommandResult Create(Call& c) {
     Document& d = c.doc;
     if (c.TableFull()) return CommandResult::Done;
+    if (!c.Has(1) || c.t[1].empty()) return Missing(c);  // no kind at all
     // A malformed shape line shows its message in InitElement; it counts as
     // abandoned so that it is neither recorded nor replayed past.
     const int kind = c.Int(1);
@@ -352,14 +370,14 @@ constexpr Verb kVerbs[] = {
 
 }  // namespace
 
-CommandResult ExecuteCommand(Document& doc, const std::string& line, bool interactive) {
+CommandResult ExecuteCommand(Document& doc, const std::string& raw, bool interactive) {
+    // A NUL separates tokens like a space; a line break inside a line could
+    // smuggle a second command into a saved project, so such a line is refused.
+    const std::string line = NulsAsSpaces(raw);
     const Tokens tokens = Tokenize(line);
-    // A command line is one line: a break or NUL inside it could smuggle a
-    // second command into a saved project, so such a line is refused.
-    const bool broken = line.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+    const bool broken = line.find_first_of("\r\n") != std::string::npos;
     if (tokens.empty() || broken) {
-        doc.Host().ShowMessage(tokens.empty() ? "Empty command line"
-                                              : "A command line cannot hold a line break or NUL");
+        doc.Host().ShowMessage(tokens.empty() ? "Empty command line" : "A command line cannot hold a line break");
         return CommandResult::Abandoned;
     }
     Call call{doc, line, tokens, interactive};
@@ -375,7 +393,9 @@ CommandResult ExecuteCommand(Document& doc, const std::string& line, bool intera
     return CommandResult::Done;
 }
 
-CommandResult RunCommand(Document& doc, const std::string& line, bool interactive) {
+CommandResult RunCommand(Document& doc, const std::string& raw, bool interactive) {
+    // Recorded as executed: the history never holds a NUL byte.
+    const std::string line = NulsAsSpaces(raw);
     const bool toggle = BeginsWith(line, "hide") || BeginsWith(line, "lock");
     if (!doc.History.empty() && doc.History.back() == line && !toggle) return CommandResult::Done;
     if (ExecuteCommand(doc, line, interactive) == CommandResult::Abandoned)
@@ -392,7 +412,10 @@ CommandResult RunCommand(Document& doc, const std::string& line, bool interactiv
 bool SaveHistoryLog(Document& doc, const std::string& path) {
     std::vector<uint8_t> bytes;
     for (const std::string& line : doc.History) {
-        bytes.insert(bytes.end(), line.begin(), line.end());
+        // Lines read from a plain text project may hold a NUL: it is written
+        // as the space it stands for.
+        const std::string clean = NulsAsSpaces(line);
+        bytes.insert(bytes.end(), clean.begin(), clean.end());
         bytes.push_back('\r');
         bytes.push_back('\n');
     }

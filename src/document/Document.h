@@ -103,7 +103,8 @@ std::string PictureFileOnDisk(const Document& doc, const std::string& path);
 // Initialises entry `index` as a new element; false when it could not be made.
 bool InitElement(Document& doc, int index, int kind, const std::string& source, bool interactive);
 // The document as the editor starts it: no elements, nothing selected, the
-// drawing tools' template a text element "." with a font height of 25.
+// drawing tools' template a text element "." with a font height of 25 in the
+// renderer's default face.
 void InitializeDocument(Document& doc);
 
 }  // namespace vesk

@@ -129,7 +129,11 @@ void InitializeDocument(Document& doc) {
     doc.DuplicateOffset = {20, 20};
     InitElement(doc, kToolTemplate, kText, ".", false);
     doc.DropEmbeddedPictures();
-    doc.Elements[kToolTemplate].Font.Height = 25;
+    TText& font = doc.Elements[kToolTemplate].Font;
+    font.Height = 25;
+    // New texts name the face they are drawn in, so the Font box and the
+    // "style" lines show it.
+    font.Name = doc.Renderer().DefaultFontName();
 }
 
 }  // namespace vesk

@@ -44,6 +44,9 @@ public:
     virtual void RecomposeElement(Document& doc, int index) = 0;
     // Extent of a text drawn in a font (an empty font name is the default face).
     virtual TPoint MeasureText(const std::string& text, const TText& font) = 0;
+    // The family a text with an empty or unknown font name is drawn in, as
+    // Font.Name holds it (with spaces); empty when the renderer draws no text.
+    virtual std::string DefaultFontName() { return {}; }
 };
 
 // The window (or the command-line tool) the document reports to.

@@ -17,6 +17,11 @@ std::vector<std::string_view> Tokenize(std::string_view line) {
     return tokens;
 }
 
+std::string NulsAsSpaces(std::string line) {
+    std::replace(line.begin(), line.end(), '\0', ' ');
+    return line;
+}
+
 namespace {
 
 int DigitValue(char c) {

@@ -11,6 +11,10 @@ namespace vesk {
 // ("a  b" gives "a", "", "b"). An empty line gives no tokens.
 std::vector<std::string_view> Tokenize(std::string_view line);
 
+// The line with every NUL written as the space it stands for, so that a text
+// taken from the rest of a line never carries a NUL byte into a file.
+std::string NulsAsSpaces(std::string line);
+
 // A token read as a signed 32-bit integer: leading blanks or tabs, an optional
 // sign, then decimal digits, or "$", "x", "X", "0x" hexadecimal, "%" binary,
 // "&" octal. Anything else, an empty token, or a value outside the 32-bit

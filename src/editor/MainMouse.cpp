@@ -108,6 +108,9 @@ void TMainForm::Im1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift
             SettlePendingEdits();
         }
         Doc.Selected = i;
+        // The state a move goes back to (Escape, Undo) has the element
+        // selected: the "select" line of this press stays recorded.
+        Doc.Undo[0].Selected = i;
         if (i < 256) Doc.MultiSelection.insert(i);
         if (i != previous) Doc.History.push_back("select " + std::to_string(i));
         break;

@@ -214,4 +214,6 @@ TPoint QtElementRenderer::MeasureText(const std::string& text, const TText& font
     return vesk::MeasureText(text, font);
 }
 
+std::string QtElementRenderer::DefaultFontName() { return ResolveFamily(std::string()).toStdString(); }
+
 }  // namespace vesk

@@ -35,6 +35,7 @@ public:
     void UpdateShadow(Document& doc, int index) override;
     void RecomposeElement(Document& doc, int index) override;
     TPoint MeasureText(const std::string& text, const TText& font) override;
+    std::string DefaultFontName() override;
 
 private:
     int64_t budget_;

@@ -68,8 +68,8 @@ TRect TransparentCropRect(const Document& doc);
 // "<index> <error text>" and the others are still drawn.
 ExportResult ComposeTransparent(const Document& doc, Picture& out);
 
-// The page's path: the first ".png" of the file name (any letter case)
-// replaced by ".html"; ".html" appended when there is none.
+// The page's path: the ".png" that ends the file name (any letter case)
+// replaced by ".html"; ".html" appended when the name does not end in ".png".
 std::string HtmlPagePath(const std::string& pngPath);
 
 // The page's one line (without the line break) for a PNG at `pngPath`: it

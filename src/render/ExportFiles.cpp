@@ -56,13 +56,15 @@ std::string WithExportExtension(const std::string& name, const std::string& exte
 }
 
 std::string HtmlPagePath(const std::string& pngPath) {
+    // Only the extension that ends the name is replaced: "x.png.png" gives
+    // "x.png.html", so the page always sits beside its picture.
     const size_t start = FileNameStart(pngPath);
-    for (size_t i = start; i + 4 <= pngPath.size(); ++i) {
-        if (pngPath[i] == '.' && std::tolower(static_cast<unsigned char>(pngPath[i + 1])) == 'p' &&
-            std::tolower(static_cast<unsigned char>(pngPath[i + 2])) == 'n' &&
-            std::tolower(static_cast<unsigned char>(pngPath[i + 3])) == 'g')
-            return pngPath.substr(0, i) + ".html" + pngPath.substr(i + 4);
-    }
+    const size_t ext = pngPath.size() >= start + 4 ? pngPath.size() - 4 : std::string::npos;
+    if (ext != std::string::npos && pngPath[ext] == '.' &&
+        std::tolower(static_cast<unsigned char>(pngPath[ext + 1])) == 'p' &&
+        std::tolower(static_cast<unsigned char>(pngPath[ext + 2])) == 'n' &&
+        std::tolower(static_cast<unsigned char>(pngPath[ext + 3])) == 'g')
+        return pngPath.substr(0, ext) + ".html";
     return pngPath + ".html";
 }
 

@@ -1,6 +1,7 @@
 #include "toolboxes/LayersUnit.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string>
 
 #include "document/Commands.h"
@@ -72,6 +74,12 @@ TLayersForm::TLayersForm(QWidget* owner, Document& doc)
     TB1->setGeometry(kSliderX, 0, kSliderWidth, kSliderHeight);
     TB1->setFocusPolicy(Qt::NoFocus);
     TB1->hide();
+    // The words "Hide" and "Lock" reach down into the slider's top: that
+    // strip belongs to the list, so a click on a word toggles it on the
+    // selected row as on any other.
+    const int wordsBottom = kWordDy + std::max(QFontMetrics(rowFont_).height(), QFontMetrics(boldFont_).height());
+    const int strip = std::clamp(wordsBottom - kLabelDy, 0, kSliderHeight);
+    if (strip > 0) TB1->setMask(QRegion(0, strip, kSliderWidth, kSliderHeight - strip));
     connect(TB1, &QSlider::valueChanged, this, &TLayersForm::TB1Change);
 
     SB2->viewport()->installEventFilter(this);

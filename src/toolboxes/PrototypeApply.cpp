@@ -37,6 +37,14 @@ int InRange(int64_t v, int min, int max) { return int(std::clamp<int64_t>(v, min
 void SetSpin(QSpinBox* s, int64_t v) { s->setValue(InRange(v, s->minimum(), s->maximum())); }
 void SetTrack(QSlider* t, int64_t v) { t->setValue(InRange(v, t->minimum(), t->maximum())); }
 
+// The value for an element field from a control that showed `loaded`: the
+// control's end standing for a value beyond its range is no change, so the
+// field keeps `loaded` until the user picks another value.
+template <typename Control>
+int64_t Kept(const Control* c, int64_t loaded) {
+    return c->value() == InRange(loaded, c->minimum(), c->maximum()) ? loaded : c->value();
+}
+
 bool Flat(const QToolButton* b) { return !b->isChecked(); }
 void SetFlat(QToolButton* b, bool flat) { b->setChecked(!flat); }
 
@@ -122,15 +130,16 @@ void TPrototypeTB::ApplyToElement() {
         e.Height = std::max(e.Height, e.LineWidth);
     }
 
-    e.ShadowOffsetX = XSpin->value();
-    e.ShadowOffsetY = YSpin->value();
-    e.ShadowBlur = RSpin->value();
+    const TElement& b = Backup();
+    e.ShadowOffsetX = int32_t(Kept(XSpin, b.ShadowOffsetX));
+    e.ShadowOffsetY = int32_t(Kept(YSpin, b.ShadowOffsetY));
+    e.ShadowBlur = int32_t(Kept(RSpin, b.ShadowBlur));
     e.ShadowColor = ShadowColEdit->Color();
     e.ShadowOn = ShadowCheck->isChecked();
 
     e.GradientAngle = AngleFromKnob(KnobG->value());
     e.GradientType = GradientCB->currentIndex();
-    e.GradientScale = TB2->value();
+    e.GradientScale = int32_t(Kept(TB2, b.GradientScale));
 
     e.Font.Color = ShColEdit1->Color();
     e.GradientColor = ShColEdit2->Color();
@@ -143,20 +152,25 @@ void TPrototypeTB::ApplyToElement() {
             if (c == '\n' || c == '\r' || c == QChar(0)) c = ' ';
         e.Source = text == loadedText_ ? loadedSource_ : text.toStdString();
     }
-    e.Font.Height = HSpin->value();
+    e.Font.Height = int32_t(Kept(HSpin, b.Font.Height));
     if (Fonts->currentIndex() >= 0) e.Font.Name = Fonts->currentText().toStdString();
     e.Font.Bold = !Flat(SpeedBold);
     e.Font.Italic = !Flat(SpeedItalic);
     e.Font.Underline = !Flat(SpeedUnderline);
 
-    e.Hue = HueTrack->value();
-    e.Saturation = -SatTrack->value();
-    e.Lightness = -LightTrack->value();
-    e.Opacity = uint8_t(OpacityTrack->value());
+    TakeImageTracks(e);
 
     if (index >= 0) doc_.Renderer().RenderElement(doc_, index);
     NotifyChanged();
     Updating = false;
+}
+
+void TPrototypeTB::TakeImageTracks(TElement& e) const {
+    const TElement& b = Backup();
+    e.Hue = int32_t(Kept(HueTrack, b.Hue));
+    e.Saturation = int32_t(-Kept(SatTrack, -int64_t(b.Saturation)));
+    e.Lightness = int32_t(-Kept(LightTrack, -int64_t(b.Lightness)));
+    e.Opacity = uint8_t(Kept(OpacityTrack, b.Opacity));
 }
 
 void TPrototypeTB::HueTrackChange() {
@@ -164,10 +178,7 @@ void TPrototypeTB::HueTrackChange() {
     const int index = EditedIndex();
     if (index < 0) return;  // the template takes them with the next other change
     TElement& e = Edited();
-    e.Hue = HueTrack->value();
-    e.Saturation = -SatTrack->value();
-    e.Lightness = -LightTrack->value();
-    e.Opacity = uint8_t(OpacityTrack->value());
+    TakeImageTracks(e);
     doc_.Renderer().RefreshElement(doc_, index);
     NotifyChanged();
 }

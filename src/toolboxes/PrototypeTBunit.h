@@ -168,6 +168,9 @@ private:
     TElement& Edited();
     const TElement& Edited() const;
     const TElement& Backup() const;
+    // The "Image" sliders' values into `e`; a slider at the end of its range
+    // for a value beyond it leaves that value as loaded.
+    void TakeImageTracks(TElement& e) const;
     void ShowGradientControls();
     void SetCornerLimit(int limit);
     void NotifyChanged();

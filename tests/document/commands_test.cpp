@@ -137,7 +137,7 @@ TEST_F(Interp, MissingArgumentsAbandonOnlyWithAValidTarget) {
     Exec({"text a"});
     const char* abandoned[] = {"move 10", "size 1", "rot", "shadow 1 2 3", "style 20 0", "gradient 1 2 3",
                                "opacity", "shape_style 1 2 3", "hsl 1 2", "tofront", "toback",
-                               "bringclose", "sendfar", "dublicate", ""};
+                               "bringclose", "sendfar", "dublicate", "", "create", "create "};
     for (const char* line : abandoned) EXPECT_EQ(ExecuteCommand(doc, line, false), CommandResult::Abandoned) << line;
     EXPECT_EQ(host.Messages.size(), std::size(abandoned));
     const char* silent[] = {"select", "canvas 1 2 3", "newtext", "lock", "Move 10 10", "move 1 2 7", "delete 9"};
@@ -148,10 +148,26 @@ TEST_F(Interp, MissingArgumentsAbandonOnlyWithAValidTarget) {
 
 TEST_F(Interp, LineBreaksInsideALineAreRefused) {
     Exec({"text a"});
-    for (const std::string& line : {std::string("newtext x\ncanvas 0 0 1 1"), std::string("text a\rb"), std::string("newtext a\0b", 11)})
+    for (const std::string& line : {std::string("newtext x\ncanvas 0 0 1 1"), std::string("text a\rb")})
         EXPECT_EQ(ExecuteCommand(doc, line, false), CommandResult::Abandoned);
     EXPECT_EQ(E(0).Source, "a");
     EXPECT_EQ(doc.ElementCount, 1);
+}
+
+TEST_F(Interp, NulSeparatesLikeASpaceAndNeverStaysInAText) {
+    using namespace std::string_literals;
+    Exec({"text a"});
+    for (const std::string& line : {"move\0" "5\0" "6"s, "style\0" "20 0 1 0 0 Serif\0x"s, "newtext b\0c"s})
+        EXPECT_EQ(RunCommand(doc, line), CommandResult::Done);
+    EXPECT_EQ((TPoint{E(0).Left, E(0).Top}), (TPoint{5, 6}));
+    EXPECT_EQ(E(0).Font.Height, 20);
+    EXPECT_TRUE(E(0).Font.Bold);
+    EXPECT_EQ(E(0).Font.Name, "Serif");
+    EXPECT_EQ(E(0).Source, "b c");
+    EXPECT_EQ(doc.History, (std::vector<std::string>{"move 5 6", "style 20 0 1 0 0 Serif x", "newtext b c"}));
+    EXPECT_EQ(ExecuteCommand(doc, "text\0d\0e\0"s, false), CommandResult::Done);
+    EXPECT_EQ(E(1).Source, "d e");
+    EXPECT_TRUE(host.Messages.empty());
 }
 
 TEST_F(Interp, SelectChecksItsRange) {

@@ -14,10 +14,11 @@ TEST_F(History, RepeatFilterDropsAnIdenticalLineExceptToggles) {
     EXPECT_EQ(doc.ElementCount, 4);
     Run({"select 2", "dublicate 2"});
     EXPECT_EQ(doc.ElementCount, 5);
-    Run({"hide 3", "hide 3"});
+    Run({"hide 3", "hide 3", "lock 3", "lock 3"});
     EXPECT_TRUE(E(3).Visible);
+    EXPECT_FALSE(E(3).Locked);
     EXPECT_EQ(doc.History, (std::vector<std::string>{"text a", "text b", "text c", "dublicate 2", "select 2",
-                                                     "dublicate 2", "hide 3", "hide 3"}));
+                                                     "dublicate 2", "hide 3", "hide 3", "lock 3", "lock 3"}));
 }
 
 TEST_F(History, OpacityLinesReplaceEachOther) {
@@ -59,12 +60,13 @@ TEST_F(History, WhatIsRecordedAndRepainted) {
 
 TEST_F(History, LogIsWrittenWithCrLf) {
     Run({"text a", "move 1 2"});
+    doc.History.push_back(std::string("hide\0" "0", 6));  // as a plain text project may hold it
     const std::string path = (Folder() / "log.txt").string();
     ASSERT_TRUE(SaveHistoryLog(doc, path));
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "text a\r\nmove 1 2\r\n");
+    EXPECT_EQ(text.str(), "text a\r\nmove 1 2\r\nhide 0\r\n");
     EXPECT_FALSE(SaveHistoryLog(doc, (Folder() / "no" / "such" / "log.txt").string()));
     EXPECT_EQ(host.Messages.size(), 1u);
 }

@@ -155,6 +155,23 @@ TEST_F(Project, BlocksOfAPackageWithoutLinesAreNotTakenLater) {
     EXPECT_EQ(doc.ElementCount, 0);
 }
 
+TEST_F(Project, ACopyNeverTakesThePictureBlockOfTheNextLoad) {
+    auto block = [](const std::string& name, const std::string& payload) {
+        std::string header(128, '\0');
+        header.replace(0, 16, name);
+        header[24] = char(payload.size());
+        return header + payload;
+    };
+    const std::string text = "canvas 0 0 100 100\r\nload /gone/a.pic\r\ndublicate 0\r\nload /gone/b.pic\r\n";
+    const std::string path = (Folder() / "copy.vesk").string();
+    std::ofstream(path, std::ios::binary) << block("VESK project    ", text) << block(std::string(16, ' '), "PIC 5 5")
+                                          << block(std::string(16, ' '), "PIC 7 7");
+    EXPECT_TRUE(OpenProject(doc, path));
+    ASSERT_EQ(doc.ElementCount, 2);  // a copy of a picture whose file is gone cannot be made
+    EXPECT_EQ(E(1).Source, "/gone/b.pic");
+    EXPECT_EQ((TPoint{E(1).Width, E(1).Height}), (TPoint{7, 7}));
+}
+
 TEST_F(Project, MissingFileEmptiesTheHistoryOnly) {
     Exec({"text keep"});
     doc.History = {"text keep"};

@@ -190,6 +190,7 @@ TEST_F(GeometryTest, NearSelectionFrameFollowsRotatedFrame) {
         {225, 125, true},   // left edge of the turned frame
         {275, 80, true},    // right edge
         {250, 175, true},   // bottom edge
+        {260, 75, true},    // top edge
         {227, 125, false},  // inside, 2 away from the edge
         {250, 125, false},  // centre
         {200, 100, false},  // corner of the unturned box

@@ -86,5 +86,17 @@ TEST(AdjustHsl, SaturationAndLightnessExtremes) {
     EXPECT_EQ(none, original);
 }
 
+TEST(AdjustHsl, EqualColoursOfDifferentAlphaKeepTheirOwnAlpha) {
+    // An anti-aliased edge: one colour fading out along the row.
+    const uint8_t alphas[] = {255, 255, 128, 40, 0, 128};
+    Picture edge(int(std::size(alphas)), 1);
+    for (int i = 0; i < edge.width(); ++i) edge.at(i, 0) = Rgba{200, 60, 30, alphas[i]};
+    Picture single(1, 1, Rgba{200, 60, 30, 255});
+    AdjustHsl(edge, 40, 10, -20);
+    AdjustHsl(single, 40, 10, -20);
+    for (int i = 0; i < edge.width(); ++i)
+        EXPECT_EQ(edge.at(i, 0), (Rgba{single.at(0, 0).r, single.at(0, 0).g, single.at(0, 0).b, alphas[i]})) << i;
+}
+
 }  // namespace
 }  // namespace vesk

@@ -49,6 +49,16 @@ TEST_F(ExportTest, CropKeepsTheElementsWithAMarginRightAndBelow) {
     EXPECT_EQ(TransparentCropRect(doc), doc.CanvasRect);
 }
 
+TEST_F(ExportTest, CropLeavesOutElementsWhollyAboveOrLeftOfTheCanvas) {
+    doc.CanvasRect = TRect{100, 50, 850, 225};
+    AddBox(200, 100, 100, 50, kRed);
+    AddBox(40, 120, 59, 30, kRed);   // ends at x 99, left of the canvas
+    AddBox(300, 0, 30, 49, kRed);    // ends at y 49, above it
+    EXPECT_EQ(TransparentCropRect(doc), (TRect{200, 100, 305, 155}));
+    AddBox(40, 120, 60, 30, kRed);   // ends on the canvas's left edge: counted
+    EXPECT_EQ(TransparentCropRect(doc), (TRect{100, 100, 305, 155}));
+}
+
 TEST_F(ExportTest, RotatedElementIsCroppedAroundItsRotationSquare) {
     TElement& e = Add(300, 40, 100, 100, Solid(171, 171, kRed));
     e.Rotation = 45;
@@ -100,7 +110,9 @@ TEST_F(ExportTest, NothingOnTheCanvasGivesATransparentCanvasSizedPng) {
 TEST_F(ExportTest, HtmlPageNameAndLine) {
     EXPECT_EQ(HtmlPagePath("/art/logo.png"), "/art/logo.html");
     EXPECT_EQ(HtmlPagePath("/art/LOGO.PNG"), "/art/LOGO.html");
-    EXPECT_EQ(HtmlPagePath("/art/a.png.png"), "/art/a.html.png");      // the first one only
+    EXPECT_EQ(HtmlPagePath("/art/a.png.png"), "/art/a.png.html");  // only the ending one
+    EXPECT_EQ(HtmlPagePath("/art/x.PNG.png"), "/art/x.PNG.html");
+    EXPECT_EQ(HtmlPagePath("/art/a.pngx"), "/art/a.pngx.html");
     EXPECT_EQ(HtmlPagePath("/art.png/logo.png"), "/art.png/logo.html");  // never in the folder
     EXPECT_EQ(HtmlPageLine("/art/logo.png"),
               "<html><body bgcolor=\"#D0D0D0\"><img src=\"logo.png\"></body></html>");

@@ -1,5 +1,6 @@
 // Inputs the fuzzers were started from or once found a fault with, replayed
-// through the same entries: none may crash, hang or leave the engine broken.
+// through the same entries: none may crash, hang or leave the engine broken,
+// and the entries' checks of the document must hold after each.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,12 +19,14 @@ std::vector<uint8_t> Bytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void ReplayFolder(const fs::path& folder, void (*entry)(const uint8_t*, size_t)) {
+using Entry = std::string (*)(const uint8_t*, size_t);
+
+void ReplayFolder(const fs::path& folder, Entry entry) {
     if (!fs::is_directory(folder)) return;
     for (const auto& file : fs::directory_iterator(folder)) {
         const std::vector<uint8_t> data = Bytes(file.path());
         SCOPED_TRACE(file.path().string());
-        entry(data.data(), data.size());
+        EXPECT_EQ(entry(data.data(), data.size()), "");
     }
 }
 
@@ -31,7 +34,7 @@ TEST(FuzzRegression, KeptInputsRunThrough) {
     const fs::path root(VESK_SOURCE_DIR);
     const struct {
         const char* name;
-        void (*entry)(const uint8_t*, size_t);
+        Entry entry;
     } targets[] = {{"command", vesk::fuzz::RunCommandLines},
                    {"package", vesk::fuzz::OpenProjectBytes},
                    {"plaintext", vesk::fuzz::OpenPlainTextBytes}};

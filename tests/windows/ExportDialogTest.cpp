@@ -191,7 +191,7 @@ TEST_F(ExportDialogFixture, TransparentExportWritesCroppedPngAndPage) {
 
     Click(Transparent, QString("Logo.PNG"));  // contains no ".png": one is added
     const QString png = Path("Logo.PNG.png");
-    const QString page = Path("Logo.html.png");  // the first ".png", any case
+    const QString page = Path("Logo.PNG.html");  // beside its picture
     const QImage picture(png);
     ASSERT_EQ(picture.size(), QSize(105, 55));
     EXPECT_TRUE(picture.hasAlphaChannel());

@@ -1,8 +1,10 @@
 // The Layers toolbox: row order, clicks on a row, the opacity slider,
 // thumbnails and labels, the menu item's check mark.
 #include <QAction>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSlider>
 #include <climits>
 
 #include "LayersFixture.h"
@@ -109,6 +111,31 @@ TEST_F(LayersTest, ColumnsOfARowTakeTheirEdges) {
         EXPECT_EQ(DarkPixels(Grab(), word), 0) << c.x;
         EXPECT_EQ(doc.Selected, -1) << c.x;
     }
+}
+
+TEST_F(LayersTest, TheSliderOfTheSelectedRowLeavesClicksOnTheWordsToThem) {
+    Add(40, 40, kRed);
+    Add(40, 40, kGreen);
+    RunCommand(doc, "select 1");
+    doc.History.clear();
+    ASSERT_TRUE(form->TB1->isVisible());
+    // The words' text boxes, in the list's font of 11 pixels.
+    QFont font = form->font();
+    font.setPixelSize(11);
+    const int bottom = Top(1) + kWordDy + QFontMetrics(font).height() - 1;
+    for (const auto& [x, line] : {std::pair{kHideX + 5, "hide 1"}, std::pair{kLockX + 5, "lock 1"}}) {
+        for (int y : {Top(1) + kWordDy + 6, bottom}) {
+            // Where a real click lands: on the child under the point, if any.
+            const QPoint at(x, y);
+            QWidget* target = List()->childAt(at);
+            if (!target) target = List();
+            const size_t before = doc.History.size();
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(List(), at));
+            ASSERT_EQ(doc.History.size(), before + 1) << y - Top(1);
+            EXPECT_EQ(doc.History.back(), line);
+        }
+    }
+    EXPECT_EQ(form->TB1->value(), 100);
 }
 
 TEST_F(LayersTest, ClickOnTheNumberSelectsWithoutAnUndoStepAndChangesNothingElse) {

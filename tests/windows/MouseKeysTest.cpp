@@ -5,9 +5,11 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
+#include "document/Tokens.h"
 #include "document/Undo.h"
 #include "editor/CanvasSurface.h"
 #include "editor/ToolPalette.h"
+#include "render/TextFont.h"
 
 namespace vesk {
 namespace {
@@ -87,6 +89,7 @@ TEST_F(MouseTest, MultiSelectionFollowsAtRelease) {
     EXPECT_EQ(E(0).Left, 100);  // the others wait for the release
     Release(320, 175);
     EXPECT_EQ((std::pair{E(0).Left, E(1).Left}), (std::pair{110, 210}));
+    EXPECT_EQ((std::pair{E(0).Top, E(1).Top}), (std::pair{165, 165}));
     EXPECT_EQ(E(2).Left, 310);
     EXPECT_EQ(Doc().History.back(), "move 310 165 2");
     EXPECT_TRUE(Doc().Changed());
@@ -235,7 +238,11 @@ TEST_F(MouseTest, TypedTextIsCommittedWithThreeLines) {
     Type("Hi");
     QTest::keyClick(window.get(), Qt::Key_Return);
     const std::vector<std::string> tail(Doc().History.end() - 3, Doc().History.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"text Hi", "move 120 180", "style 25 0 0 0 0 "}));
+    // The template names the face texts are drawn in.
+    const std::string family = ResolveFamily({}).toStdString();
+    ASSERT_FALSE(family.empty());
+    EXPECT_EQ(tail, (std::vector<std::string>{"text Hi", "move 120 180", "style 25 0 0 0 0 " + FontNameToToken(family)}));
+    EXPECT_EQ(E(0).Font.Name, family);
     EXPECT_EQ(Doc().Undo.UndoCount, 1);
     EXPECT_EQ(E(0).Source, "Hi");
     EXPECT_EQ(window->CurrentTool, 0);
@@ -284,11 +291,11 @@ TEST_F(MouseTest, EscapeCancelsADragAndARotation) {
     EXPECT_EQ(E(i).Left, 220);
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(E(i).Left, 200);
+    EXPECT_EQ(Doc().Selected, i);  // still selected, with its handles
     MoveTo(250, 180);  // the drag goes on from the restored place
     Release(250, 180);
     EXPECT_EQ(E(i).Left, 210);
-    Doc().Selected = i;  // Escape restored the selection of the press: none
-    window->RedrawCanvas();
+    EXPECT_EQ(Doc().History, (std::vector<std::string>{"select 0", "move 210 150 0"}));
     const size_t lines = Doc().History.size();
     Press(230, 150);  // the top edge, away from the handles: a rotation
     ASSERT_EQ(window->RotateIndex, i);
@@ -297,6 +304,38 @@ TEST_F(MouseTest, EscapeCancelsADragAndARotation) {
     Release(350, 200);
     EXPECT_EQ(E(i).Rotation, 0);
     EXPECT_EQ(Doc().History.size(), lines);
+}
+
+TEST_F(MouseTest, EscapeDuringAMoveKeepsTheElementSelected) {
+    const int i = Box(200, 150, 100, 100);
+    Doc().Selected = -1;
+    Press(220, 170);
+    MoveTo(240, 180);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    MoveTo(220, 170);
+    Release(220, 170);
+    EXPECT_EQ(Doc().Selected, i);
+    Doc().MarkSaved();
+    Press(230, 175);  // the next click on it records nothing
+    Release(230, 175);
+    EXPECT_EQ(Doc().History, std::vector<std::string>{"select 0"});
+    EXPECT_FALSE(Doc().Changed());
+}
+
+TEST_F(MouseTest, ARotationStartsFromEachSideOfTheFrame) {
+    const int i = Box(200, 150, 100, 100);
+    // A point on each side, away from the handles at the corners and middles.
+    const TPoint sides[] = {{225, 150}, {300, 175}, {275, 250}, {200, 225}};
+    for (const TPoint& p : sides) {
+        Doc().Selected = i;
+        window->RedrawCanvas();
+        Press(p.X, p.Y);
+        EXPECT_EQ(window->RotateIndex, i) << p.X << "," << p.Y;
+        EXPECT_EQ(window->MoveIndex, -1) << p.X << "," << p.Y;
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        Release(p.X, p.Y);
+    }
+    EXPECT_EQ(E(i).Rotation, 0);
 }
 
 TEST_F(MouseTest, LetterSWritesTheLogUnlessTyping) {

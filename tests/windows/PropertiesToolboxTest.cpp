@@ -14,6 +14,8 @@
 #include <QToolButton>
 
 #include "PropertiesToolboxFixture.h"
+#include "document/Tokens.h"
+#include "render/TextFont.h"
 #include "toolboxes/ToolboxControls.h"
 
 namespace vesk {
@@ -132,6 +134,62 @@ TEST_F(PropertiesToolboxTest, ShadowOffAndOnAgainOnElementThree) {
     EXPECT_EQ(doc.Undo.UndoCount, 2);
 }
 
+TEST_F(PropertiesToolboxTest, FontSettingsTheControlsCannotShowAreNoChange) {
+    // As a project leaves them: no font height or name on a shape or picture,
+    // a shadow and gradient scale beyond the controls' ranges.
+    Setup({"create 4 10 10 110 50 0 65280", "shadow 30 -20 40 0", "gradient 0 65280 0 0 500"});
+    const int shape = doc.Selected;
+    AddPicture();
+    const int picture = doc.Selected;
+    for (int i : {shape, picture}) {
+        doc.Elements[i].Font = TText{};
+        doc.Elements[i].Font.Color = doc.Elements[i].FillColor;  // the fill colour is the first gradient colour
+    }
+    Forget();
+    doc.Selected = shape;
+    Open(kPageShadow);
+    box.ShadowCheck->setChecked(false);
+    box.OKButtonClick();
+    EXPECT_EQ(Lines(), std::vector<std::string>{"shadowoff " + std::to_string(shape)});
+    EXPECT_EQ(Sel().Font.Height, 0);
+    EXPECT_EQ((std::vector<int>{Sel().ShadowOffsetX, Sel().ShadowOffsetY, Sel().ShadowBlur, Sel().GradientScale}),
+              (std::vector<int>{30, -20, 40, 500}));
+
+    // A picture whose hue and opacity lie beyond the sliders.
+    doc.Selected = picture;
+    RunCommand(doc, "hsl 300 0 0");
+    RunCommand(doc, "opacity 150");
+    Forget();
+    Open(kPageImage);
+    box.LightTrack->setValue(20);
+    box.OKButtonClick();
+    EXPECT_EQ(Lines(), std::vector<std::string>{"hsl 300 0 -20"});
+    EXPECT_EQ(Sel().Font.Height, 0);
+    EXPECT_EQ(Sel().Opacity, 150);
+
+    // Picking another height and then the shown one again changes nothing.
+    Forget();
+    doc.Selected = shape;
+    Open(kPageShadow);
+    box.HSpin->setValue(9);
+    box.HSpin->setValue(8);
+    box.OKButtonClick();
+    EXPECT_EQ(Sel().Font.Height, 0);  // back to what it showed: no change
+    EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(PropertiesToolboxTest, FaceOnlyRecordsOneStyleLine) {
+    Setup({"text Hello"});
+    Sel().Font = TText{"DejaVu Sans", false, false, false, 32, 0};
+    renderer.RenderElement(doc, doc.Selected);
+    Forget();
+    Open(kPageText);
+    const QString other = box.Fonts->itemText(box.Fonts->currentIndex() == 0 ? 1 : 0);
+    box.Fonts->setCurrentIndex(box.Fonts->findText(other));
+    box.OKButtonClick();
+    EXPECT_EQ(Lines(), std::vector<std::string>{"style 32 0 0 0 0 " + FontNameToToken(other.toStdString())});
+}
+
 TEST_F(PropertiesToolboxTest, ShapeWhoseTextColourDiffersGetsStyleAndGradientToo) {
     AddBox(doc, "create 4 10 10 110 50 0 65280", false);  // Font.Color 0, fill green
     Forget();
@@ -212,6 +270,7 @@ TEST_F(PropertiesToolboxTest, WithNothingSelectedEditsGoToTheTemplateAndCancelKe
     for (int page = 0; page < kPageCount; ++page) EXPECT_TRUE(box.PC1->isTabEnabled(page));
     EXPECT_TRUE(box.RSpin1->isEnabled());
     EXPECT_EQ(box.XEdit->text(), ".");
+    EXPECT_EQ(box.Fonts->currentText(), ResolveFamily({}));  // the face new texts are drawn in
 
     box.LWidthCB->setCurrentIndex(4);
     box.RSpin1->setValue(12);  // the template has no box to limit the corner
