@@ -278,6 +278,7 @@ CanvasState TMainForm::MakeCanvasState() const {
     s.DownPos = DownPos;
     s.CurPos = CurPos;
     s.RotateIndex = RotateIndex;
+    s.ComposeWholeWork = exporting_;
     return s;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "raster/Blend.h"
 #include "raster/Picture.h"
 #include "render/Geometry.h"
 #include "render/StretchCache.h"
@@ -45,6 +46,10 @@ struct CanvasState {
     TPoint DownPos;         // work-bitmap point of the last press
     TPoint CurPos;          // work-bitmap point of the last move
     int RotateIndex = -1;   // element being rotated, -1 for none
+    // RedrawCanvas composes only the part of the work picture the screen
+    // shows, unless the whole of it is wanted (the export reads the canvas
+    // from it).
+    bool ComposeWholeWork = false;
 };
 
 // Gives both pictures the layout's sizes; a picture that already has its
@@ -61,6 +66,9 @@ void ResizePictures(CanvasPictures& pictures, const ViewLayout& layout);
 // element is drawn. `cache` (optional) keeps resampled pictures between calls.
 void DrawElements(const Document& doc, Picture& target, int64_t ox, int64_t oy,
                   StretchCache* cache = nullptr);
+// The same, drawing only inside `clip` (target pixels).
+void DrawElements(const Document& doc, Picture& target, int64_t ox, int64_t oy, StretchCache* cache,
+                  const PixelRect& clip);
 
 class Compositor {
 public:
@@ -93,7 +101,8 @@ public:
     const StretchCache& Cache() const { return cache_; }
 
 private:
-    void PaintBackground(Picture& work, const TRect& frame);
+    void ComposeArea(const Document& doc, const CanvasState& state, Picture& work, const PixelRect& clip);
+    void PaintBackground(Picture& work, const TRect& frame, const PixelRect& clip);
     void DrawHandle(const Document& doc, Picture& work, const CanvasState& state, int k);
     void DrawFrame(const Document& doc, Picture& work, const CanvasState& state, int index);
     void DrawTextPreview(const Document& doc, Picture& work, const CanvasState& state);

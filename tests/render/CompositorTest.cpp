@@ -164,6 +164,7 @@ TEST_F(CompositorTest, HandlesContrastWithWhatLiesBelowAndScaleWithTheZoom) {
     struct Case {
         int zoom, e;
     };
+    state.ComposeWholeWork = true;  // some handles lie outside what the screen shows at 200 %
     for (const Case c : {Case{200, 2}, Case{100, 4}, Case{25, 16}}) {
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom);
         doc.ElementCount = 0;
@@ -314,6 +315,50 @@ TEST(ZoomResampler, TranslucentSourceMatchesTheResamplerOverTheBackground) {
             for (int x = 0; x < 50; ++x)
                 if (x >= size.X || y >= size.Y) expected.at(x, y) = kGreen;
         EXPECT_TRUE(expected == got) << size.X << " x " << size.Y;
+    }
+}
+
+TEST(ZoomResampler, TwoTapEnlargingPathGivesTheGeneralPathsPixels) {
+    Picture src(61, 37);
+    for (int y = 0; y < 37; ++y)
+        for (int x = 0; x < 61; ++x) src.at(x, y) = Rgba{uint8_t(x * 4 + y), uint8_t(y * 7), uint8_t(x * y % 251), 255};
+    ZoomResampler fast, general;
+    SetZoomFastPath(general, false);
+    // Exactly doubled (cut at an odd and an even width, and whole), other
+    // enlargements, mixed and reduced sizes.
+    for (const TPoint out : {TPoint{101, 61}, TPoint{100, 60}, TPoint{130, 80}})
+        for (const TPoint size : {TPoint{122, 74}, TPoint{91, 55}, TPoint{244, 148}, TPoint{61, 74}, TPoint{30, 18}}) {
+            Picture a(out.X, out.Y, kGreen), b(out.X, out.Y, kGreen);
+            fast.Draw(src, size.X, size.Y, a, kSilver);
+            general.Draw(src, size.X, size.Y, b, kSilver);
+            EXPECT_TRUE(a == b) << size.X << " x " << size.Y << " into " << out.X << " x " << out.Y;
+        }
+}
+
+TEST_F(CompositorTest, ScreenIsTheSameWhenOnlyTheVisiblePartIsComposed) {
+    for (int i = 0; i < 12; ++i) {
+        AddBox(L() + i * 70 - 40, T() + i * 13 - 30, 90, 60, Rgba{uint8_t(i * 20), 90, uint8_t(250 - i * 20), 255});
+        Add(L() + i * 61, T() + 100 - i * 9, 50, 40, Solid(13, 9, Rgba{250, uint8_t(i * 21), 10, 150}));
+    }
+    doc.Selected = 3;
+    for (int zoom : kZoomLevels) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        Layout(zoom);
+        state.ComposeWholeWork = true;
+        Redraw();
+        const Picture whole = pictures.ScreenBitmap;
+        const Picture wholeWork = pictures.WorkBitmap;
+        pictures.WorkBitmap.fill(kGreen);
+        state.ComposeWholeWork = false;
+        Redraw();
+        EXPECT_TRUE(whole == pictures.ScreenBitmap);
+        // Where the screen does not show all of it, the rest is left alone.
+        const Picture& work = pictures.WorkBitmap;
+        const Rgba corner = work.at(work.width() - 1, work.height() - 1);
+        if (work.width() * zoom / 100 > pictures.ScreenBitmap.width())
+            EXPECT_EQ(corner, kGreen);
+        else
+            EXPECT_TRUE(work == wholeWork);
     }
 }
 
