@@ -9,6 +9,7 @@ struct PixelRect {  // left, top inclusive; right, bottom exclusive
     int left = 0, top = 0, right = 0, bottom = 0;
     int width() const { return right - left; }
     int height() const { return bottom - top; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 // Source over destination at full strength: colours mixed in linear light

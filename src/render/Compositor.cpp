@@ -27,8 +27,12 @@ void StretchInto(Picture& target, const PicturePtr& src, int64_t l, int64_t t, i
                  StretchCache* cache, const PixelRect& clip) {
     const int64_t w = r - l, h = b - t;
     if (!src || src->empty() || w <= 0 || h <= 0) return;
-    if (r <= clip.left || b <= clip.top || l >= clip.right || t >= clip.bottom) return;  // nothing shows
-    if (r <= 0 || b <= 0 || l >= target.width() || t >= target.height()) return;
+    if (r <= 0 || b <= 0 || l >= target.width() || t >= target.height()) return;  // never shows
+    if (r <= clip.left || b <= clip.top || l >= clip.right || t >= clip.bottom) {
+        // Not repainted now, but still on the picture: keep its stretch.
+        if (cache && w <= kMaxPictureSide && h <= kMaxPictureSide) cache->Keep(src, int(w), int(h));
+        return;
+    }
     if (w == src->width() && h == src->height()) {
         DrawPicture(target, *src, Sat(l), Sat(t), clip);
         return;
@@ -99,25 +103,41 @@ void DrawElements(const Document& doc, Picture& target, int64_t ox, int64_t oy, 
 
 void Compositor::RedrawCanvas(const Document& doc, const CanvasState& state, CanvasPictures& pictures) {
     Picture& work = pictures.WorkBitmap;
+    Picture& screen = pictures.ScreenBitmap;
     if (work.empty()) return;
     // Above 100 % the screen shows only the top-left part of the work
     // picture: the rest is not composed unless asked for.
-    PixelRect clip{0, 0, work.width(), work.height()};
-    if (!state.ComposeWholeWork && !pictures.ScreenBitmap.empty()) {
-        const ZoomedArea area = ComputeZoomedArea(work.width(), work.height(), pictures.ScreenBitmap.width(),
-                                                  pictures.ScreenBitmap.height(), state.ZoomPercent);
-        clip.right = std::clamp(area.Source.Right, 0, work.width());
-        clip.bottom = std::clamp(area.Source.Bottom, 0, work.height());
+    PixelRect visible{0, 0, work.width(), work.height()};
+    if (!state.ComposeWholeWork && !screen.empty()) {
+        const ZoomedArea area =
+            ComputeZoomedArea(work.width(), work.height(), screen.width(), screen.height(), state.ZoomPercent);
+        visible.right = std::clamp(area.Source.Right, 0, work.width());
+        visible.bottom = std::clamp(area.Source.Bottom, 0, work.height());
     }
-    ComposeArea(doc, state, work, clip);
-    ShowZoomed(work, pictures.ScreenBitmap, state.ZoomPercent);
+    const std::optional<PixelRect> changed = changes_.Changed(doc, state, work, screen);
+    if (!changed) {
+        ComposeArea(doc, state, work, visible, false);
+        ShowZoomedArea(work, screen, state.ZoomPercent, nullptr);
+        return;
+    }
+    // Only what changed since the last repaint.
+    const PixelRect clip{std::max(changed->left, visible.left), std::max(changed->top, visible.top),
+                         std::min(changed->right, visible.right), std::min(changed->bottom, visible.bottom)};
+    if (clip.left >= clip.right || clip.top >= clip.bottom) {
+        if (RefreshToolWindows) RefreshToolWindows();
+        return;
+    }
+    ComposeArea(doc, state, work, clip, true);
+    ShowZoomedArea(work, screen, state.ZoomPercent, &clip);
 }
 
 void Compositor::ComposeWork(const Document& doc, const CanvasState& state, Picture& work) {
-    ComposeArea(doc, state, work, PixelRect{0, 0, work.width(), work.height()});
+    changes_.Forget();
+    ComposeArea(doc, state, work, PixelRect{0, 0, work.width(), work.height()}, false);
 }
 
-void Compositor::ComposeArea(const Document& doc, const CanvasState& state, Picture& work, const PixelRect& clip) {
+void Compositor::ComposeArea(const Document& doc, const CanvasState& state, Picture& work, const PixelRect& clip,
+                             bool partial) {
     if (work.empty()) return;
     const int64_t ox = state.ViewOffsetX, oy = state.ViewOffsetY;
     const TRect& c = doc.CanvasRect;
@@ -129,13 +149,21 @@ void Compositor::ComposeArea(const Document& doc, const CanvasState& state, Pict
     DrawElements(doc, work, ox, oy, &cache_, clip);
     cache_.EndFrame();
 
+    // Marks are drawn where the repaint reaches them; a partial repaint
+    // always takes a mark it touches whole (see CanvasChanges).
+    auto marksShown = [&](int index) {
+        if (!partial) return true;
+        const PixelRect& a = changes_.Recorded(index).area;
+        return a.left < clip.right && clip.left < a.right && a.top < clip.bottom && clip.top < a.bottom;
+    };
     if (doc.Selected >= 0 && doc.Selected <= kLastIndex) {
-        for (int k = 0; k < kHandleCount; ++k) DrawHandle(doc, work, state, k);
-        DrawFrame(doc, work, state, doc.Selected);
+        const bool shown = marksShown(doc.Selected);
+        for (int k = 0; k < kHandleCount; ++k) DrawHandle(doc, work, state, k, shown);
+        if (shown) DrawFrame(doc, work, state, doc.Selected);
     }
     const int count = std::clamp(doc.ElementCount, 0, kLastIndex + 1);
     for (int i = 0; i < count; ++i)
-        if (i != doc.Selected && doc.MultiSelection.count(i)) DrawFrame(doc, work, state, i);
+        if (i != doc.Selected && doc.MultiSelection.count(i) && marksShown(i)) DrawFrame(doc, work, state, i);
 
     if (RefreshToolWindows) RefreshToolWindows();
 
@@ -175,9 +203,10 @@ void Compositor::PaintBackground(Picture& work, const TRect& frame, const PixelR
     }
 }
 
-void Compositor::DrawHandle(const Document& doc, Picture& work, const CanvasState& state, int k) {
+void Compositor::DrawHandle(const Document& doc, Picture& work, const CanvasState& state, int k, bool draw) {
     const TRect square = SelectionHandleRect(doc, k, state.ZoomPercent, state.ViewOffsetX, state.ViewOffsetY);
     handleRects_[size_t(k)] = square;
+    if (!draw) return;
     const ColourAverage under = AverageArea(work, square);
     FillArea(work, square, ContrastColour(under.r, under.g, under.b));
 }
@@ -232,14 +261,31 @@ void Compositor::DrawRotationGuide(const Document& doc, Picture& work, const Can
 }
 
 void Compositor::ShowZoomed(const Picture& work, Picture& screen, int zoomPercent) {
+    changes_.Forget();  // the caller drew on the work picture
+    ShowZoomedArea(work, screen, zoomPercent, nullptr);
+}
+
+void Compositor::ShowZoomedArea(const Picture& work, Picture& screen, int zoomPercent, const PixelRect* changed) {
     if (work.empty() || screen.empty()) return;
     const ZoomedArea area =
         ComputeZoomedArea(work.width(), work.height(), screen.width(), screen.height(), zoomPercent);
     const int tw = area.Target.Right, th = area.Target.Bottom;
+    PixelRect target{0, 0, tw, th};
+    if (changed) {
+        // Screen pixels read the work picture at most two pixels beyond the
+        // ones they sit on; a margin of three covers every zoom.
+        const int64_t z = area.ScaledWidth == work.width() ? 100 : zoomPercent;
+        auto lo = [&](int v) { return int(std::max<int64_t>(0, (int64_t(v) - 3) * z / 100 - 1)); };
+        auto hi = [&](int v, int limit) { return int(std::min<int64_t>(limit, (int64_t(v) + 3) * z / 100 + 2)); };
+        target = PixelRect{lo(changed->left), lo(changed->top), hi(changed->right, tw), hi(changed->bottom, th)};
+        if (target.left >= target.right || target.top >= target.bottom) return;
+    }
     if (area.ScaledWidth == work.width() && area.ScaledHeight == work.height())
-        CopyPixels(screen, 0, 0, work, 0, 0, tw, th);  // the work picture is opaque: a copy is a draw
+        CopyPixels(screen, target.left, target.top, work, target.left, target.top, target.width(),
+                   target.height());  // the work picture is opaque: a copy is a draw
     else
-        zoom_.Draw(work, area.ScaledWidth, area.ScaledHeight, screen, kSilver);
+        zoom_.Draw(work, area.ScaledWidth, area.ScaledHeight, screen, kSilver, target);
+    if (changed) return;
     // Silver wherever the work picture does not reach.
     FillArea(screen, TRect{tw, 0, screen.width(), th}, kSilver);
     FillArea(screen, TRect{0, th, screen.width(), screen.height()}, kSilver);

@@ -18,6 +18,7 @@
 #include "document/Document.h"
 #include "raster/Blend.h"
 #include "raster/Picture.h"
+#include "render/CanvasChanges.h"
 #include "render/Geometry.h"
 #include "render/StretchCache.h"
 #include "render/TextFont.h"
@@ -83,6 +84,10 @@ public:
     // the caller's. Nothing happens while WorkBitmap is empty.
     void RedrawCanvas(const Document& doc, const CanvasState& state, CanvasPictures& pictures);
 
+    // Makes the next RedrawCanvas repaint everything it shows, not only
+    // what changed since the last one.
+    void ForgetPainted() { changes_.Forget(); }
+
     // The WorkBitmap part of RedrawCanvas alone.
     void ComposeWork(const Document& doc, const CanvasState& state, Picture& work);
 
@@ -101,9 +106,11 @@ public:
     const StretchCache& Cache() const { return cache_; }
 
 private:
-    void ComposeArea(const Document& doc, const CanvasState& state, Picture& work, const PixelRect& clip);
+    void ComposeArea(const Document& doc, const CanvasState& state, Picture& work, const PixelRect& clip,
+                     bool partial);
+    void ShowZoomedArea(const Picture& work, Picture& screen, int zoomPercent, const PixelRect* changed);
     void PaintBackground(Picture& work, const TRect& frame, const PixelRect& clip);
-    void DrawHandle(const Document& doc, Picture& work, const CanvasState& state, int k);
+    void DrawHandle(const Document& doc, Picture& work, const CanvasState& state, int k, bool draw);
     void DrawFrame(const Document& doc, Picture& work, const CanvasState& state, int index);
     void DrawTextPreview(const Document& doc, Picture& work, const CanvasState& state);
     void DrawRotationGuide(const Document& doc, Picture& work, const CanvasState& state);
@@ -115,6 +122,7 @@ private:
     bool previewFontValid_ = false;
     std::vector<Rgba> silverRow_, edgeRow_, canvasRow_;  // the background's three kinds of row
     ZoomResampler zoom_;
+    CanvasChanges changes_;
 };
 
 }  // namespace vesk

@@ -176,7 +176,7 @@ void ZoomResampler::DrawGeneral(const Picture& src, Picture& dst, int w, int h, 
         if (row.size() != width) row.assign(width, 0.0f);
     if (sum_.size() != width) sum_.assign(width, 0.0f);
     rowIndex_[0] = rowIndex_[1] = -1;
-    for (int y = 0; y < h; ++y) {
+    for (int y = region_.top; y < region_.bottom; ++y) {
         std::fill(sum_.begin(), sum_.end(), 0.0f);
         for (int t = ty_.first[size_t(y)]; t < ty_.first[size_t(y) + 1]; ++t) {
             const float* row = Row(src, ty_.index[size_t(t)]);
@@ -184,7 +184,7 @@ void ZoomResampler::DrawGeneral(const Picture& src, Picture& dst, int w, int h, 
             for (size_t i = 0; i < width; ++i) sum_[i] += wy * row[i];
         }
         Rgba* d = dst.row(y);
-        for (int x = 0; x < w; ++x) {
+        for (int x = region_.left; x < region_.right; ++x) {
             const float* s = &sum_[size_t(x) * 4];
             const Rgba p = FinishWeighted(s[0], s[1], s[2], s[3]);
             d[x] = p.a == 255 ? p : BlendOver(background, p);
@@ -194,9 +194,13 @@ void ZoomResampler::DrawGeneral(const Picture& src, Picture& dst, int w, int h, 
 
 // --- Opaque path: 16-bit linear light in fixed point ----------------------
 
+// Whether every source pixel the region's rows read is opaque.
 bool ZoomResampler::SourceOpaque(const Picture& src) const {
     const int columns = tx_.maxIndex + 1;
-    for (int y = 0; y <= ty_.maxIndex; ++y)
+    const int from = ty_.first[size_t(region_.top)], to = ty_.first[size_t(region_.bottom)];
+    if (from >= to) return true;
+    const auto [low, high] = std::minmax_element(ty_.index.begin() + from, ty_.index.begin() + to);
+    for (int y = *low; y <= *high; ++y)
         if (!RowOpaque(src.row(y), columns)) return false;
     return true;
 }
@@ -278,7 +282,7 @@ void ZoomResampler::DrawOpaqueEnlarged(const Picture& src, Picture& dst, int w, 
     if (mixed_.size() != width) mixed_.assign(width, 0);
     uint16_t* mixed = mixed_.data();
     const uint8_t* compress = GammaCompressTable();
-    for (int y = 0; y < h; ++y) {
+    for (int y = region_.top; y < region_.bottom; ++y) {
         const int lead = ty_.lead[size_t(y)];
         const uint32_t a = ty_.weight0[size_t(y)], b = ty_.weight1[size_t(y)];
         const uint16_t* r0 = OpaqueRow(src, lead);
@@ -288,12 +292,12 @@ void ZoomResampler::DrawOpaqueEnlarged(const Picture& src, Picture& dst, int w, 
         if (doubledRows_) {
             const uint16_t* even = mixed;
             const uint16_t* odd = mixed + 3 * (size_t(w + 1) / 2);
-            for (int x = 0; x < w; ++x) {
+            for (int x = region_.left; x < region_.right; ++x) {
                 const uint16_t* m = (x % 2 == 0 ? even : odd) + 3 * size_t(x / 2);
                 d[x] = Rgba{compress[m[0]], compress[m[1]], compress[m[2]], 255};
             }
         } else {
-            for (int x = 0; x < w; ++x) {
+            for (int x = region_.left; x < region_.right; ++x) {
                 const uint16_t* m = mixed + 3 * size_t(x);
                 d[x] = Rgba{compress[m[0]], compress[m[1]], compress[m[2]], 255};
             }
@@ -308,7 +312,7 @@ void ZoomResampler::DrawOpaque(const Picture& src, Picture& dst, int w, int h) {
     const uint8_t* compress = GammaCompressTable();
     if (accumulator_.size() != width) accumulator_.assign(width, 0);
     uint32_t* acc = accumulator_.data();
-    for (int y = 0; y < h; ++y) {
+    for (int y = region_.top; y < region_.bottom; ++y) {
         // Each row is used as soon as it is fetched, so the two-row cache suffices.
         const int from = ty_.first[size_t(y)];
         for (int t = from; t < ty_.first[size_t(y) + 1]; ++t) {
@@ -316,7 +320,7 @@ void ZoomResampler::DrawOpaque(const Picture& src, Picture& dst, int w, int h) {
             AccumulateRow(acc, row, ty_.fixed[size_t(t)], width, t == from);
         }
         Rgba* d = dst.row(y);
-        for (int x = 0; x < w; ++x)
+        for (int x = region_.left; x < region_.right; ++x)
             d[x] = Rgba{compress[acc[3 * size_t(x)] >> kFixedShift], compress[acc[3 * size_t(x) + 1] >> kFixedShift],
                         compress[acc[3 * size_t(x) + 2] >> kFixedShift], 255};
     }
@@ -324,14 +328,23 @@ void ZoomResampler::DrawOpaque(const Picture& src, Picture& dst, int w, int h) {
 
 void ZoomResampler::Draw(const Picture& src, int64_t scaledW, int64_t scaledH, Picture& dst,
                          Rgba background) {
+    Draw(src, scaledW, scaledH, dst, background, PixelRect{0, 0, dst.width(), dst.height()});
+}
+
+void ZoomResampler::Draw(const Picture& src, int64_t scaledW, int64_t scaledH, Picture& dst, Rgba background,
+                         const PixelRect& region) {
     if (src.empty() || dst.empty() || scaledW <= 0 || scaledH <= 0 || &src == &dst) return;
     const int w = int(std::min<int64_t>(scaledW, dst.width()));
     const int h = int(std::min<int64_t>(scaledH, dst.height()));
+    region_ = PixelRect{std::clamp(region.left, 0, w), std::clamp(region.top, 0, h), std::clamp(region.right, 0, w),
+                        std::clamp(region.bottom, 0, h)};
+    if (region_.left >= region_.right || region_.top >= region_.bottom) return;
     if (scaledW == src.width() && scaledH == src.height()) {
-        for (int y = 0; y < h; ++y) {
+        for (int y = region_.top; y < region_.bottom; ++y) {
             const Rgba* s = src.row(y);
             Rgba* d = dst.row(y);
-            for (int x = 0; x < w; ++x) d[x] = s[x].a == 255 ? s[x] : BlendOver(background, s[x]);
+            for (int x = region_.left; x < region_.right; ++x)
+                d[x] = s[x].a == 255 ? s[x] : BlendOver(background, s[x]);
         }
         return;
     }

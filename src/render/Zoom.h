@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "raster/Blend.h"
 #include "raster/Picture.h"
 
 namespace vesk {
@@ -21,6 +22,9 @@ public:
     // drawn over `background` (source over, gamma-correct) and stored; the
     // rest of dst is left as it was.
     void Draw(const Picture& src, int64_t scaledW, int64_t scaledH, Picture& dst, Rgba background);
+    // The same, computing only the pixels of dst inside `region`.
+    void Draw(const Picture& src, int64_t scaledW, int64_t scaledH, Picture& dst, Rgba background,
+              const PixelRect& region);
 
     // For each output position along one axis, the source pixels it reads and
     // their weights (the resampler's own tap rule).
@@ -56,6 +60,7 @@ private:
     void DrawGeneral(const Picture& src, Picture& dst, int w, int h, Rgba background);
 
     Taps tx_, ty_;
+    PixelRect region_;  // the part of dst being computed
     std::vector<float> rows_[2];  // horizontally resampled source rows
     int rowIndex_[2] = {-1, -1};
     std::vector<float> sum_;

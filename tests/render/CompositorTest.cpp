@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "CanvasFixture.h"
 #include "raster/Blend.h"
@@ -359,6 +361,58 @@ TEST_F(CompositorTest, ScreenIsTheSameWhenOnlyTheVisiblePartIsComposed) {
             EXPECT_EQ(corner, kGreen);
         else
             EXPECT_TRUE(work == wholeWork);
+    }
+}
+
+// Each repaint after an edit paints only what changed; the screen must be
+// what a repaint of everything gives.
+TEST_F(CompositorTest, RepaintOfWhatChangedGivesTheWholeRepaintsScreen) {
+    for (int i = 0; i < 10; ++i) {
+        TElement& e = Add(L() + i * 60, T() + i * 11, 70, 50, Solid(35, 25, Rgba{uint8_t(i * 25), 200, 40, 160}));
+        if (i % 3 == 0) {
+            e.ShadowOn = true;
+            e.ShadowOffsetX = 6;
+            e.ShadowOffsetY = 4;
+            e.ShadowBitmap = Solid(75, 65, Rgba{0, 0, 0, 90});
+        }
+        if (i % 4 == 1) {
+            e.Rotation = 25;
+            e.RotatedSide = 86;
+            e.FinalBitmap = Solid(86, 86, Rgba{40, 40, uint8_t(i * 20), 200});
+        }
+    }
+    const std::vector<std::function<void()>> edits = {
+        [&] { doc.Selected = 2; },
+        [&] { doc.Elements[2].Left += 7; },
+        [&] { doc.Elements[2].Top -= 13; },
+        [&] { doc.Elements[2].Width += 30; },
+        [&] { doc.MultiSelection = {4, 5}; },
+        [&] { doc.Elements[4].Left += 40; },
+        [&] { doc.Elements[1].Left += 3; },  // rotated, under marks
+        [&] { doc.Elements[3].ShadowOffsetX = 12; },
+        [&] { doc.Elements[6].Visible = false; },
+        [&] { doc.Elements[7].FinalBitmap = Solid(70, 50, kRed); },
+        [&] { doc.Selected = 8; },
+        [&] { doc.MultiSelection.clear(); },
+        [&] { doc.Elements[8].Deleted = true; },
+        [&] { --doc.ElementCount; },
+        [&] { doc.Elements[0].Left = L() + 400; },
+        [] {},
+    };
+    for (int zoom : kZoomLevels) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        Layout(zoom);
+        Redraw();
+        for (size_t k = 0; k < edits.size(); ++k) {
+            edits[k]();
+            Redraw();
+            Compositor whole;
+            CanvasPictures fresh;
+            fresh.WorkBitmap = Picture(pictures.WorkBitmap.width(), pictures.WorkBitmap.height());
+            fresh.ScreenBitmap = Picture(pictures.ScreenBitmap.width(), pictures.ScreenBitmap.height());
+            whole.RedrawCanvas(doc, state, fresh);
+            EXPECT_TRUE(fresh.ScreenBitmap == pictures.ScreenBitmap) << "after edit " << k;
+        }
     }
 }
 
