@@ -109,6 +109,7 @@ void BM_Compositor(benchmark::State& st) {
     state.ViewOffsetY = layout.ViewOffsetY();
     compositor.RedrawCanvas(scene.doc, state, pictures);  // warm the cache
     for (auto _ : st) {
+        compositor.ForgetPainted();  // a whole repaint, as after scrolling or zooming
         compositor.RedrawCanvas(scene.doc, state, pictures);
         benchmark::DoNotOptimize(pictures.ScreenBitmap.data());
     }

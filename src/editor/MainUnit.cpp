@@ -283,6 +283,7 @@ CanvasState TMainForm::MakeCanvasState() const {
     s.DownPos = DownPos;
     s.CurPos = CurPos;
     s.RotateIndex = RotateIndex;
+    s.ComposeWholeWork = exporting_;
     return s;
 }
 

@@ -21,10 +21,13 @@ Span Clip(int64_t at, int64_t size, int64_t limit) {
     return Span{std::max<int64_t>(at, 0), std::min<int64_t>(at + size, limit)};
 }
 
+// Rows of src placed at (x, y) that fall inside dst and inside `clip`.
 template <typename RowFn>
-void ForEachClippedRow(Picture& dst, const Picture& src, int x, int y, RowFn&& fn) {
-    const Span xs = Clip(x, src.width(), dst.width());
-    const Span ys = Clip(y, src.height(), dst.height());
+void ForEachClippedRow(Picture& dst, const Picture& src, int x, int y, const PixelRect& clip, RowFn&& fn) {
+    Span xs = Clip(x, src.width(), std::min(dst.width(), clip.right));
+    Span ys = Clip(y, src.height(), std::min(dst.height(), clip.bottom));
+    xs.first = std::max<int64_t>(xs.first, clip.left);
+    ys.first = std::max<int64_t>(ys.first, clip.top);
     if (xs.first >= xs.last || ys.first >= ys.last) return;
     const int n = int(xs.last - xs.first);
     for (int64_t dy = ys.first; dy < ys.last; ++dy)
@@ -38,19 +41,23 @@ Rgba BlendOver(Rgba dst, Rgba src) {
 }
 
 void DrawPicture(Picture& dst, const Picture& src, int x, int y) {
+    DrawPicture(dst, src, x, y, PixelRect{0, 0, dst.width(), dst.height()});
+}
+
+void DrawPicture(Picture& dst, const Picture& src, int x, int y, const PixelRect& clip) {
     if (&dst == &src) {  // drawing a picture onto itself: read from a copy
         const Picture copy = src;
-        DrawPicture(dst, copy, x, y);
+        DrawPicture(dst, copy, x, y, clip);
         return;
     }
     const BlendRowFn row = ChosenBlendRow();
     BlendCache cache;
-    ForEachClippedRow(dst, src, x, y, [&](Rgba* d, const Rgba* s, int n) { row(d, s, n, cache); });
+    ForEachClippedRow(dst, src, x, y, clip, [&](Rgba* d, const Rgba* s, int n) { row(d, s, n, cache); });
 }
 
 void DrawPictureReference(Picture& dst, const Picture& src, int x, int y) {
     const Picture copy = src;
-    ForEachClippedRow(dst, copy, x, y, [&](Rgba* d, const Rgba* s, int n) {
+    ForEachClippedRow(dst, copy, x, y, PixelRect{0, 0, dst.width(), dst.height()}, [&](Rgba* d, const Rgba* s, int n) {
         for (int i = 0; i < n; ++i) d[i] = BlendOver(d[i], s[i]);
     });
 }

@@ -9,6 +9,7 @@ struct PixelRect {  // left, top inclusive; right, bottom exclusive
     int left = 0, top = 0, right = 0, bottom = 0;
     int width() const { return right - left; }
     int height() const { return bottom - top; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 // Source over destination at full strength: colours mixed in linear light
@@ -20,6 +21,8 @@ Rgba BlendOver(Rgba dst, Rgba src);
 // every pixel as BlendOver gives it. Transparent and opaque stretches of the
 // source are skipped and copied in blocks.
 void DrawPicture(Picture& dst, const Picture& src, int x, int y);
+// The same, drawing only inside `clip` (dst pixels, right and bottom exclusive).
+void DrawPicture(Picture& dst, const Picture& src, int x, int y, const PixelRect& clip);
 
 // Resamples `src` to w x h with the half-cosine filter: enlarging interpolates
 // the two nearest source pixels with weight (t + s(t))/2, reducing averages

@@ -22,20 +22,25 @@ int32_t Sat(int64_t v) {
 TPoint Shifted(TPoint p, int64_t ox, int64_t oy) { return {Sat(p.X + ox), Sat(p.Y + oy)}; }
 
 // Stretches `src` into the box (l, t, r, b) of `target`, through the cache
-// when the size changes.
+// when the size changes; only pixels inside `clip` are drawn.
 void StretchInto(Picture& target, const PicturePtr& src, int64_t l, int64_t t, int64_t r, int64_t b,
-                 StretchCache* cache) {
+                 StretchCache* cache, const PixelRect& clip) {
     const int64_t w = r - l, h = b - t;
     if (!src || src->empty() || w <= 0 || h <= 0) return;
-    if (r <= 0 || b <= 0 || l >= target.width() || t >= target.height()) return;  // nothing shows
+    if (r <= 0 || b <= 0 || l >= target.width() || t >= target.height()) return;  // never shows
+    if (r <= clip.left || b <= clip.top || l >= clip.right || t >= clip.bottom) {
+        // Not repainted now, but still on the picture: keep its stretch.
+        if (cache && w <= kMaxPictureSide && h <= kMaxPictureSide) cache->Keep(src, int(w), int(h));
+        return;
+    }
     if (w == src->width() && h == src->height()) {
-        DrawPicture(target, *src, Sat(l), Sat(t));
+        DrawPicture(target, *src, Sat(l), Sat(t), clip);
         return;
     }
     // Boxes larger than the whole target are resampled only where they show.
     if (cache && w <= kMaxPictureSide && h <= kMaxPictureSide && w * h <= target.pixelCount()) {
         if (const Picture* resampled = cache->Get(src, int(w), int(h))) {
-            DrawPicture(target, *resampled, Sat(l), Sat(t));
+            DrawPicture(target, *resampled, Sat(l), Sat(t), clip);
             return;
         }
     }
@@ -43,7 +48,7 @@ void StretchInto(Picture& target, const PicturePtr& src, int64_t l, int64_t t, i
 }
 
 void DrawOneElement(const TElement& e, Picture& target, int64_t ox, int64_t oy, StretchCache* cache,
-                    const std::function<void(const std::exception&)>& onError) {
+                    const PixelRect& clip, const std::function<void(const std::exception&)>& onError) {
     const int64_t d = e.RotatedSide, w = e.Width, h = e.Height;
     const int64_t left = int64_t(e.Left) + ox, top = int64_t(e.Top) + oy;
     // Where the rotation square sits so that its centre falls on the box's.
@@ -54,16 +59,16 @@ void DrawOneElement(const TElement& e, Picture& target, int64_t ox, int64_t oy, 
         const int64_t sy = int64_t(e.ShadowOffsetY) - kShadowMargin;
         if (e.Rotation == 0)
             StretchInto(target, e.ShadowBitmap, left + sx, top + sy, left + w + sx + 2 * kShadowMargin,
-                        top + h + sy + 2 * kShadowMargin, cache);
+                        top + h + sy + 2 * kShadowMargin, cache, clip);
         else
-            DrawPicture(target, *e.ShadowBitmap, Sat(squareLeft + sx), Sat(squareTop + sy));
+            DrawPicture(target, *e.ShadowBitmap, Sat(squareLeft + sx), Sat(squareTop + sy), clip);
     }
     try {
         if (e.FinalBitmap && e.Rotation != 0)
-            DrawPicture(target, *e.FinalBitmap, Sat(squareLeft), Sat(squareTop));
+            DrawPicture(target, *e.FinalBitmap, Sat(squareLeft), Sat(squareTop), clip);
         else
             StretchInto(target, e.FinalBitmap ? e.FinalBitmap : e.BaseBitmap, left, top, left + w, top + h,
-                        cache);
+                        cache, clip);
     } catch (const std::exception& error) {
         onError(error);
     }
@@ -81,41 +86,84 @@ void ResizePictures(CanvasPictures& pictures, const ViewLayout& layout) {
 }
 
 void DrawElements(const Document& doc, Picture& target, int64_t ox, int64_t oy, StretchCache* cache) {
+    DrawElements(doc, target, ox, oy, cache, PixelRect{0, 0, target.width(), target.height()});
+}
+
+void DrawElements(const Document& doc, Picture& target, int64_t ox, int64_t oy, StretchCache* cache,
+                  const PixelRect& clip) {
     const int count = std::clamp(doc.ElementCount, 0, kLastIndex + 1);
     for (int i = 0; i < count; ++i) {
         const TElement& e = doc.Elements[i];
         if (e.Deleted || !e.Visible) continue;
-        DrawOneElement(e, target, ox, oy, cache, [&](const std::exception& error) {
+        DrawOneElement(e, target, ox, oy, cache, clip, [&](const std::exception& error) {
             doc.services.Host.ShowMessage(std::to_string(i) + " " + error.what());
         });
     }
 }
 
 void Compositor::RedrawCanvas(const Document& doc, const CanvasState& state, CanvasPictures& pictures) {
-    if (pictures.WorkBitmap.empty()) return;
-    ComposeWork(doc, state, pictures.WorkBitmap);
-    ShowZoomed(pictures.WorkBitmap, pictures.ScreenBitmap, state.ZoomPercent);
+    Picture& work = pictures.WorkBitmap;
+    Picture& screen = pictures.ScreenBitmap;
+    if (work.empty()) return;
+    // Above 100 % the screen shows only the top-left part of the work
+    // picture: the rest is not composed unless asked for.
+    PixelRect visible{0, 0, work.width(), work.height()};
+    if (!state.ComposeWholeWork && !screen.empty()) {
+        const ZoomedArea area =
+            ComputeZoomedArea(work.width(), work.height(), screen.width(), screen.height(), state.ZoomPercent);
+        visible.right = std::clamp(area.Source.Right, 0, work.width());
+        visible.bottom = std::clamp(area.Source.Bottom, 0, work.height());
+    }
+    const std::optional<PixelRect> changed = changes_.Changed(doc, state, work, screen);
+    if (!changed) {
+        ComposeArea(doc, state, work, visible, false);
+        ShowZoomedArea(work, screen, state.ZoomPercent, nullptr);
+        return;
+    }
+    // Only what changed since the last repaint.
+    const PixelRect clip{std::max(changed->left, visible.left), std::max(changed->top, visible.top),
+                         std::min(changed->right, visible.right), std::min(changed->bottom, visible.bottom)};
+    if (clip.left >= clip.right || clip.top >= clip.bottom) {
+        if (RefreshToolWindows) RefreshToolWindows();
+        return;
+    }
+    ComposeArea(doc, state, work, clip, true);
+    ShowZoomedArea(work, screen, state.ZoomPercent, &clip);
 }
 
 void Compositor::ComposeWork(const Document& doc, const CanvasState& state, Picture& work) {
+    changes_.Forget();
+    ComposeArea(doc, state, work, PixelRect{0, 0, work.width(), work.height()}, false);
+}
+
+void Compositor::ComposeArea(const Document& doc, const CanvasState& state, Picture& work, const PixelRect& clip,
+                             bool partial) {
     if (work.empty()) return;
     const int64_t ox = state.ViewOffsetX, oy = state.ViewOffsetY;
     const TRect& c = doc.CanvasRect;
     const TRect frame{Sat(int64_t(c.Left) - 1 + ox), Sat(int64_t(c.Top) - 1 + oy), Sat(int64_t(c.Right) + 1 + ox),
                       Sat(int64_t(c.Bottom) + 1 + oy)};
 
-    PaintBackground(work, frame);
+    PaintBackground(work, frame, clip);
 
-    DrawElements(doc, work, ox, oy, &cache_);
+    DrawElements(doc, work, ox, oy, &cache_, clip);
     cache_.EndFrame();
 
+    // Marks are drawn where the repaint reaches them; a partial repaint
+    // always takes a mark it touches whole (see CanvasChanges).
+    auto marksShown = [&](int index) {
+        if (!partial) return true;
+        const PixelRect& a = changes_.Recorded(index).area;
+        return a.left < clip.right && clip.left < a.right && a.top < clip.bottom && clip.top < a.bottom;
+    };
     if (doc.Selected >= 0 && doc.Selected <= kLastIndex) {
-        for (int k = 0; k < kHandleCount; ++k) DrawHandle(doc, work, state, k);
-        DrawFrame(doc, work, state, doc.Selected);
+        const bool shown = marksShown(doc.Selected);
+        for (int k = 0; k < kHandleCount; ++k) DrawHandle(doc, work, state, k, shown);
+        if (shown) DrawFrame(doc, work, state, doc.Selected);
     }
     const int count = std::clamp(doc.ElementCount, 0, kLastIndex + 1);
     for (int i = 0; i < count; ++i)
-        if (i != doc.Selected && doc.MultiSelection.count(i)) DrawFrame(doc, work, state, i);
+        if (i != doc.Selected && doc.MultiSelection.count(i) && marksShown(i)) DrawFrame(doc, work, state, i);
 
     if (RefreshToolWindows) RefreshToolWindows();
 
@@ -126,9 +174,9 @@ void Compositor::ComposeWork(const Document& doc, const CanvasState& state, Pict
     OutlineArea(work, frame, kFrameBlack);
 }
 
-// Silver everywhere, the canvas white with its black frame: each row is
-// copied whole from one of three ready rows.
-void Compositor::PaintBackground(Picture& work, const TRect& frame) {
+// Silver everywhere, the canvas white with its black frame: each row (its
+// part within `clip`) is copied from one of three ready rows.
+void Compositor::PaintBackground(Picture& work, const TRect& frame, const PixelRect& clip) {
     const int w = work.width(), h = work.height();
     const int64_t l = std::min(frame.Left, frame.Right), r = std::max(frame.Left, frame.Right);
     const int64_t t = std::min(frame.Top, frame.Bottom), b = std::max(frame.Top, frame.Bottom);
@@ -145,17 +193,20 @@ void Compositor::PaintBackground(Picture& work, const TRect& frame) {
     span(canvasRow_, l, l + 1, kFrameBlack);
     span(canvasRow_, r - 1, r, kFrameBlack);
     const bool framed = l < r && t < b;
-    const size_t bytes = size_t(w) * sizeof(Rgba);
-    for (int y = 0; y < h; ++y) {
+    const int x0 = std::clamp(clip.left, 0, w), x1 = std::clamp(clip.right, x0, w);
+    const int y0 = std::clamp(clip.top, 0, h), y1 = std::clamp(clip.bottom, y0, h);
+    const size_t bytes = size_t(x1 - x0) * sizeof(Rgba);
+    for (int y = y0; y < y1; ++y) {
         const std::vector<Rgba>* row = &silverRow_;
         if (framed && y >= t && y < b) row = y == t || y == b - 1 ? &edgeRow_ : &canvasRow_;
-        std::memcpy(work.row(y), row->data(), bytes);
+        std::memcpy(work.row(y) + x0, row->data() + x0, bytes);
     }
 }
 
-void Compositor::DrawHandle(const Document& doc, Picture& work, const CanvasState& state, int k) {
+void Compositor::DrawHandle(const Document& doc, Picture& work, const CanvasState& state, int k, bool draw) {
     const TRect square = SelectionHandleRect(doc, k, state.ZoomPercent, state.ViewOffsetX, state.ViewOffsetY);
     handleRects_[size_t(k)] = square;
+    if (!draw) return;
     const ColourAverage under = AverageArea(work, square);
     FillArea(work, square, ContrastColour(under.r, under.g, under.b));
 }
@@ -210,14 +261,31 @@ void Compositor::DrawRotationGuide(const Document& doc, Picture& work, const Can
 }
 
 void Compositor::ShowZoomed(const Picture& work, Picture& screen, int zoomPercent) {
+    changes_.Forget();  // the caller drew on the work picture
+    ShowZoomedArea(work, screen, zoomPercent, nullptr);
+}
+
+void Compositor::ShowZoomedArea(const Picture& work, Picture& screen, int zoomPercent, const PixelRect* changed) {
     if (work.empty() || screen.empty()) return;
     const ZoomedArea area =
         ComputeZoomedArea(work.width(), work.height(), screen.width(), screen.height(), zoomPercent);
     const int tw = area.Target.Right, th = area.Target.Bottom;
+    PixelRect target{0, 0, tw, th};
+    if (changed) {
+        // Screen pixels read the work picture at most two pixels beyond the
+        // ones they sit on; a margin of three covers every zoom.
+        const int64_t z = area.ScaledWidth == work.width() ? 100 : zoomPercent;
+        auto lo = [&](int v) { return int(std::max<int64_t>(0, (int64_t(v) - 3) * z / 100 - 1)); };
+        auto hi = [&](int v, int limit) { return int(std::min<int64_t>(limit, (int64_t(v) + 3) * z / 100 + 2)); };
+        target = PixelRect{lo(changed->left), lo(changed->top), hi(changed->right, tw), hi(changed->bottom, th)};
+        if (target.left >= target.right || target.top >= target.bottom) return;
+    }
     if (area.ScaledWidth == work.width() && area.ScaledHeight == work.height())
-        CopyPixels(screen, 0, 0, work, 0, 0, tw, th);  // the work picture is opaque: a copy is a draw
+        CopyPixels(screen, target.left, target.top, work, target.left, target.top, target.width(),
+                   target.height());  // the work picture is opaque: a copy is a draw
     else
-        zoom_.Draw(work, area.ScaledWidth, area.ScaledHeight, screen, kSilver);
+        zoom_.Draw(work, area.ScaledWidth, area.ScaledHeight, screen, kSilver, target);
+    if (changed) return;
     // Silver wherever the work picture does not reach.
     FillArea(screen, TRect{tw, 0, screen.width(), th}, kSilver);
     FillArea(screen, TRect{0, th, screen.width(), screen.height()}, kSilver);

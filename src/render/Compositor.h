@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "raster/Blend.h"
 #include "raster/Picture.h"
+#include "render/CanvasChanges.h"
 #include "render/Geometry.h"
 #include "render/StretchCache.h"
 #include "render/TextFont.h"
@@ -45,6 +47,10 @@ struct CanvasState {
     TPoint DownPos;         // work-bitmap point of the last press
     TPoint CurPos;          // work-bitmap point of the last move
     int RotateIndex = -1;   // element being rotated, -1 for none
+    // RedrawCanvas composes only the part of the work picture the screen
+    // shows, unless the whole of it is wanted (the export reads the canvas
+    // from it).
+    bool ComposeWholeWork = false;
 };
 
 // Gives both pictures the layout's sizes; a picture that already has its
@@ -61,6 +67,9 @@ void ResizePictures(CanvasPictures& pictures, const ViewLayout& layout);
 // element is drawn. `cache` (optional) keeps resampled pictures between calls.
 void DrawElements(const Document& doc, Picture& target, int64_t ox, int64_t oy,
                   StretchCache* cache = nullptr);
+// The same, drawing only inside `clip` (target pixels).
+void DrawElements(const Document& doc, Picture& target, int64_t ox, int64_t oy, StretchCache* cache,
+                  const PixelRect& clip);
 
 class Compositor {
 public:
@@ -74,6 +83,10 @@ public:
     // and then ShowZoomed. Putting ScreenBitmap on the window (FormPaint) is
     // the caller's. Nothing happens while WorkBitmap is empty.
     void RedrawCanvas(const Document& doc, const CanvasState& state, CanvasPictures& pictures);
+
+    // Makes the next RedrawCanvas repaint everything it shows, not only
+    // what changed since the last one.
+    void ForgetPainted() { changes_.Forget(); }
 
     // The WorkBitmap part of RedrawCanvas alone.
     void ComposeWork(const Document& doc, const CanvasState& state, Picture& work);
@@ -93,8 +106,11 @@ public:
     const StretchCache& Cache() const { return cache_; }
 
 private:
-    void PaintBackground(Picture& work, const TRect& frame);
-    void DrawHandle(const Document& doc, Picture& work, const CanvasState& state, int k);
+    void ComposeArea(const Document& doc, const CanvasState& state, Picture& work, const PixelRect& clip,
+                     bool partial);
+    void ShowZoomedArea(const Picture& work, Picture& screen, int zoomPercent, const PixelRect* changed);
+    void PaintBackground(Picture& work, const TRect& frame, const PixelRect& clip);
+    void DrawHandle(const Document& doc, Picture& work, const CanvasState& state, int k, bool draw);
     void DrawFrame(const Document& doc, Picture& work, const CanvasState& state, int index);
     void DrawTextPreview(const Document& doc, Picture& work, const CanvasState& state);
     void DrawRotationGuide(const Document& doc, Picture& work, const CanvasState& state);
@@ -106,6 +122,7 @@ private:
     bool previewFontValid_ = false;
     std::vector<Rgba> silverRow_, edgeRow_, canvasRow_;  // the background's three kinds of row
     ZoomResampler zoom_;
+    CanvasChanges changes_;
 };
 
 }  // namespace vesk

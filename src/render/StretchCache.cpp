@@ -6,16 +6,25 @@
 
 namespace vesk {
 
-const Picture* StretchCache::Get(const PicturePtr& source, int w, int h) {
-    if (!source || source->empty() || w <= 0 || h <= 0) return nullptr;
-    if (w == source->width() && h == source->height()) return nullptr;
+StretchCache::Entry* StretchCache::Find(const PicturePtr& source, int w, int h) {
     for (Entry& e : entries_) {
         // A live weak reference to the same address is the same picture: a
         // freed one would have expired its reference.
-        if (e.raw == source.get() && e.w == w && e.h == h && !e.source.expired()) {
-            e.used = true;
-            return &e.resampled;
-        }
+        if (e.raw == source.get() && e.w == w && e.h == h && !e.source.expired()) return &e;
+    }
+    return nullptr;
+}
+
+void StretchCache::Keep(const PicturePtr& source, int w, int h) {
+    if (Entry* e = source ? Find(source, w, h) : nullptr) e->used = true;
+}
+
+const Picture* StretchCache::Get(const PicturePtr& source, int w, int h) {
+    if (!source || source->empty() || w <= 0 || h <= 0) return nullptr;
+    if (w == source->width() && h == source->height()) return nullptr;
+    if (Entry* e = Find(source, w, h)) {
+        e->used = true;
+        return &e->resampled;
     }
     const int64_t pixels = int64_t(w) * h;
     if (pixels > kPixelBudget - pixels_ || !PictureSizeAllowed(w, h)) return nullptr;

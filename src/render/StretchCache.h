@@ -22,6 +22,10 @@ public:
     // not fit in the budget (the caller then stretches directly).
     const Picture* Get(const PicturePtr& source, int w, int h);
 
+    // Marks the entry for `source` at w x h, if there is one, as asked for,
+    // without making it: for pictures a repaint leaves as they were.
+    void Keep(const PicturePtr& source, int w, int h);
+
     // Drops the entries not asked for since the previous call: call it once a
     // repaint so the cache holds only what the last repaint drew.
     void EndFrame();
@@ -38,6 +42,8 @@ private:
         Picture resampled;
         bool used = false;
     };
+    Entry* Find(const PicturePtr& source, int w, int h);
+
     std::vector<Entry> entries_;
     int64_t pixels_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "CanvasFixture.h"
 #include "raster/Blend.h"
@@ -164,6 +166,7 @@ TEST_F(CompositorTest, HandlesContrastWithWhatLiesBelowAndScaleWithTheZoom) {
     struct Case {
         int zoom, e;
     };
+    state.ComposeWholeWork = true;  // some handles lie outside what the screen shows at 200 %
     for (const Case c : {Case{200, 2}, Case{100, 4}, Case{25, 16}}) {
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom);
         doc.ElementCount = 0;
@@ -314,6 +317,102 @@ TEST(ZoomResampler, TranslucentSourceMatchesTheResamplerOverTheBackground) {
             for (int x = 0; x < 50; ++x)
                 if (x >= size.X || y >= size.Y) expected.at(x, y) = kGreen;
         EXPECT_TRUE(expected == got) << size.X << " x " << size.Y;
+    }
+}
+
+TEST(ZoomResampler, TwoTapEnlargingPathGivesTheGeneralPathsPixels) {
+    Picture src(61, 37);
+    for (int y = 0; y < 37; ++y)
+        for (int x = 0; x < 61; ++x) src.at(x, y) = Rgba{uint8_t(x * 4 + y), uint8_t(y * 7), uint8_t(x * y % 251), 255};
+    ZoomResampler fast, general;
+    SetZoomFastPath(general, false);
+    // Exactly doubled (cut at an odd and an even width, and whole), other
+    // enlargements, mixed and reduced sizes.
+    for (const TPoint out : {TPoint{101, 61}, TPoint{100, 60}, TPoint{130, 80}})
+        for (const TPoint size : {TPoint{122, 74}, TPoint{91, 55}, TPoint{244, 148}, TPoint{61, 74}, TPoint{30, 18}}) {
+            Picture a(out.X, out.Y, kGreen), b(out.X, out.Y, kGreen);
+            fast.Draw(src, size.X, size.Y, a, kSilver);
+            general.Draw(src, size.X, size.Y, b, kSilver);
+            EXPECT_TRUE(a == b) << size.X << " x " << size.Y << " into " << out.X << " x " << out.Y;
+        }
+}
+
+TEST_F(CompositorTest, ScreenIsTheSameWhenOnlyTheVisiblePartIsComposed) {
+    for (int i = 0; i < 12; ++i) {
+        AddBox(L() + i * 70 - 40, T() + i * 13 - 30, 90, 60, Rgba{uint8_t(i * 20), 90, uint8_t(250 - i * 20), 255});
+        Add(L() + i * 61, T() + 100 - i * 9, 50, 40, Solid(13, 9, Rgba{250, uint8_t(i * 21), 10, 150}));
+    }
+    doc.Selected = 3;
+    for (int zoom : kZoomLevels) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        Layout(zoom);
+        state.ComposeWholeWork = true;
+        Redraw();
+        const Picture whole = pictures.ScreenBitmap;
+        const Picture wholeWork = pictures.WorkBitmap;
+        pictures.WorkBitmap.fill(kGreen);
+        state.ComposeWholeWork = false;
+        Redraw();
+        EXPECT_TRUE(whole == pictures.ScreenBitmap);
+        // Where the screen does not show all of it, the rest is left alone.
+        const Picture& work = pictures.WorkBitmap;
+        const Rgba corner = work.at(work.width() - 1, work.height() - 1);
+        if (work.width() * zoom / 100 > pictures.ScreenBitmap.width())
+            EXPECT_EQ(corner, kGreen);
+        else
+            EXPECT_TRUE(work == wholeWork);
+    }
+}
+
+// Each repaint after an edit paints only what changed; the screen must be
+// what a repaint of everything gives.
+TEST_F(CompositorTest, RepaintOfWhatChangedGivesTheWholeRepaintsScreen) {
+    for (int i = 0; i < 10; ++i) {
+        TElement& e = Add(L() + i * 60, T() + i * 11, 70, 50, Solid(35, 25, Rgba{uint8_t(i * 25), 200, 40, 160}));
+        if (i % 3 == 0) {
+            e.ShadowOn = true;
+            e.ShadowOffsetX = 6;
+            e.ShadowOffsetY = 4;
+            e.ShadowBitmap = Solid(75, 65, Rgba{0, 0, 0, 90});
+        }
+        if (i % 4 == 1) {
+            e.Rotation = 25;
+            e.RotatedSide = 86;
+            e.FinalBitmap = Solid(86, 86, Rgba{40, 40, uint8_t(i * 20), 200});
+        }
+    }
+    const std::vector<std::function<void()>> edits = {
+        [&] { doc.Selected = 2; },
+        [&] { doc.Elements[2].Left += 7; },
+        [&] { doc.Elements[2].Top -= 13; },
+        [&] { doc.Elements[2].Width += 30; },
+        [&] { doc.MultiSelection = {4, 5}; },
+        [&] { doc.Elements[4].Left += 40; },
+        [&] { doc.Elements[1].Left += 3; },  // rotated, under marks
+        [&] { doc.Elements[3].ShadowOffsetX = 12; },
+        [&] { doc.Elements[6].Visible = false; },
+        [&] { doc.Elements[7].FinalBitmap = Solid(70, 50, kRed); },
+        [&] { doc.Selected = 8; },
+        [&] { doc.MultiSelection.clear(); },
+        [&] { doc.Elements[8].Deleted = true; },
+        [&] { --doc.ElementCount; },
+        [&] { doc.Elements[0].Left = L() + 400; },
+        [] {},
+    };
+    for (int zoom : kZoomLevels) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        Layout(zoom);
+        Redraw();
+        for (size_t k = 0; k < edits.size(); ++k) {
+            edits[k]();
+            Redraw();
+            Compositor whole;
+            CanvasPictures fresh;
+            fresh.WorkBitmap = Picture(pictures.WorkBitmap.width(), pictures.WorkBitmap.height());
+            fresh.ScreenBitmap = Picture(pictures.ScreenBitmap.width(), pictures.ScreenBitmap.height());
+            whole.RedrawCanvas(doc, state, fresh);
+            EXPECT_TRUE(fresh.ScreenBitmap == pictures.ScreenBitmap) << "after edit " << k;
+        }
     }
 }
 

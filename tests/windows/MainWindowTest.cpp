@@ -292,5 +292,21 @@ TEST_F(MainWindowTest, ExportShowsTheCanvasUnscrolledAndRestoresTheSelection) {
     EXPECT_EQ(Doc().Selected, selected);
 }
 
+TEST_F(MainWindowTest, ExportAtAZoomSeesTheWholeCanvasComposed) {
+    window->findChild<QAction*>("Zoom200")->trigger();
+    const TRect c = Doc().CanvasRect;
+    // Far right and low on the canvas: off the screen at 200 %.
+    const std::string line = "create 4 " + std::to_string(c.Right - 30) + " " + std::to_string(c.Bottom - 30) +
+                             " " + std::to_string(c.Right - 10) + " " + std::to_string(c.Bottom - 10) + " 0 255 0 0";
+    RunCommand(Doc(), line);
+    Rgba seen{};
+    prompts.DialogHandler = [&](QDialog&) {
+        seen = window->Pictures.WorkBitmap.at(c.Right - 20, c.Bottom - 20);
+        return int(QDialog::Rejected);
+    };
+    Trigger("ActionExport");
+    EXPECT_EQ(seen, (Rgba{255, 0, 0, 255}));
+}
+
 }  // namespace
 }  // namespace vesk
