@@ -9,6 +9,7 @@
 #include "document/Project.h"
 #include "document/Tokens.h"
 #include "render/ElementPictures.h"
+#include "render/PictureReader.h"
 #include "render/QtPictureCodec.h"
 
 namespace vesk::fuzz {
@@ -66,5 +67,19 @@ void RunCommandLines(const uint8_t* data, size_t size) {
 void OpenProjectBytes(const uint8_t* data, size_t size) { OpenBytes("", data, size); }
 
 void OpenPlainTextBytes(const uint8_t* data, size_t size) { OpenBytes("canvas", data, size); }
+
+}  // namespace vesk::fuzz
+
+namespace vesk::fuzz {
+
+void ReadPictureBytes(const uint8_t* data, size_t size) {
+    QtPictureCodec codec;
+    const auto decoded = codec.Decode(std::vector<uint8_t>(data, data + size));
+    // The library's way: the picture scaled small, then turned upright.
+    const PictureRead read = ReadPicture(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    if (!read.Image.isNull()) (void)Upright(read.Image.scaled(7, 5), read.Orientation);
+    if (decoded && (decoded->Source->Width != decoded->Bitmap->width() || decoded->Source->Height != decoded->Bitmap->height()))
+        __builtin_trap();
+}
 
 }  // namespace vesk::fuzz

@@ -15,3 +15,10 @@ void OpenProjectBytes(const uint8_t* data, size_t size);
 void OpenPlainTextBytes(const uint8_t* data, size_t size);
 
 }  // namespace vesk::fuzz
+
+namespace vesk::fuzz {
+
+// The input read as a picture file, as "load" and the library read one.
+void ReadPictureBytes(const uint8_t* data, size_t size);
+
+}  // namespace vesk::fuzz

@@ -34,7 +34,8 @@ TEST(FuzzRegression, KeptInputsRunThrough) {
         void (*entry)(const uint8_t*, size_t);
     } targets[] = {{"command", vesk::fuzz::RunCommandLines},
                    {"package", vesk::fuzz::OpenProjectBytes},
-                   {"plaintext", vesk::fuzz::OpenPlainTextBytes}};
+                   {"plaintext", vesk::fuzz::OpenPlainTextBytes},
+                   {"picture", vesk::fuzz::ReadPictureBytes}};
     for (const auto& t : targets) {
         ReplayFolder(root / "fuzz" / "seeds" / t.name, t.entry);
         ReplayFolder(root / "tests" / "data" / "fuzz" / t.name, t.entry);

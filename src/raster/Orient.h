@@ -1,0 +1,26 @@
+#pragma once
+// Turning a picture upright as its file's orientation tag asks: mirrored
+// left-right and/or flipped top-bottom first, then turned a quarter clockwise.
+// The bits are those of Qt's image transformations (and cover the eight
+// EXIF orientations).
+#include <cstdint>
+#include <utility>
+
+#include "raster/Picture.h"
+
+namespace vesk {
+
+enum OrientBits : int { kOrientMirror = 1, kOrientFlip = 2, kOrientRotate90 = 4 };
+
+// The size of a w x h picture once turned.
+inline void OrientedSize(int bits, int& w, int& h) {
+    if (bits & kOrientRotate90) std::swap(w, h);
+}
+
+// A copy of w x h pixels (rows `strideBytes` apart, four bytes a pixel,
+// R G B A) turned by `bits`. Throws PictureTooLarge beyond the limits.
+Picture OrientedCopy(const uint8_t* pixels, int w, int h, int64_t strideBytes, int bits);
+// The same pixel by pixel, without tiling.
+Picture OrientedCopyReference(const uint8_t* pixels, int w, int h, int64_t strideBytes, int bits);
+
+}  // namespace vesk
