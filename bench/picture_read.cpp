@@ -88,6 +88,6 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     TestPhotos();
     return vesk::bench::RunWithRatios(argc, argv,
-                                      {{"phone photo / plain photo (4000 x 3000 JPEG)", "BM_ReadPhonePhoto/process_time",
-                                        "BM_ReadPlainPhoto/process_time"}});
+                                      {{"phone photo / plain photo (4000 x 3000 JPEG)", "BM_ReadPhonePhoto/min_time:3.000/process_time",
+                                        "BM_ReadPlainPhoto/min_time:3.000/process_time"}});
 }

@@ -77,7 +77,7 @@ void ReadPictureBytes(const uint8_t* data, size_t size) {
     const auto decoded = codec.Decode(std::vector<uint8_t>(data, data + size));
     // The library's way: the picture scaled small, then turned upright.
     const PictureRead read = ReadPicture(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
-    if (!read.Image.isNull()) (void)Upright(read.Image.scaled(7, 5), read.Orientation);
+    (void)ShownImage(read, QSize(5, 7));
     if (decoded && (decoded->Source->Width != decoded->Bitmap->width() || decoded->Source->Height != decoded->Bitmap->height()))
         __builtin_trap();
 }

@@ -28,15 +28,7 @@ LoadedThumbnail LoadThumbnail(const QString& path, int canvasHeight) {
         result.OwnWidth = own.width();
         result.OwnHeight = own.height();
         result.Shown = ShownSize(own.width(), own.height(), canvasHeight);
-        // Straight from the decoded picture to the shown size, without
-        // intermediate full-size copies, and turned upright once small: a
-        // category of large photos then costs little more than decoding them.
-        QSize shown(result.Shown.Width, result.Shown.Height);
-        if (read.Size() != read.Image.size()) shown.transpose();
-        const QImage& full = read.Image;
-        result.Pixels = QPixmap::fromImage(Upright(
-            shown == full.size() ? full : full.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-            read.Orientation));
+        result.Pixels = QPixmap::fromImage(ShownImage(read, QSize(result.Shown.Width, result.Shown.Height)));
         result.Ok = !result.Pixels.isNull();
     } catch (const std::bad_alloc&) {
         result = LoadedThumbnail();

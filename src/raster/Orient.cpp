@@ -24,24 +24,31 @@ SourceMap MapFor(int bits, int w, int h) {
     return {mx0, 0, mxs, my0 + mys * (h - 1), -mys, 0};
 }
 
-Rgba Load(const uint8_t* pixels, int64_t strideBytes, int64_t x, int64_t y) {
-    Rgba p;
-    std::memcpy(&p, pixels + y * strideBytes + x * 4, 4);
-    return p;
+// One pixel of `order` as R G B A.
+template <ByteOrder order>
+void CopyPixel(Rgba* d, const uint8_t* s) {
+    uint32_t p;
+    std::memcpy(&p, s, 4);
+    if constexpr (order == ByteOrder::Bgra) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    std::memcpy(static_cast<void*>(d), &p, 4);
 }
 
-}  // namespace
-
-Picture OrientedCopy(const uint8_t* pixels, int w, int h, int64_t strideBytes, int bits) {
-    int ow = w, oh = h;
-    OrientedSize(bits, ow, oh);
-    Picture out(ow, oh);
-    if (out.empty()) return out;
+template <ByteOrder order>
+void CopyTurned(Picture& out, const uint8_t* pixels, int w, int h, int64_t strideBytes, int bits,
+                const ToSrgbTransform* colours) {
+    const int ow = out.width(), oh = out.height();
     if ((bits & 7) == 0) {
-        for (int y = 0; y < h; ++y) std::memcpy(out.row(y), pixels + y * strideBytes, size_t(out.stride()));
-        return out;
+        for (int y = 0; y < h; ++y) {
+            Rgba* d = out.row(y);
+            const uint8_t* s = pixels + y * strideBytes;
+            if constexpr (order == ByteOrder::Rgba) std::memcpy(d, s, size_t(out.stride()));
+            else for (int x = 0; x < w; ++x) CopyPixel<order>(d + x, s + x * 4);
+            if (colours) ConvertToSrgb(*colours, d, size_t(w));
+        }
+        return;
     }
     const SourceMap m = MapFor(bits, w, h);
+    const int64_t step = m.xx * 4 + m.yx * strideBytes;
     // In tiles, so that a quarter turn reads and writes within the cache.
     constexpr int kTile = 64;
     for (int ty = 0; ty < oh; ty += kTile) {
@@ -52,11 +59,31 @@ Picture OrientedCopy(const uint8_t* pixels, int w, int h, int64_t strideBytes, i
                 Rgba* d = out.row(dy);
                 const int64_t sx = m.x0 + m.xx * tx + m.xy * dy, sy = m.y0 + m.yx * tx + m.yy * dy;
                 const uint8_t* s = pixels + sy * strideBytes + sx * 4;
-                const int64_t step = m.xx * 4 + m.yx * strideBytes;
-                for (int dx = tx; dx < xEnd; ++dx, s += step) std::memcpy(&d[dx], s, 4);
+                for (int dx = tx; dx < xEnd; ++dx, s += step) CopyPixel<order>(d + dx, s);
             }
         }
+        // The band of rows just made is still in the cache.
+        if (colours)
+            for (int dy = ty; dy < yEnd; ++dy) ConvertToSrgb(*colours, out.row(dy), size_t(ow));
     }
+}
+
+Rgba Load(const uint8_t* pixels, int64_t strideBytes, int64_t x, int64_t y) {
+    Rgba p;
+    std::memcpy(&p, pixels + y * strideBytes + x * 4, 4);
+    return p;
+}
+
+}  // namespace
+
+Picture OrientedCopy(const uint8_t* pixels, int w, int h, int64_t strideBytes, int bits,
+                     const ToSrgbTransform* colours, ByteOrder order) {
+    int ow = w, oh = h;
+    OrientedSize(bits, ow, oh);
+    Picture out(ow, oh);
+    if (out.empty()) return out;
+    if (order == ByteOrder::Bgra) CopyTurned<ByteOrder::Bgra>(out, pixels, w, h, strideBytes, bits, colours);
+    else CopyTurned<ByteOrder::Rgba>(out, pixels, w, h, strideBytes, bits, colours);
     return out;
 }
 

@@ -5,7 +5,10 @@
 #include <QColorTransform>
 #include <QImageIOHandler>
 #include <QImageReader>
+#include <QSysInfo>
 #include <QTransform>
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -60,14 +63,15 @@ std::string UnreadableFormatName(const QByteArray& data) {
 std::optional<ToSrgbTransform> FastTables(const QColorSpace& space) {
     const QColorSpace linear = space.withTransferFunction(QColorSpace::TransferFunction::Linear);
     if (!linear.isValid()) return std::nullopt;
-    ToSrgbTransform t;
+    std::array<ToSrgbTransform::Curve, 3> toLinear;
     const QColorTransform curves = space.transformationToColorSpace(linear);
     for (int v = 0; v < 256; ++v) {
         const QRgba64 l = curves.map(QRgba64::fromRgba64(quint16(v * 257), quint16(v * 257), quint16(v * 257), 0xFFFF));
-        t.ToLinear[0][size_t(v)] = l.red();
-        t.ToLinear[1][size_t(v)] = l.green();
-        t.ToLinear[2][size_t(v)] = l.blue();
+        toLinear[0][size_t(v)] = l.red();
+        toLinear[1][size_t(v)] = l.green();
+        toLinear[2][size_t(v)] = l.blue();
     }
+    ToSrgbTransform::Matrix m;
     const QColorTransform matrix = linear.transformationToColorSpace(QColorSpace(QColorSpace::SRgbLinear));
     constexpr int kMid = 32768, kStep = 13107;  // 0.5 and 0.2
     const QRgba64 mid = matrix.map(QRgba64::fromRgba64(kMid, kMid, kMid, 0xFFFF));
@@ -75,10 +79,11 @@ std::optional<ToSrgbTransform> FastTables(const QColorSpace& space) {
         quint16 in[3] = {kMid, kMid, kMid};
         in[c] = kMid + kStep;
         const QRgba64 o = matrix.map(QRgba64::fromRgba64(in[0], in[1], in[2], 0xFFFF));
-        t.Matrix[size_t(0 + c)] = float(int(o.red()) - int(mid.red())) / kStep;
-        t.Matrix[size_t(3 + c)] = float(int(o.green()) - int(mid.green())) / kStep;
-        t.Matrix[size_t(6 + c)] = float(int(o.blue()) - int(mid.blue())) / kStep;
+        m[size_t(0 + c)] = float(int(o.red()) - int(mid.red())) / kStep;
+        m[size_t(3 + c)] = float(int(o.green()) - int(mid.green())) / kStep;
+        m[size_t(6 + c)] = float(int(o.blue()) - int(mid.blue())) / kStep;
     }
+    const ToSrgbTransform t(toLinear, m);
     const QColorTransform qt = space.transformationToColorSpace(QColorSpace(QColorSpace::SRgb));
     for (int r = 0; r < 256; r += 15)
         for (int g = 0; g < 256; g += 15)
@@ -92,22 +97,40 @@ std::optional<ToSrgbTransform> FastTables(const QColorSpace& space) {
     return t;
 }
 
-// Converts `image` into sRGB when it carries a colour profile.
-void ConvertToSrgb(QImage& image, bool pngWithoutProfile) {
+// Sets up the conversion into sRGB of a picture that carries a colour
+// profile: tables for 8-bit pictures (done later, see PictureRead), Qt's own
+// conversion for the others and when the tables fall short.
+void PrepareColours(PictureRead& read, bool pngWithoutProfile) {
+    QImage& image = read.Image;
     const QColorSpace space = image.colorSpace();
     // A PNG's colour space without an iCCP chunk comes from its gamma or
     // sRGB chunks, whose pixels stay as decoded.
     if (!space.isValid() || pngWithoutProfile || space == QColorSpace(QColorSpace::SRgb)) return;
-    std::optional<ToSrgbTransform> fast;
-    if (image.depth() == 32 || image.depth() == 24) fast = FastTables(space);
-    if (fast) {
-        image.convertTo(QImage::Format_RGBA8888);
-        for (int y = 0; y < image.height(); ++y)
-            ConvertToSrgb(*fast, reinterpret_cast<Rgba*>(image.scanLine(y)), size_t(image.width()));
-        image.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    } else {
-        image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+    if (image.depth() == 32 || image.depth() == 24) read.Colours = FastTables(space);
+    if (!read.Colours) image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+}
+
+// The byte order of a QImage whose pixels can be copied into a Picture as
+// they are, four bytes each with straight alpha.
+std::optional<ByteOrder> DirectOrder(const QImage& image) {
+    switch (image.format()) {
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBX8888:
+        return ByteOrder::Rgba;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+        if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) return ByteOrder::Bgra;
+        return std::nullopt;
+    default:
+        return std::nullopt;
     }
+}
+
+QImage Upright(const QImage& image, int orientation) {
+    if (!(orientation & 7) || image.isNull()) return image;
+    QImage out = image.mirrored(orientation & kOrientMirror, orientation & kOrientFlip);
+    if (orientation & kOrientRotate90) out = out.transformed(QTransform().rotate(90));
+    return out;
 }
 
 }  // namespace
@@ -159,27 +182,40 @@ PictureRead ReadPicture(const QByteArray& data) {
             return read;
         }
         read.Orientation = int(reader.transformation()) & 7;
-        ConvertToSrgb(image, png.IsPng && !png.HasProfile);
         read.Image = std::move(image);
+        PrepareColours(read, png.IsPng && !png.HasProfile);
     } catch (const std::bad_alloc&) {
         read.Image = QImage();
+        read.Colours.reset();
         read.Error = "not enough memory to read the picture";
     }
     return read;
 }
 
 Picture UprightPicture(PictureRead&& read) {
-    QImage rgba = std::move(read.Image);
-    if (rgba.isNull()) return Picture();
-    rgba.convertTo(QImage::Format_RGBA8888);  // in place where the depth allows
-    return OrientedCopy(rgba.constBits(), rgba.width(), rgba.height(), rgba.bytesPerLine(), read.Orientation);
+    QImage image = std::move(read.Image);
+    if (image.isNull()) return Picture();
+    std::optional<ByteOrder> order = DirectOrder(image);
+    if (!order) {
+        image.convertTo(QImage::Format_RGBA8888);  // in place where the depth allows
+        order = ByteOrder::Rgba;
+    }
+    return OrientedCopy(image.constBits(), image.width(), image.height(), image.bytesPerLine(), read.Orientation,
+                        read.Colours ? &*read.Colours : nullptr, *order);
 }
 
-QImage Upright(const QImage& image, int orientation) {
-    if (!(orientation & 7) || image.isNull()) return image;
-    QImage out = image.mirrored(orientation & kOrientMirror, orientation & kOrientFlip);
-    if (orientation & kOrientRotate90) out = out.transformed(QTransform().rotate(90));
-    return out;
+QImage ShownImage(const PictureRead& read, QSize shown) {
+    if (read.Image.isNull() || shown.isEmpty()) return QImage();
+    if (read.Orientation & kOrientRotate90) shown.transpose();
+    QImage small = shown == read.Image.size() ? read.Image
+                                              : read.Image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (read.Colours) {
+        small.convertTo(QImage::Format_RGBA8888);
+        for (int y = 0; y < small.height(); ++y)
+            ConvertToSrgb(*read.Colours, reinterpret_cast<Rgba*>(small.scanLine(y)), size_t(small.width()));
+        small.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    }
+    return Upright(small, read.Orientation);
 }
 
 }  // namespace vesk

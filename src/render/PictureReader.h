@@ -11,18 +11,24 @@
 // - Colours: a picture with an embedded colour profile is converted into
 //   sRGB; a picture without one (gamma chunks alone included) keeps its
 //   pixels exactly as decoded.
-// - Orientation: the file's orientation tag is read; callers turn the
-//   picture upright at the size they need (UprightPicture, Upright).
+// - Orientation: the file's orientation tag is read.
+// The last conversion and the turn are done by UprightPicture (in one pass
+// with the copy the engine makes anyway) or ShownImage (on the scaled copy).
 #include <QByteArray>
 #include <QImage>
+#include <optional>
 #include <string>
 
 #include "raster/Picture.h"
+#include "raster/ToSrgb.h"
 
 namespace vesk {
 
 struct PictureRead {
-    QImage Image;         // the stored pixels in sRGB, not yet turned upright
+    // The decoded pixels, not yet turned upright; in sRGB unless Colours
+    // holds the conversion still to do.
+    QImage Image;
+    std::optional<ToSrgbTransform> Colours;
     int Orientation = 0;  // OrientBits (raster/Orient.h)
     std::string Format;   // lower-case, as the reader recognised it: "png", "jpeg", ...
     std::string Error;    // why there is no picture, when Image is null
@@ -41,7 +47,9 @@ PictureRead ReadPicture(const QByteArray& data);
 // that nothing is copied twice). Throws PictureTooLarge, or std::bad_alloc
 // when memory runs out.
 Picture UprightPicture(PictureRead&& read);
-// `image` (the picture or a scaled copy of it) turned by `orientation`.
-QImage Upright(const QImage& image, int orientation);
+// The picture shown at `shown` (an upright size): scaled smoothly from the
+// decoded pixels, then converted and turned, so that a large picture costs
+// little more than decoding it.
+QImage ShownImage(const PictureRead& read, QSize shown);
 
 }  // namespace vesk
