@@ -51,7 +51,7 @@ TEST_F(LibraryTest, ImportFromLibraryScalesTallPicturesToTheCanvas) {
 TEST_F(LibraryTest, APhonePhotoIsShownCaptionedAndImportedUpright) {
     // 300 x 200 with a red top left corner, tagged "turn a quarter clockwise".
     QImage photo(300, 200, QImage::Format_RGB32);
-    photo.fill(Qt::gray);
+    photo.fill(QColor(90, 90, 90));
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x) photo.setPixel(x, y, qRgb(230, 20, 20));
     AddFile("Photos", "tall.jpg", testfiles::JpegWithOrientation(photo, 6));
@@ -61,7 +61,7 @@ TEST_F(LibraryTest, APhonePhotoIsShownCaptionedAndImportedUpright) {
     const QImage shown = Form()->ThumbPictures[0]->pixmap().toImage();
     ASSERT_EQ(shown.size(), QSize(117, 175));
     EXPECT_GT(qRed(shown.pixel(110, 5)), 200);  // the red corner now top right
-    EXPECT_LT(qRed(shown.pixel(5, 5)), 160);
+    EXPECT_LT(qRed(shown.pixel(5, 5)), 120);
     Form()->hide();
 
     const size_t before = Doc().History.size();
