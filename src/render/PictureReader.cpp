@@ -54,7 +54,6 @@ std::string UnreadableFormatName(const QByteArray& data) {
     return {};
 }
 
-
 // The sRGB conversion of `space` as tables for the fast kernel, taken from
 // Qt's own transforms: the tone curves from the space to its linear twin, the
 // matrix from that twin to linear sRGB (from differences around mid grey, so

@@ -105,6 +105,8 @@ TEST(PictureReader, EmbeddedProfilesAreConvertedToSrgbAsQtConvertsThem) {
             expected.convertTo(QImage::Format_RGBA8888);
             const auto decoded = Decode(bytes);
             ASSERT_TRUE(decoded);
+            // 8-bit pictures take the fast tables, not Qt's slower conversion.
+            EXPECT_EQ(ReadPicture(bytes).Colours.has_value(), file.depth == QImage::Format_RGB32);
             const Picture& p = *decoded->Bitmap;
             int worst = 0;
             for (int y = 0; y < p.height(); ++y)
