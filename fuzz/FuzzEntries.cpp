@@ -15,6 +15,7 @@
 #include "document/Project.h"
 #include "document/Tokens.h"
 #include "render/ElementPictures.h"
+#include "render/PictureReader.h"
 #include "render/QtPictureCodec.h"
 
 namespace vesk::fuzz {
@@ -234,6 +235,20 @@ void Require(const std::string& broken) {
     if (broken.empty()) return;
     std::fprintf(stderr, "vesk fuzz check failed: %s\n", broken.c_str());
     std::abort();
+}
+
+}  // namespace vesk::fuzz
+
+namespace vesk::fuzz {
+
+void ReadPictureBytes(const uint8_t* data, size_t size) {
+    QtPictureCodec codec;
+    const auto decoded = codec.Decode(std::vector<uint8_t>(data, data + size));
+    // The library's way: the picture scaled small, then turned upright.
+    const PictureRead read = ReadPicture(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    (void)ShownImage(read, QSize(5, 7));
+    if (decoded && (decoded->Source->Width != decoded->Bitmap->width() || decoded->Source->Height != decoded->Bitmap->height()))
+        __builtin_trap();
 }
 
 }  // namespace vesk::fuzz

@@ -25,3 +25,10 @@ std::string OpenPlainTextBytes(const uint8_t* data, size_t size);
 void Require(const std::string& broken);
 
 }  // namespace vesk::fuzz
+
+namespace vesk::fuzz {
+
+// The input read as a picture file, as "load" and the library read one.
+void ReadPictureBytes(const uint8_t* data, size_t size);
+
+}  // namespace vesk::fuzz

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core
+          libbenchmark-dev libpng-dev fonts-dejavu-core
           qt6-image-formats-plugins desktop-file-utils appstream shared-mime-info dpkg-dev file
           parallel)
 case "${1:-}" in

@@ -41,7 +41,12 @@ bool ReadPicture(Document& doc, TElement& e, const std::string& path) {
         bytes = ReadFileBytes(file);
     if (!bytes) return false;
     auto decoded = doc.Codec().Decode(std::move(*bytes));
-    if (!decoded || !decoded->Source || !decoded->Bitmap) return false;
+    if (!decoded || !decoded->Source || !decoded->Bitmap) {
+        // Unreadable data goes unmentioned; a picture in a format without a reader says so.
+        const std::string why = decoded ? std::string() : doc.Codec().UnreadableFormat();
+        if (!why.empty()) doc.Host().ShowMessage("Cannot load " + path + ": " + why);
+        return false;
+    }
     e.SourcePicture = std::move(decoded->Source);
     e.BaseBitmap = std::move(decoded->Bitmap);
     e.LoadedPath = path;

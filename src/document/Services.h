@@ -24,6 +24,10 @@ public:
         PicturePtr Bitmap;
     };
     virtual std::optional<Decoded> Decode(std::vector<uint8_t> bytes) = 0;
+    // After a Decode that gave nothing because the data is a picture in a
+    // format no reader here knows: why, naming the format ("pictures in the
+    // HEIF format cannot be read"). Empty otherwise.
+    virtual std::string UnreadableFormat() const { return {}; }
     // Encodes a picture as PNG with its alpha channel; empty on failure.
     virtual std::vector<uint8_t> EncodePng(const Picture& picture) = 0;
 };

@@ -1,38 +1,34 @@
 #include "io/LibraryThumbnail.h"
 
+#include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <new>
 
-#include "raster/Picture.h"
+#include "render/PictureReader.h"
 
 namespace vesk {
+
+namespace {
+
+// Larger files are not read, as for the editor's loader.
+constexpr qint64 kMaxPictureFileBytes = qint64(256) << 20;
+
+}  // namespace
 
 LoadedThumbnail LoadThumbnail(const QString& path, int canvasHeight) {
     LoadedThumbnail result;
     try {
-        // The whole picture is decoded, at its own size, as the editor's
-        // loader does; a size beyond the picture limits is refused before
-        // anything is decoded, and a file that does not state its size is
-        // held to Qt's allocation cap.
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
-        if (!reader.canRead()) return result;
-        const QSize stated = reader.size();
-        if (stated.isValid() ? !PictureSizeAllowed(stated.width(), stated.height())
-                             : QImageReader::allocationLimit() <= 0)
-            return result;
-        QImage full;
-        if (!reader.read(&full) || full.isNull() || !PictureSizeAllowed(full.width(), full.height())) return result;
-        result.OwnWidth = full.width();
-        result.OwnHeight = full.height();
-        result.Shown = ShownSize(full.width(), full.height(), canvasHeight);
-        const QSize shown(result.Shown.Width, result.Shown.Height);
-        // Straight from the decoded picture to the shown size, without
-        // intermediate full-size copies: a category of large photos then
-        // costs little more than decoding them.
-        result.Pixels = QPixmap::fromImage(
-            shown == full.size() ? full : full.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        // The whole picture is read as the editor's loader reads it (limits,
+        // colour profile, orientation), at its own size.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes) return result;
+        const PictureRead read = ReadPicture(file.readAll());
+        if (read.Image.isNull()) return result;
+        const QSize own = read.Size();
+        result.OwnWidth = own.width();
+        result.OwnHeight = own.height();
+        result.Shown = ShownSize(own.width(), own.height(), canvasHeight);
+        result.Pixels = QPixmap::fromImage(ShownImage(read, QSize(result.Shown.Width, result.Shown.Height)));
         result.Ok = !result.Pixels.isNull();
     } catch (const std::bad_alloc&) {
         result = LoadedThumbnail();

@@ -1,7 +1,7 @@
 #pragma once
-// One thumbnail of the picture library: the picture file read and decoded
-// at full size (with the editor's picture limits), then made ready to show
-// at the size the library shows it.
+// One thumbnail of the picture library: the picture file read as the
+// editor reads pictures (render/PictureReader.h), at full size, then made
+// ready to show at the size the library shows it.
 #include <QPixmap>
 #include <QString>
 

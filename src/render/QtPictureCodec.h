@@ -11,11 +11,15 @@ namespace vesk {
 class QtPictureCodec : public PictureCodec {
 public:
     // Any format Qt's readers recognise from the data (PNG, JPEG, GIF, ICO,
-    // BMP, ...). Pictures beyond the picture limits are refused before they
-    // are decoded when the file states its size, and after decoding otherwise;
-    // damaged data gives nothing. The file's orientation tag is not applied.
+    // BMP, TIFF, WebP, ...), read by ReadPicture (render/PictureReader.h):
+    // upright as the file's orientation tag asks (Width and Height are the
+    // upright size), in sRGB, limits checked. Damaged data gives nothing.
     std::optional<Decoded> Decode(std::vector<uint8_t> bytes) override;
+    std::string UnreadableFormat() const override { return unreadable_; }
     std::vector<uint8_t> EncodePng(const Picture& picture) override;
+
+private:
+    std::string unreadable_;
 };
 
 // `picture` written in `format` ("png", "jpeg", ...); quality 0..100, or -1

@@ -37,7 +37,8 @@ TEST(FuzzRegression, KeptInputsRunThrough) {
         Entry entry;
     } targets[] = {{"command", vesk::fuzz::RunCommandLines},
                    {"package", vesk::fuzz::OpenProjectBytes},
-                   {"plaintext", vesk::fuzz::OpenPlainTextBytes}};
+                   {"plaintext", vesk::fuzz::OpenPlainTextBytes},
+                   {"picture", vesk::fuzz::ReadPictureBytes}};
     for (const auto& t : targets) {
         ReplayFolder(root / "fuzz" / "seeds" / t.name, t.entry);
         ReplayFolder(root / "tests" / "data" / "fuzz" / t.name, t.entry);

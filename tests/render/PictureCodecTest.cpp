@@ -8,10 +8,13 @@
 #include <cstring>
 #include <string>
 
+#include "render/PictureFiles.h"
 #include "render/QtPictureCodec.h"
 
 namespace vesk {
 namespace {
+
+using namespace testfiles;
 
 Picture Sample(int w, int h) {
     Picture p(w, h);
@@ -21,36 +24,11 @@ Picture Sample(int w, int h) {
     return p;
 }
 
-uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc = 0) {
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void PutBE(std::vector<uint8_t>& out, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
-    PutBE(out, uint32_t(body.size()));
-    const size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), body.begin(), body.end());
-    PutBE(out, Crc32(out.data() + start, out.size() - start));
-}
-
 // A PNG whose header announces w x h RGBA pixels, with pixel data for one
 // transparent pixel (enough for 1 x 1, far too short for anything larger).
 std::vector<uint8_t> PngAnnouncing(uint32_t w, uint32_t h) {
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> ihdr;
-    PutBE(ihdr, w);
-    PutBE(ihdr, h);
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
-    PutChunk(png, "IHDR", ihdr);
+    std::vector<uint8_t> png = PngSignature();
+    PutChunk(png, "IHDR", Ihdr(w, h, 8, 6));
     PutChunk(png, "IDAT", {0x78, 0x9C, 0x63, 0x60, 0x00, 0x02, 0x00, 0x00, 0x05, 0x00, 0x01});
     PutChunk(png, "IEND", {});
     return png;
@@ -77,7 +55,8 @@ TEST(PictureCodec, OtherFormatsAreRecognisedFromTheData) {
         const char* writeAs;
         std::string expected;
     };
-    for (const Case& c : {Case{"jpeg", "jpeg"}, Case{"ico", "ico"}, Case{"bmp", "bmp"}}) {
+    for (const Case& c : {Case{"jpeg", "jpeg"}, Case{"ico", "ico"}, Case{"bmp", "bmp"}, Case{"tiff", "tiff"},
+                          Case{"webp", "webp"}}) {
         SCOPED_TRACE(c.writeAs);
         const std::vector<uint8_t> bytes = EncodeImage(flat, c.writeAs, 90);
         ASSERT_FALSE(bytes.empty());

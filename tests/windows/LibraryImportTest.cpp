@@ -2,6 +2,7 @@
 // command lines they leave and the undo step each makes.
 #include "LibraryFixture.h"
 #include "editor/StartFolders.h"
+#include "render/PictureFiles.h"
 
 namespace vesk {
 namespace {
@@ -46,6 +47,30 @@ TEST_F(LibraryTest, ImportFromLibraryScalesTallPicturesToTheCanvas) {
     // The one undo step takes the picture and its size away together.
     Trigger("ActionUndo");
     EXPECT_EQ(Doc().ElementCount, 2);
+}
+
+TEST_F(LibraryTest, APhonePhotoIsShownCaptionedAndImportedUpright) {
+    // 300 x 200 with a red top left corner, tagged "turn a quarter clockwise".
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(QColor(90, 90, 90));
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) photo.setPixel(x, y, qRgb(230, 20, 20));
+    AddFile("Photos", "tall.jpg", testfiles::JpegWithOrientation(photo, 6));
+    ShowLibrary();
+    ASSERT_EQ(Form()->ShownSlots(), 1);
+    EXPECT_EQ(Caption(0), "tall [200 x 300] => [117 x 175]");
+    const QImage shown = Form()->ThumbPictures[0]->pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(117, 175));
+    EXPECT_GT(qRed(shown.pixel(110, 5)), 200);  // the red corner now top right
+    EXPECT_LT(qRed(shown.pixel(5, 5)), 120);
+    Form()->hide();
+
+    const size_t before = Doc().History.size();
+    ImportFromLibrary(0);
+    EXPECT_EQ(LinesSince(Doc(), before).back(), "size 117 175");
+    const TElement& e = Doc().Elements[Doc().ElementCount - 1];
+    EXPECT_EQ(e.NaturalWidth, 200);
+    EXPECT_EQ(e.NaturalHeight, 300);
 }
 
 TEST_F(LibraryTest, LibraryClosedWithoutAChoiceImportsNothing) {

@@ -1,0 +1,55 @@
+#pragma once
+// The one way a picture file becomes pixels: the engine's codec ("load",
+// packages, `vesk`, imports, dropped files) and the library's thumbnails all
+// read through here, so a picture looks the same wherever it is shown.
+//
+// - Decoded by Qt's readers, recognised from the data (PNG, JPEG, GIF, BMP,
+//   TIFF, WebP, ...), with the picture limits checked before decoding when
+//   the file states its size.
+// - PNGs with 16-bit channels and a transparent colour go through libpng,
+//   because Qt's reader decodes them wrongly.
+// - Colours: a picture with an embedded colour profile is converted into
+//   sRGB; a picture without one (gamma chunks alone included) keeps its
+//   pixels exactly as decoded.
+// - Orientation: the file's orientation tag is read.
+// The last conversion and the turn are done by UprightPicture (in one pass
+// with the copy the engine makes anyway) or ShownImage (on the scaled copy).
+#include <QByteArray>
+#include <QImage>
+#include <optional>
+#include <string>
+
+#include "raster/Picture.h"
+#include "raster/ToSrgb.h"
+
+namespace vesk {
+
+struct PictureRead {
+    // The decoded pixels, not yet turned upright; in sRGB unless Colours
+    // holds the conversion still to do.
+    QImage Image;
+    std::optional<ToSrgbTransform> Colours;
+    int Orientation = 0;  // OrientBits (raster/Orient.h)
+    std::string Format;   // lower-case, as the reader recognised it: "png", "jpeg", ...
+    std::string Error;    // why there is no picture, when Image is null
+    // When the data is a picture in a format without a reader here: its
+    // name ("HEIF", "AVIF", ...).
+    std::string UnreadableFormat;
+    // The picture's natural size: upright.
+    QSize Size() const;
+};
+
+// Nothing but an Error for data that is not a readable picture, is damaged
+// or exceeds the picture limits.
+PictureRead ReadPicture(const QByteArray& data);
+
+// The upright picture as straight RGBA (the read's pixels are taken over, so
+// that nothing is copied twice). Throws PictureTooLarge, or std::bad_alloc
+// when memory runs out.
+Picture UprightPicture(PictureRead&& read);
+// The picture shown at `shown` (an upright size): scaled smoothly from the
+// decoded pixels, then converted and turned, so that a large picture costs
+// little more than decoding it.
+QImage ShownImage(const PictureRead& read, QSize shown);
+
+}  // namespace vesk

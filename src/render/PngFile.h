@@ -1,0 +1,28 @@
+#pragma once
+// What the PNG reading needs to know about a PNG file before decoding it,
+// and the decoding of the PNGs Qt's reader gets wrong: 16 bits a channel,
+// grey or RGB, with a transparent colour (a tRNS chunk). Qt 6.4 decodes
+// those with the transparent colour opaque and the channels beside it
+// shifted; libpng (which Qt itself links) expands them correctly.
+#include <QByteArray>
+#include <QImage>
+
+namespace vesk {
+
+struct PngFacts {
+    bool IsPng = false;
+    bool HasProfile = false;              // an iCCP chunk
+    bool WideWithTransparentColour = false;
+};
+
+// Read from the chunks before the pixel data; damaged chunk lists give
+// whatever was seen before the damage.
+PngFacts InspectPng(const QByteArray& data);
+
+// The PNG decoded through libpng to straight Format_RGBA8888, 16-bit
+// channels scaled to 8 with rounding, the transparent colour as alpha 0,
+// the embedded profile (if any) as the image's colour space and no gamma
+// applied. Null for damaged data or a size beyond the picture limits.
+QImage ReadPngThroughLibpng(const QByteArray& data);
+
+}  // namespace vesk
