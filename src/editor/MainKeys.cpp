@@ -3,7 +3,7 @@
 #include <QToolButton>
 
 #include "document/Commands.h"
-#include "document/Describe.h"
+#include "document/CommandWriter.h"
 #include "document/Undo.h"
 #include "editor/CanvasSurface.h"
 #include "editor/MainUnit.h"
@@ -82,8 +82,8 @@ void TMainForm::FormKeyPress(const QString& text, int key) {
 
 void TMainForm::CommitTypedText() {
     CaptureAndPush(Doc);
-    RunCommand(Doc, "text " + TypedText);
-    RunCommand(Doc, "move " + std::to_string(DownPos.X) + " " + std::to_string(DownPos.Y));
+    RunCommand(Doc, TextLine(TypedText));
+    RunCommand(Doc, MoveLine(DownPos.X, DownPos.Y));
     RunCommand(Doc, StyleLine(Doc.Elements[kToolTemplate].Font));
     CurrentTool = 0;
     UpdatePalette();

@@ -7,9 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "document/CommandWriter.h"
 #include "document/Commands.h"
-#include "document/Describe.h"
-#include "document/Tokens.h"
 #include "document/Undo.h"
 #include "editor/CanvasSurface.h"
 #include "editor/MainUnit.h"
@@ -112,7 +111,7 @@ void TMainForm::Im1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift
         // selected: the "select" line of this press stays recorded.
         Doc.Undo[0].Selected = i;
         if (i < 256) Doc.MultiSelection.insert(i);
-        if (i != previous) Doc.History.push_back("select " + std::to_string(i));
+        if (i != previous) Doc.History.push_back(SelectLine(i));
         break;
     }
     CanvasHandle = -1;
@@ -244,10 +243,7 @@ void TMainForm::Im1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, int x, 
         }
         const TElement& t = Doc.Elements[kToolTemplate];
         PushUndo(Doc);
-        char line[160];
-        std::snprintf(line, sizeof line, "create %d %d %d %d %d %d %d %d %d", CurrentTool, DownPos.X, DownPos.Y, up.X,
-                      up.Y, t.LineColor, t.FillColor, t.LineWidth, t.CornerRadius);
-        RunCommand(Doc, line);
+        RunCommand(Doc, CreateLine(CurrentTool, DownPos, up, t));
         Doc.Renderer().RenderElement(Doc, Doc.Selected);
         RedrawCanvas();
         RefreshToolboxes();
@@ -260,8 +256,7 @@ void TMainForm::Im1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, int x, 
         TElement& e = Doc.Elements[index];
         if (moved && e.Kind != kText) {
             PushUndo(Doc);
-            Doc.History.push_back("size " + std::to_string(e.Width) + " " + std::to_string(e.Height) + " " +
-                                  std::to_string(index));
+            Doc.History.push_back(SizeLine(e.Width, e.Height, index));
         }
         if (e.Kind == kLine) {
             for (int32_t* v : {&e.LineStart.X, &e.LineEnd.X})
@@ -304,7 +299,7 @@ void TMainForm::Im1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, int x, 
         e.Rotation = angle;
         PushUndo(Doc);
         const size_t lines = Doc.History.size();
-        RunCommand(Doc, "rot " + std::to_string(angle));
+        RunCommand(Doc, RotLine(angle));
         if (Doc.History.size() == lines) {
             Doc.EditedWithoutHistory = true;
             Doc.Renderer().RefreshElement(Doc, index);
@@ -316,8 +311,7 @@ void TMainForm::Im1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, int x, 
         if (moved && Doc.IsValidIndex(MoveIndex)) {
             PushUndo(Doc);
             const TElement& e = Doc.Elements[MoveIndex];
-            Doc.History.push_back("move " + std::to_string(e.Left) + " " + std::to_string(e.Top) + " " +
-                                  std::to_string(MoveIndex));
+            Doc.History.push_back(MoveLine(e.Left, e.Top, MoveIndex));
             for (int k : Doc.MultiSelection) {
                 if (k == MoveIndex || k >= Doc.ElementCount) continue;
                 Doc.Elements[k].Left += up.X - DownPos.X;

@@ -15,6 +15,7 @@
 #include <QStatusTipEvent>
 #include <algorithm>
 
+#include "document/CommandWriter.h"
 #include "document/Commands.h"
 #include "document/Project.h"
 #include "editor/CanvasSurface.h"
@@ -414,7 +415,7 @@ void TMainForm::FormDropFiles(const QStringList& names) {
     }
     const int before = Doc.ElementCount;
     for (const QString& name : names)
-        if (QFileInfo(name).isFile() && AcceptablePicturePath(name)) RunCommand(Doc, "load " + name.toStdString(), false);
+        if (QFileInfo(name).isFile() && AcceptablePicturePath(name)) RunCommand(Doc, LoadLine(name.toStdString()), false);
     if (Doc.ElementCount > before) {
         Doc.Selected = Doc.ElementCount - 1;
         RedrawCanvas();

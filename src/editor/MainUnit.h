@@ -176,7 +176,7 @@ private:
     void UpdateCursor(TPoint view, TPoint work);
     void SettlePendingEdits();
     void ApplyDefaultShadow();
-    void Arrange(const char* verb);
+    void Arrange(std::string (*line)(int32_t index));
     bool SaveProjectAs();
     // Opens a project in place of the document (the caller has asked about unsaved changes).
     void LoadProject(const QString& file);

@@ -1,0 +1,188 @@
+// Every line the writer writes, executed, gives back the fields it was written from.
+#include <climits>
+#include <functional>
+
+#include "Fixture.h"
+#include "document/CommandWriter.h"
+
+namespace vesk::test {
+
+namespace {
+
+constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+
+// Three elements to act on: boxes 0 and 1 and the text 2, which is selected.
+const char* const kSetup[] = {"create 4 10 20 110 70 0 255 1 0", "create 3 200 20 260 80 0 0 2 0", "text Hi"};
+
+struct Case {
+    std::string line;                             // what the writer wrote
+    std::function<void(const Document&)> check;   // the fields it was written from
+};
+
+TElement Shape(int32_t line, int32_t fill, int32_t width, int32_t radius) {
+    TElement e;
+    e.LineColor = line;
+    e.FillColor = fill;
+    e.LineWidth = width;
+    e.CornerRadius = radius;
+    return e;
+}
+
+TElement Shadow(bool on, int32_t dx, int32_t dy, int32_t blur, int32_t color) {
+    TElement e;
+    e.ShadowOn = on;
+    e.ShadowOffsetX = dx;
+    e.ShadowOffsetY = dy;
+    e.ShadowBlur = blur;
+    e.ShadowColor = color;
+    return e;
+}
+
+TElement Gradient(int32_t type, int32_t color, int32_t color2, int32_t angle, int32_t scale) {
+    TElement e;
+    e.GradientType = type;
+    e.Font.Color = color;
+    e.GradientColor = color2;
+    e.GradientAngle = angle;
+    e.GradientScale = scale;
+    return e;
+}
+
+TElement Hsl(int32_t h, int32_t s, int32_t l) {
+    TElement e;
+    e.Hue = h;
+    e.Saturation = s;
+    e.Lightness = l;
+    return e;
+}
+
+TText Face(int32_t height, int32_t color, bool bold, bool italic, bool underline, std::string name) {
+    TText f;
+    f.Height = height;
+    f.Color = color;
+    f.Bold = bold;
+    f.Italic = italic;
+    f.Underline = underline;
+    f.Name = std::move(name);
+    return f;
+}
+
+// The element the last "create" or "text" added.
+const TElement& Last(const Document& d) { return d.Elements[d.ElementCount - 1]; }
+
+void ExpectBox(const TElement& e, int kind, TPoint from, TPoint to, const TElement& style) {
+    EXPECT_EQ(int(e.Kind), kind);
+    EXPECT_EQ(int64_t(e.Left) + e.LineStart.X, from.X);
+    EXPECT_EQ(int64_t(e.Top) + e.LineStart.Y, from.Y);
+    EXPECT_EQ(int64_t(e.Left) + e.LineEnd.X, to.X);
+    EXPECT_EQ(int64_t(e.Top) + e.LineEnd.Y, to.Y);
+    EXPECT_EQ((std::array{e.LineColor, e.FillColor, e.LineWidth, e.CornerRadius}),
+              (std::array{style.LineColor, style.FillColor, style.LineWidth, style.CornerRadius}));
+}
+
+void ExpectShadow(const TElement& got, const TElement& want) {
+    EXPECT_TRUE(got.ShadowOn);
+    EXPECT_EQ((std::array{got.ShadowOffsetX, got.ShadowOffsetY, got.ShadowBlur, got.ShadowColor}),
+              (std::array{want.ShadowOffsetX, want.ShadowOffsetY, want.ShadowBlur, want.ShadowColor}));
+}
+
+void ExpectFace(const TText& got, const TText& want) {
+    EXPECT_EQ((std::array{got.Height, got.Color}), (std::array{want.Height, want.Color}));
+    EXPECT_EQ((std::array{got.Bold, got.Italic, got.Underline}), (std::array{want.Bold, want.Italic, want.Underline}));
+    EXPECT_EQ(got.Name, want.Name);
+}
+
+std::vector<Case> Cases(const std::string& picture) {
+    using D = const Document&;
+    const TElement style = Shape(kMin, kMax, 0, -7), wide = Shape(-1, 0, kMax, kMax);
+    const TElement shadow = Shadow(true, kMin, kMax, -3, 0x00FF00), blurred = Shadow(true, -5, 7, kMax, kMin);
+    const TElement gradient = Gradient(2, kMax, kMin, -90, 0), hsl = Hsl(kMin, kMax, -1);
+    const TText face = Face(25, 0xFF, true, false, true, "DejaVu Sans Mono"),
+                empty = Face(kMin, kMax, false, true, false, ""),
+                broken = Face(-12, 0, false, false, false, "Two\nLines");
+    return {
+        {LoadLine(picture), [=](D d) { EXPECT_EQ(Last(d).Source, picture); }},
+        {TextLine("Hello  world"), [](D d) { EXPECT_EQ(Last(d).Source, "Hello  world"); }},
+        {TextLine("a\rb\nc"), [](D d) { EXPECT_EQ(Last(d).Source, "a b c"); }},
+        {NewTextLine("two words "), [](D d) { EXPECT_EQ(d.Elements[2].Source, "two words "); }},
+        {NewTextLine(""), [](D d) { EXPECT_EQ(d.Elements[2].Source, ""); }},
+        {SelectLine(0), [](D d) { EXPECT_EQ(d.Selected, 0); }},
+        {SelectLine(-1), [](D d) { EXPECT_EQ(d.Selected, -1); }},
+        {CanvasLine({kMin, -1, kMax, 0}), [](D d) { EXPECT_EQ(d.CanvasRect, (TRect{kMin, -1, kMax, 0})); }},
+        {CreateLine(kLine, {kMin, 0}, {-1, kMax}, style),
+         [=](D d) { ExpectBox(Last(d), kLine, {kMin, 0}, {-1, kMax}, style); }},
+        {CreateLine(kFilledEllipse, {-30, -40}, {-10, -20}, wide),
+         [=](D d) { ExpectBox(Last(d), kFilledEllipse, {-30, -40}, {-10, -20}, wide); }},
+        {MoveLine(kMin, kMax), [](D d) { EXPECT_EQ((TPoint{d.Elements[2].Left, d.Elements[2].Top}), (TPoint{kMin, kMax})); }},
+        {MoveLine(-3, -4, 0), [](D d) { EXPECT_EQ((TPoint{d.Elements[0].Left, d.Elements[0].Top}), (TPoint{-3, -4})); }},
+        {SizeLine(kMax, 0, 1), [](D d) { EXPECT_EQ((TPoint{d.Elements[1].Width, d.Elements[1].Height}), (TPoint{kMax, 0})); }},
+        {SizeLine(-1, kMin), [](D d) { EXPECT_EQ((TPoint{d.Elements[2].Width, d.Elements[2].Height}), (TPoint{-1, kMin})); }},
+        {RotLine(kMin), [](D d) { EXPECT_EQ(d.Elements[2].Rotation, kMin); }},
+        {RotLine(-45, 1), [](D d) { EXPECT_EQ(d.Elements[1].Rotation, -45); }},
+        {OpacityLine(255), [](D d) { EXPECT_EQ(d.Elements[2].Opacity, 255); }},
+        {OpacityLine(0, 0), [](D d) { EXPECT_EQ(d.Elements[0].Opacity, 0); }},
+        {LockLine(), [](D d) { EXPECT_TRUE(d.Elements[2].Locked); }},
+        {LockLine(1), [](D d) { EXPECT_TRUE(d.Elements[1].Locked); }},
+        {HideLine(), [](D d) { EXPECT_FALSE(d.Elements[2].Visible); }},
+        {HideLine(0), [](D d) { EXPECT_FALSE(d.Elements[0].Visible); }},
+        {DeleteLine(1), [](D d) { EXPECT_TRUE(d.Elements[1].Deleted); }},
+        {DuplicateLine(0), [](D d) { EXPECT_EQ(Last(d).Left, d.Elements[0].Left + 20); }},
+        {ToFrontLine(0), [](D d) { EXPECT_EQ(d.Elements[2].Left, 10); }},
+        {BringCloseLine(0), [](D d) { EXPECT_EQ(d.Elements[1].Left, 10); }},
+        {SendFarLine(2), [](D d) { EXPECT_EQ(d.Elements[1].Source, "Hi"); }},
+        {ToBackLine(2), [](D d) { EXPECT_EQ(d.Elements[0].Source, "Hi"); }},
+        {StyleLine(face), [=](D d) { ExpectFace(d.Elements[2].Font, face); }},
+        {StyleLine(empty), [=](D d) { ExpectFace(d.Elements[2].Font, empty); }},
+        {StyleLine(broken), [](D d) { EXPECT_EQ(d.Elements[2].Font.Name, "Two Lines"); }},
+        {ShadowLine(shadow), [=](D d) { ExpectShadow(d.Elements[2], shadow); }},
+        {ShadowLine(blurred, 0), [=](D d) { ExpectShadow(d.Elements[0], blurred); }},
+        {ShadowLine(TElement{}, 1), [](D d) { EXPECT_FALSE(d.Elements[1].ShadowOn); }},
+        {GradientLine(gradient), [=](D d) {
+             const TElement& e = d.Elements[2];
+             EXPECT_EQ((std::array{e.GradientType, e.Font.Color, e.GradientColor, e.GradientAngle, e.GradientScale}),
+                       (std::array{2, kMax, kMin, -90, 0}));
+         }},
+        {GradientLine(gradient, 0), [](D d) { EXPECT_EQ(d.Elements[0].GradientColor, kMin); }},
+        {ShapeStyleLine(style, 0), [=](D d) { ExpectBox(d.Elements[0], 4, {10, 20}, {110, 70}, style); }},
+        {ShapeStyleLine(wide, 1), [=](D d) { ExpectBox(d.Elements[1], 3, {200, 20}, {260, 80}, wide); }},
+        {HslLine(hsl), [](D d) {
+             const TElement& e = d.Elements[2];
+             EXPECT_EQ((std::array{e.Hue, e.Saturation, e.Lightness}), (std::array{kMin, kMax, -1}));
+         }},
+        {HslLine(Hsl(1, -2, 3), 1), [](D d) { EXPECT_EQ(d.Elements[1].Saturation, -2); }},
+    };
+}
+
+}  // namespace
+
+using CommandWriter = DocTest;
+
+TEST_F(CommandWriter, EveryLineReadsBackAsWritten) {
+    const std::string picture = MakePicture("a picture with spaces.pic", 4, 3);
+    for (const Case& c : Cases(picture)) {
+        InitializeDocument(doc);
+        for (const char* line : kSetup) ASSERT_EQ(ExecuteCommand(doc, line, false), CommandResult::Done);
+        ASSERT_EQ(doc.Selected, 2);
+        const int before = doc.ElementCount;
+        ASSERT_EQ(ExecuteCommand(doc, c.line, false), CommandResult::Done) << c.line;
+        EXPECT_EQ(host.Messages, std::vector<std::string>{}) << c.line;
+        host.Messages.clear();
+        ASSERT_LE(doc.ElementCount, before + 1) << c.line;
+        SCOPED_TRACE(c.line);
+        c.check(doc);
+    }
+}
+
+TEST(CommandWriterText, NumbersAndTargetsAreWrittenPlainly) {
+    EXPECT_EQ(MoveLine(kMin, kMax), "move -2147483648 2147483647");
+    EXPECT_EQ(MoveLine(1, 2, -1), "move 1 2 -1");
+    EXPECT_EQ(LockLine(), "lock");
+    EXPECT_EQ(ShadowLine(TElement{}, 4), "shadowoff 4");
+    EXPECT_EQ(DuplicateLine(3), "dublicate 3");
+    EXPECT_EQ(StyleLine(Face(0, 0, false, false, false, "")), "style 0 0 0 0 0 ");
+    EXPECT_EQ(StyleLine(Face(9, 1, true, true, true, "A B\rC")), "style 9 1 1 1 1 A_B_C");
+    EXPECT_EQ(CreateLine(3, {1, 2}, {3, 4}, Shape(5, 6, 7, 8)), "create 3 1 2 3 4 5 6 7 8");
+    EXPECT_EQ(LoadLine(std::string_view("a\0b", 3)), "load a b");
+}
+
+}  // namespace vesk::test
