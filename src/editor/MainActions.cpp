@@ -32,7 +32,7 @@ void TMainForm::ActionNewProjectExecute() {
                          QStringLiteral("Are you sure you want to remove all elements?"),
                          Buttons::YesCancel) != Answer::Yes)
         return;
-    RotateIndex = -1;
+    Gestures.RotateIndex = -1;
     NewDocument(Doc);
     recovery_->Discard();
     ResetEditing();
