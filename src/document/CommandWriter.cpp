@@ -57,7 +57,8 @@ std::string SendFarLine(int32_t index) { return Numbers("sendfar", {index}); }
 std::string ToBackLine(int32_t index) { return Numbers("toback", {index}); }
 
 std::string StyleLine(const TText& f) {
-    return Numbers("style", {f.Height, f.Color, f.Bold, f.Italic, f.Underline}) + ' ' + FontNameToToken(OneLine(f.Name));
+    return Numbers("style", {f.Height, f.Color, f.Bold, f.Italic, f.Underline}) + ' ' +
+           FontNameToToken(OneLine(f.Name));
 }
 
 std::string ShadowLine(const TElement& e, LineTarget index) {

@@ -3,7 +3,6 @@
 #include <QToolButton>
 
 #include "document/Commands.h"
-#include "document/CommandWriter.h"
 #include "document/Undo.h"
 #include "editor/CanvasSurface.h"
 #include "editor/MainUnit.h"

@@ -26,7 +26,8 @@ Qt::CursorShape QtCursor(PointerShape shape) {
 }
 
 MouseButton GestureButton(Qt::MouseButton button) {
-    return button == Qt::LeftButton ? MouseButton::Left : button == Qt::RightButton ? MouseButton::Right : MouseButton::Other;
+    if (button == Qt::LeftButton) return MouseButton::Left;
+    return button == Qt::RightButton ? MouseButton::Right : MouseButton::Other;
 }
 
 }  // namespace

@@ -23,7 +23,16 @@ struct GestureEvent {
     TPoint Work;  // work-bitmap point: element boxes and the canvas
 };
 
-enum class PointerShape { Arrow, PointingHand, ClosedHand, Cross, SizeHorizontal, SizeVertical, SizeFDiagonal, SizeBDiagonal };
+enum class PointerShape {
+    Arrow,
+    PointingHand,
+    ClosedHand,
+    Cross,
+    SizeHorizontal,  // the handles and canvas edges: left, right
+    SizeVertical,    // bottom, top
+    SizeFDiagonal,   // top-left, bottom-right
+    SizeBDiagonal,   // bottom-left, top-right
+};
 
 enum class Paint {
     None,

@@ -67,6 +67,9 @@ TText Face(int32_t height, int32_t color, bool bold, bool italic, bool underline
     return f;
 }
 
+TPoint Place(const Document& d, int i) { return {d.Elements[i].Left, d.Elements[i].Top}; }
+TPoint Extent(const Document& d, int i) { return {d.Elements[i].Width, d.Elements[i].Height}; }
+
 // The element the last "create" or "text" added.
 const TElement& Last(const Document& d) { return d.Elements[d.ElementCount - 1]; }
 
@@ -113,10 +116,10 @@ std::vector<Case> Cases(const std::string& picture) {
          [=](D d) { ExpectBox(Last(d), kLine, {kMin, 0}, {-1, kMax}, style); }},
         {CreateLine(kFilledEllipse, {-30, -40}, {-10, -20}, wide),
          [=](D d) { ExpectBox(Last(d), kFilledEllipse, {-30, -40}, {-10, -20}, wide); }},
-        {MoveLine(kMin, kMax), [](D d) { EXPECT_EQ((TPoint{d.Elements[2].Left, d.Elements[2].Top}), (TPoint{kMin, kMax})); }},
-        {MoveLine(-3, -4, 0), [](D d) { EXPECT_EQ((TPoint{d.Elements[0].Left, d.Elements[0].Top}), (TPoint{-3, -4})); }},
-        {SizeLine(kMax, 0, 1), [](D d) { EXPECT_EQ((TPoint{d.Elements[1].Width, d.Elements[1].Height}), (TPoint{kMax, 0})); }},
-        {SizeLine(-1, kMin), [](D d) { EXPECT_EQ((TPoint{d.Elements[2].Width, d.Elements[2].Height}), (TPoint{-1, kMin})); }},
+        {MoveLine(kMin, kMax), [](D d) { EXPECT_EQ(Place(d, 2), (TPoint{kMin, kMax})); }},
+        {MoveLine(-3, -4, 0), [](D d) { EXPECT_EQ(Place(d, 0), (TPoint{-3, -4})); }},
+        {SizeLine(kMax, 0, 1), [](D d) { EXPECT_EQ(Extent(d, 1), (TPoint{kMax, 0})); }},
+        {SizeLine(-1, kMin), [](D d) { EXPECT_EQ(Extent(d, 2), (TPoint{-1, kMin})); }},
         {RotLine(kMin), [](D d) { EXPECT_EQ(d.Elements[2].Rotation, kMin); }},
         {RotLine(-45, 1), [](D d) { EXPECT_EQ(d.Elements[1].Rotation, -45); }},
         {OpacityLine(255), [](D d) { EXPECT_EQ(d.Elements[2].Opacity, 255); }},
