@@ -55,11 +55,7 @@ GestureResult CanvasGestures::Press(const GestureEvent& ev) {
     if (doc_.Selected >= 0) {
         const Handle handle = HandleUnder(ev.View);
         if (handle != Handle::None) return PressHandle(ev, handle);
-        if (ev.Button != MouseButton::Right && NearSelectionFrame(doc_, ev.Work.X, ev.Work.Y)) {
-            RotateIndex = doc_.Selected;
-            CaptureState(doc_);
-            return {};
-        }
+        if (ev.Button != MouseButton::Right && NearSelectionFrame(doc_, ev.Work.X, ev.Work.Y)) return PressRotate();
     }
     return PressSelect(ev);
 }
@@ -83,6 +79,12 @@ GestureResult CanvasGestures::PressHandle(const GestureEvent& ev, Handle handle)
     ResizeHandle = handle;
     CaptureState(doc_);
     return Move(ev);
+}
+
+GestureResult CanvasGestures::PressRotate() {
+    RotateIndex = doc_.Selected;
+    CaptureState(doc_);
+    return {};
 }
 
 GestureResult CanvasGestures::PressSelect(const GestureEvent& ev) {
@@ -141,8 +143,7 @@ GestureResult CanvasGestures::Move(const GestureEvent& ev) {
             DragResize(dx, dy);
             r.Repaint = Paint::Canvas;
         } else if (MoveIndex >= 0 && doc_.IsValidIndex(MoveIndex)) {
-            doc_.Elements[MoveIndex].Left += dx;
-            doc_.Elements[MoveIndex].Top += dy;
+            DragElement(dx, dy);
             r.Repaint = Paint::Canvas;
         } else if (RotateIndex >= 0) {
             r.Repaint = Paint::Canvas;
@@ -155,6 +156,11 @@ GestureResult CanvasGestures::Move(const GestureEvent& ev) {
     LastPos = ev.View;
     r.Position = TPoint{ev.Work.X - doc_.CanvasRect.Left, ev.Work.Y - doc_.CanvasRect.Top};
     return r;
+}
+
+void CanvasGestures::DragElement(int dx, int dy) {
+    doc_.Elements[MoveIndex].Left += dx;
+    doc_.Elements[MoveIndex].Top += dy;
 }
 
 void CanvasGestures::DragResize(int dx, int dy) {

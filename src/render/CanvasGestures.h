@@ -94,11 +94,14 @@ public:
     TPoint CurPos;          // work-bitmap point of the last event
 
 private:
-    // One function a gesture and phase.
+    // One function a gesture and phase. A press on no handle and off the
+    // selection's frame selects, and starts a move or a canvas edge drag.
     GestureResult PressShape();
     GestureResult PressText();
     GestureResult PressHandle(const GestureEvent& event, Handle handle);
+    GestureResult PressRotate();
     GestureResult PressSelect(const GestureEvent& event);
+    void DragElement(int dx, int dy);
     void DragResize(int dx, int dy);
     void DragCanvasEdge(int dx, int dy);
     GestureResult ReleaseCanvasEdge();
