@@ -19,54 +19,6 @@ struct Case {
     std::function<void(const Document&)> check;   // the fields it was written from
 };
 
-TElement Shape(int32_t line, int32_t fill, int32_t width, int32_t radius) {
-    TElement e;
-    e.LineColor = line;
-    e.FillColor = fill;
-    e.LineWidth = width;
-    e.CornerRadius = radius;
-    return e;
-}
-
-TElement Shadow(bool on, int32_t dx, int32_t dy, int32_t blur, int32_t color) {
-    TElement e;
-    e.ShadowOn = on;
-    e.ShadowOffsetX = dx;
-    e.ShadowOffsetY = dy;
-    e.ShadowBlur = blur;
-    e.ShadowColor = color;
-    return e;
-}
-
-TElement Gradient(int32_t type, int32_t color, int32_t color2, int32_t angle, int32_t scale) {
-    TElement e;
-    e.GradientType = type;
-    e.Font.Color = color;
-    e.GradientColor = color2;
-    e.GradientAngle = angle;
-    e.GradientScale = scale;
-    return e;
-}
-
-TElement Hsl(int32_t h, int32_t s, int32_t l) {
-    TElement e;
-    e.Hue = h;
-    e.Saturation = s;
-    e.Lightness = l;
-    return e;
-}
-
-TText Face(int32_t height, int32_t color, bool bold, bool italic, bool underline, std::string name) {
-    TText f;
-    f.Height = height;
-    f.Color = color;
-    f.Bold = bold;
-    f.Italic = italic;
-    f.Underline = underline;
-    f.Name = std::move(name);
-    return f;
-}
-
 TPoint Place(const Document& d, int i) { return {d.Elements[i].Left, d.Elements[i].Top}; }
 TPoint Extent(const Document& d, int i) { return {d.Elements[i].Width, d.Elements[i].Height}; }
 
@@ -97,12 +49,16 @@ void ExpectFace(const TText& got, const TText& want) {
 
 std::vector<Case> Cases(const std::string& picture) {
     using D = const Document&;
-    const TElement style = Shape(kMin, kMax, 0, -7), wide = Shape(-1, 0, kMax, kMax);
-    const TElement shadow = Shadow(true, kMin, kMax, -3, 0x00FF00), blurred = Shadow(true, -5, 7, kMax, kMin);
-    const TElement gradient = Gradient(2, kMax, kMin, -90, 0), hsl = Hsl(kMin, kMax, -1);
-    const TText face = Face(25, 0xFF, true, false, true, "DejaVu Sans Mono"),
-                empty = Face(kMin, kMax, false, true, false, ""),
-                broken = Face(-12, 0, false, false, false, "Two\nLines");
+    const TElement style{.LineColor = kMin, .FillColor = kMax, .LineWidth = 0, .CornerRadius = -7},
+        wide{.LineColor = -1, .FillColor = 0, .LineWidth = kMax, .CornerRadius = kMax},
+        shadow{.ShadowOffsetX = kMin, .ShadowOffsetY = kMax, .ShadowBlur = -3, .ShadowColor = 0xFF00, .ShadowOn = true},
+        blurred{.ShadowOffsetX = -5, .ShadowOffsetY = 7, .ShadowBlur = kMax, .ShadowColor = kMin, .ShadowOn = true},
+        gradient{.GradientColor = kMin, .GradientType = 2, .GradientAngle = -90, .GradientScale = 0,
+                 .Font = {.Color = kMax}},
+        hsl{.Hue = kMin, .Saturation = kMax, .Lightness = -1};
+    const TText face{.Name = "DejaVu Sans Mono", .Bold = true, .Underline = true, .Height = 25, .Color = 0xFF},
+        empty{.Name = "", .Italic = true, .Height = kMin, .Color = kMax},
+        broken{.Name = "Two\nLines", .Height = -12};
     return {
         {LoadLine(picture), [=](D d) { EXPECT_EQ(Last(d).Source, picture); }},
         {TextLine("Hello  world"), [](D d) { EXPECT_EQ(Last(d).Source, "Hello  world"); }},
@@ -152,7 +108,8 @@ std::vector<Case> Cases(const std::string& picture) {
              const TElement& e = d.Elements[2];
              EXPECT_EQ((std::array{e.Hue, e.Saturation, e.Lightness}), (std::array{kMin, kMax, -1}));
          }},
-        {HslLine(Hsl(1, -2, 3), 1), [](D d) { EXPECT_EQ(d.Elements[1].Saturation, -2); }},
+        {HslLine(TElement{.Hue = 1, .Saturation = -2, .Lightness = 3}, 1),
+         [](D d) { EXPECT_EQ(d.Elements[1].Saturation, -2); }},
     };
 }
 
@@ -182,9 +139,11 @@ TEST(CommandWriterText, NumbersAndTargetsAreWrittenPlainly) {
     EXPECT_EQ(LockLine(), "lock");
     EXPECT_EQ(ShadowLine(TElement{}, 4), "shadowoff 4");
     EXPECT_EQ(DuplicateLine(3), "dublicate 3");
-    EXPECT_EQ(StyleLine(Face(0, 0, false, false, false, "")), "style 0 0 0 0 0 ");
-    EXPECT_EQ(StyleLine(Face(9, 1, true, true, true, "A B\rC")), "style 9 1 1 1 1 A_B_C");
-    EXPECT_EQ(CreateLine(3, {1, 2}, {3, 4}, Shape(5, 6, 7, 8)), "create 3 1 2 3 4 5 6 7 8");
+    EXPECT_EQ(StyleLine(TText{}), "style 0 0 0 0 0 ");
+    EXPECT_EQ(StyleLine({.Name = "A B\rC", .Bold = true, .Italic = true, .Underline = true, .Height = 9, .Color = 1}),
+              "style 9 1 1 1 1 A_B_C");
+    EXPECT_EQ(CreateLine(3, {1, 2}, {3, 4}, {.LineColor = 5, .FillColor = 6, .LineWidth = 7, .CornerRadius = 8}),
+              "create 3 1 2 3 4 5 6 7 8");
     EXPECT_EQ(LoadLine(std::string_view("a\0b", 3)), "load a b");
 }
 
