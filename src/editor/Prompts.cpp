@@ -44,7 +44,19 @@ std::optional<QString> QtPrompts::SaveFile(QWidget* parent, const FileQuestion& 
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!q.DefaultSuffix.isEmpty()) dialog.setDefaultSuffix(q.DefaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first();
+    QString chosen = dialog.selectedFiles().first();
+    // With a choice of types, a name that matches none of the chosen type's
+    // patterns gets its extension, so choosing the type chooses the format.
+    if (q.Filter.contains(QStringLiteral(";;"))) {
+        const QStringList patterns =
+            dialog.selectedNameFilter().section('(', -1).section(')', 0, 0).split(' ', Qt::SkipEmptyParts);
+        bool matches = false;
+        for (const QString& pattern : patterns)
+            matches = matches || chosen.endsWith(pattern.mid(1), Qt::CaseInsensitive);
+        if (!matches && !patterns.isEmpty() && patterns.first().startsWith(QStringLiteral("*.")))
+            chosen += patterns.first().mid(1);
+    }
+    return chosen;
 }
 
 std::optional<int32_t> QtPrompts::PickColor(QWidget* parent, int32_t initial) {
