@@ -19,12 +19,15 @@ fs::path Banner() {
     return fs::exists(reference) ? reference : fs::path(VESK_SOURCE_DIR) / "examples" / "banner.vsk";
 }
 
+bool OpenBanner(vesk::bench::Engine& e, benchmark::State& state) {
+    if (vesk::OpenProjectFile(e.doc, Banner().string()) == vesk::OpenOutcome::Opened) return true;
+    state.SkipWithError("the banner did not open");
+    return false;
+}
+
 void BM_Export(benchmark::State& state) {
     vesk::bench::Engine e;
-    if (vesk::OpenProjectFile(e.doc, Banner().string()) != vesk::OpenOutcome::Opened) {
-        state.SkipWithError("the banner did not open");
-        return;
-    }
+    if (!OpenBanner(e, state)) return;
     vesk::ExportRequest request;
     request.Format = vesk::CanvasFormat(state.range(1));
     request.Scale = double(state.range(0));
@@ -37,6 +40,31 @@ void BM_Export(benchmark::State& state) {
     }
     fs::remove(out);
 }
+
+// The scratch copy alone: every element drawn again at the scale.
+void BM_ScaledCopy(benchmark::State& state) {
+    vesk::bench::Engine e;
+    if (!OpenBanner(e, state)) return;
+    for (auto _ : state) {
+        const vesk::ScaledDocument scaled(e.doc, double(state.range(0)));
+        benchmark::DoNotOptimize(&scaled.Get());
+    }
+}
+BENCHMARK(BM_ScaledCopy)->Arg(2)->Arg(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The picture alone: the scratch copy (above 1x) and the composition, no encoding.
+void BM_Compose(benchmark::State& state) {
+    vesk::bench::Engine e;
+    if (!OpenBanner(e, state)) return;
+    vesk::ExportRequest request;
+    request.Scale = double(state.range(0));
+    for (auto _ : state) {
+        vesk::Picture out;
+        vesk::ComposeForExport(e.doc, request, out);
+        benchmark::DoNotOptimize(out.width());
+    }
+}
+BENCHMARK(BM_Compose)->Arg(1)->Arg(2)->Arg(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // {scale, format}: format 0 JPEG, 1 PNG, 2 WebP.
 BENCHMARK(BM_Export)
@@ -55,7 +83,8 @@ int main(int argc, char** argv) {
     for (const auto& [format, name] : {std::pair{"0", "JPEG"}, {"1", "PNG"}, {"2", "WebP"}})
         for (const char* scale : {"2", "3"})
             ratios.push_back({std::string(scale) + "x / 1x export, " + name,
-                              "BM_Export/" + std::string(scale) + "/" + format + "/process_time",
-                              "BM_Export/1/" + std::string(format) + "/process_time"});
+                              "BM_Export/" + std::string(scale) + "/" + format + "/repeats:3/process_time",
+                              "BM_Export/1/" + std::string(format) + "/repeats:3/process_time"});
+    ratios.push_back({"2x / 1x picture (no encoding)", "BM_Compose/2/process_time", "BM_Compose/1/process_time"});
     return vesk::bench::RunWithRatios(argc, argv, ratios);
 }

@@ -37,6 +37,14 @@ std::optional<QString> QtPrompts::OpenFile(QWidget* parent, const FileQuestion& 
     return name;
 }
 
+QString WithChosenTypeExtension(const QString& name, const QString& typeFilter) {
+    const QStringList patterns = typeFilter.section('(', -1).section(')', 0, 0).split(' ', Qt::SkipEmptyParts);
+    for (const QString& pattern : patterns)
+        if (name.endsWith(pattern.mid(1), Qt::CaseInsensitive)) return name;
+    if (patterns.isEmpty() || !patterns.first().startsWith(QStringLiteral("*."))) return name;
+    return name + patterns.first().mid(1);
+}
+
 std::optional<QString> QtPrompts::SaveFile(QWidget* parent, const FileQuestion& q) {
     // The callers confirm overwriting themselves where they must.
     QFileDialog dialog(parent, q.Caption, q.Folder, q.Filter);
@@ -44,19 +52,9 @@ std::optional<QString> QtPrompts::SaveFile(QWidget* parent, const FileQuestion& 
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!q.DefaultSuffix.isEmpty()) dialog.setDefaultSuffix(q.DefaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    QString chosen = dialog.selectedFiles().first();
-    // With a choice of types, a name that matches none of the chosen type's
-    // patterns gets its extension, so choosing the type chooses the format.
-    if (q.Filter.contains(QStringLiteral(";;"))) {
-        const QStringList patterns =
-            dialog.selectedNameFilter().section('(', -1).section(')', 0, 0).split(' ', Qt::SkipEmptyParts);
-        bool matches = false;
-        for (const QString& pattern : patterns)
-            matches = matches || chosen.endsWith(pattern.mid(1), Qt::CaseInsensitive);
-        if (!matches && !patterns.isEmpty() && patterns.first().startsWith(QStringLiteral("*.")))
-            chosen += patterns.first().mid(1);
-    }
-    return chosen;
+    const QString chosen = dialog.selectedFiles().first();
+    return q.Filter.contains(QStringLiteral(";;")) ? WithChosenTypeExtension(chosen, dialog.selectedNameFilter())
+                                                   : chosen;
 }
 
 std::optional<int32_t> QtPrompts::PickColor(QWidget* parent, int32_t initial) {

@@ -132,6 +132,16 @@ TEST_F(ExportDialogFixture, TheScaleIsRememberedAndAppliesToEveryExport) {
     EXPECT_EQ(next.ExportScale(), 2);
 }
 
+TEST(SaveDialogType, ChoosingTheTypeChoosesTheExtension) {
+    const QString webp = kWebpFilter, png = kPngFilter;
+    EXPECT_EQ(WithChosenTypeExtension("banner", webp), "banner.webp");
+    EXPECT_EQ(WithChosenTypeExtension("banner.WEBP", webp), "banner.WEBP");
+    EXPECT_EQ(WithChosenTypeExtension("banner.png", webp), "banner.png.webp");
+    EXPECT_EQ(WithChosenTypeExtension("banner", png), "banner.png");
+    EXPECT_EQ(WithChosenTypeExtension("banner.PNG", png), "banner.PNG");  // the export adds ".png" as before
+    EXPECT_EQ(WithChosenTypeExtension("notes", "All files (*)"), "notes");
+}
+
 TEST_F(ExportDialogFixture, AWebpNameWritesWebp) {
     Click(Png, QString("banner.webp"));
     Click(Transparent, QString("logo.WEBP"));
