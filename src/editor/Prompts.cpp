@@ -37,6 +37,14 @@ std::optional<QString> QtPrompts::OpenFile(QWidget* parent, const FileQuestion& 
     return name;
 }
 
+QString WithChosenTypeExtension(const QString& name, const QString& typeFilter) {
+    const QStringList patterns = typeFilter.section('(', -1).section(')', 0, 0).split(' ', Qt::SkipEmptyParts);
+    for (const QString& pattern : patterns)
+        if (name.endsWith(pattern.mid(1), Qt::CaseInsensitive)) return name;
+    if (patterns.isEmpty() || !patterns.first().startsWith(QStringLiteral("*."))) return name;
+    return name + patterns.first().mid(1);
+}
+
 std::optional<QString> QtPrompts::SaveFile(QWidget* parent, const FileQuestion& q) {
     // The callers confirm overwriting themselves where they must.
     QFileDialog dialog(parent, q.Caption, q.Folder, q.Filter);
@@ -44,7 +52,9 @@ std::optional<QString> QtPrompts::SaveFile(QWidget* parent, const FileQuestion& 
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!q.DefaultSuffix.isEmpty()) dialog.setDefaultSuffix(q.DefaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first();
+    const QString chosen = dialog.selectedFiles().first();
+    return q.Filter.contains(QStringLiteral(";;")) ? WithChosenTypeExtension(chosen, dialog.selectedNameFilter())
+                                                   : chosen;
 }
 
 std::optional<int32_t> QtPrompts::PickColor(QWidget* parent, int32_t initial) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "QtEngine.h"
 #include "document/Project.h"
 #include "render/ElementPictures.h"
 #include "render/Export.h"
@@ -18,13 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Engine {
-    QtPictureCodec codec;
-    QtElementRenderer renderer;
-    RecordingHost host;
-    Document doc{Services{codec, renderer, host}};
-    Engine() { InitializeDocument(doc); }
-
+struct Engine : test::QtEngine {
     Picture Exported() {
         Picture out;
         EXPECT_TRUE(ComposeCanvasForExport(doc, out).Ok);
