@@ -86,7 +86,13 @@ void ScriptedPrompts::Error(QWidget*, const QString& text) { Asked << text; }
 std::optional<QString> ScriptedPrompts::OpenFile(QWidget*, const FileQuestion& q) {
     FileQuestions << q;
     if (Files.empty()) return std::nullopt;
-    auto f = Files.front();
+    // Taken as a QString, not an optional: GCC 12 warns (wrongly) that a
+    // moved optional<QString> may be uninitialised.
+    if (!Files.front()) {
+        Files.pop_front();
+        return std::nullopt;
+    }
+    const QString f = *Files.front();
     Files.pop_front();
     return f;
 }
