@@ -18,9 +18,13 @@ std::string OptionColumn(const OptionSpec& o) {
     std::string text;
     for (const QString& name : o.Names) {
         if (!text.empty()) text += ", ";
-        text += (name.size() == 1 ? "-" : "--") + name.toStdString();
+        text += name.size() == 1 ? "-" : "--";
+        text += name.toStdString();
     }
-    if (!o.ValueName.isEmpty()) text += " " + o.ValueName.toStdString();
+    if (!o.ValueName.isEmpty()) {
+        text += ' ';
+        text += o.ValueName.toStdString();
+    }
     return text;
 }
 
