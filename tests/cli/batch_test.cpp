@@ -174,6 +174,9 @@ TEST_F(BatchFixture, ProgressShowsOnATerminalOnly) {
 }
 
 TEST_F(BatchFixture, MemoryDoesNotGrowWithTheRows) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: peaks say nothing here";
+#endif
     // The peak memory of the largest finished child process so far.
     auto peakKiB = [&](int rows) {
         std::string csv = "name,colour,picture\n";
