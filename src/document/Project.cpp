@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <system_error>
 
 #include "document/Commands.h"
+#include "document/DecodeAhead.h"
 #include "document/Describe.h"
 #include "document/FileIO.h"
 #include "document/Tokens.h"
@@ -251,6 +253,16 @@ OpenOutcome OpenProjectFile(Document& doc, const std::string& path, OpenReport* 
             return OpenOutcome::Failed;
         }
         doc.History = plain ? PlainTextLines(doc, *text, report) : SplitLines(AsText(*text));
+        if (!plain && doc.DecodePicturesAhead && doc.EmbeddedFile) {
+            auto wanted = BlocksToDecode(doc, doc.History);
+            try {
+                if (!wanted.empty())
+                    doc.EmbeddedDecoder = std::make_shared<DecodeAhead>(doc.EmbeddedFile, doc.EmbeddedBlocks,
+                                                                        std::move(wanted), doc.Codec(), kMaxPictureFileBytes);
+            } catch (const std::system_error&) {
+                // No threads to be had: every "load" decodes its own block.
+            }
+        }
     }
     if (doc.History.empty()) doc.DropEmbeddedPictures();
     else if (!ReplayHistory(doc, report)) return OpenOutcome::Failed;

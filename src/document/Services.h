@@ -28,6 +28,14 @@ public:
     // format no reader here knows: why, naming the format ("pictures in the
     // HEIF format cannot be read"). Empty otherwise.
     virtual std::string UnreadableFormat() const { return {}; }
+    // Decode and UnreadableFormat in one call, for decoding on several
+    // threads at once: implementations must allow concurrent calls of this
+    // one (the default suits codecs whose Decode keeps no state).
+    virtual std::optional<Decoded> DecodeConcurrently(std::vector<uint8_t> bytes, std::string& unreadable) {
+        auto decoded = Decode(std::move(bytes));
+        unreadable = decoded ? std::string() : UnreadableFormat();
+        return decoded;
+    }
     // Encodes a picture as PNG with its alpha channel; empty on failure.
     virtual std::vector<uint8_t> EncodePng(const Picture& picture) = 0;
 };
