@@ -11,6 +11,7 @@
 
 #include "document/Element.h"
 #include "document/FileIO.h"
+#include "document/PicturePayloads.h"
 #include "document/Services.h"
 
 namespace vesk {
@@ -65,6 +66,9 @@ public:
     // Decodes the blocks the replay will take on worker threads, ahead of it
     // (document/DecodeAhead.h); none: each "load" decodes its own block.
     std::shared_ptr<DecodeAhead> EmbeddedDecoder;
+    // PNG encodings of the document's pictures, made by saves and recovery
+    // copies and reused by the next ones (shared with the recovery writer).
+    std::shared_ptr<EncodedPictures> EncodedPngs = std::make_shared<EncodedPictures>();
     // Whether opening a package decodes its pictures ahead on all cores
     // (off: the plain way, one picture at a time as each "load" runs).
     bool DecodePicturesAhead = true;

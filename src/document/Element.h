@@ -65,6 +65,9 @@ struct SourceImage {
     std::string Format;  // lower-case format name as the decoder saw it: "png", "jpeg", ...
     int32_t Width = 0;
     int32_t Height = 0;
+    // The picture the codec decoded these bytes to, when it says so: while
+    // it lives, the bytes are an exact file of it.
+    std::weak_ptr<const Picture> DecodesTo;
 };
 
 using PicturePtr = std::shared_ptr<const Picture>;

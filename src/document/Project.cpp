@@ -184,6 +184,7 @@ std::string ProjectCaption(const std::string& path) {
 PackageSnapshot SnapshotForPackage(const Document& doc) {
     PackageSnapshot snapshot;
     DescribeDocument(doc, snapshot.Lines);
+    snapshot.Encoded = doc.EncodedPngs;
     for (int i = 0; i < doc.ElementCount; ++i) {
         const TElement& e = doc.Elements[i];
         if (e.Deleted || e.Kind != kPicture) continue;
@@ -220,8 +221,8 @@ bool SaveProject(Document& doc, const std::string& requested) {
     std::string path = requested;
     if (path.find(".vesk") == std::string::npos) path += ".vesk";
 
-    const std::vector<uint8_t> out = EncodePackage(
-        SnapshotForPackage(doc), [&doc](const PackagePicture& p) { return PicturePayload(doc.Codec(), p); });
+    const PackageSnapshot snapshot = SnapshotForPackage(doc);
+    const std::vector<uint8_t> out = EncodePackage(snapshot, PreparePayloads(snapshot, doc.Codec(), doc.EncodedPngs.get()));
     std::string error;
     if (!WriteFileAtomically(path, out, error)) {
         doc.Host().ShowMessage("Cannot save the project: " + error);

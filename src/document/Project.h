@@ -24,9 +24,12 @@ struct PackagePicture {
 struct PackageSnapshot {
     std::vector<std::string> Lines;
     std::vector<PackagePicture> Pictures;
+    // Where the document remembers its pictures' PNG encodings.
+    std::shared_ptr<EncodedPictures> Encoded;
 };
 PackageSnapshot SnapshotForPackage(const Document& doc);
-// The payload of a picture block.
+// The payload of a picture block, the plain way: encoded afresh as PNG or the
+// file's bytes (PreparePayloads in document/PicturePayloads.h is the fast way).
 std::vector<uint8_t> PicturePayload(PictureCodec& codec, const PackagePicture& picture);
 // The package file's bytes; `payload` gives each picture block's payload.
 std::vector<uint8_t> EncodePackage(const PackageSnapshot& snapshot,

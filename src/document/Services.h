@@ -37,6 +37,7 @@ public:
         return decoded;
     }
     // Encodes a picture as PNG with its alpha channel; empty on failure.
+    // Saving calls it on several threads at once.
     virtual std::vector<uint8_t> EncodePng(const Picture& picture) = 0;
 };
 

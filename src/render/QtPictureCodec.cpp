@@ -47,7 +47,9 @@ std::optional<PictureCodec::Decoded> QtPictureCodec::DecodeConcurrently(std::vec
     source->Format = std::move(format);
     source->Width = bitmap.width();
     source->Height = bitmap.height();
-    return Decoded{std::move(source), std::make_shared<const Picture>(std::move(bitmap))};
+    auto picture = std::make_shared<const Picture>(std::move(bitmap));
+    source->DecodesTo = picture;
+    return Decoded{std::move(source), std::move(picture)};
 }
 
 std::vector<uint8_t> QtPictureCodec::EncodePng(const Picture& picture) {
