@@ -39,6 +39,7 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 bench: build
+	@scripts/install-deps.sh --bench
 	@for b in $$(find $(BUILD)/bench -maxdepth 1 -type f -executable -name 'bench_*' | sort); do \
 		echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
 

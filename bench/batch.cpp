@@ -3,10 +3,6 @@
 // same run: rows per second, the CPU time of the programs (cpu_s) and the
 // batch's peak memory (20 rows against 200: bounded by the workers). The
 // ratio's "process CPU" is this program's own and means nothing here.
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,12 +10,13 @@
 #include <vector>
 
 #include "Ratios.h"
-
-extern char** environ;
+#include "Spawn.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vesk::bench::Spawn;
+using vesk::bench::Usage;
 
 const fs::path kExamples = fs::path(VESK_SOURCE_DIR) / "examples" / "batch";
 const std::string kVesk = std::string(VESK_BIN_DIR) + "/vesk";
@@ -47,30 +44,6 @@ fs::path Prepare(int rows) {
         std::ofstream(dir / ("row-" + std::to_string(i + 1) + ".vsk")) << script;  // beside the pictures
     }
     return dir;
-}
-
-struct Usage {
-    long PeakKiB = -1;      // -1: the program failed
-    double CpuSeconds = 0;  // user and system, the program's own processes included
-};
-
-// Runs a program in `dir` and waits for it.
-Usage Spawn(const std::vector<std::string>& args, const fs::path& dir) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const fs::path back = fs::current_path();
-    fs::current_path(dir);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-    fs::current_path(back);
-    if (spawned != 0) return {};
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    return {usage.ru_maxrss, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 void BM_Batch(benchmark::State& state) {

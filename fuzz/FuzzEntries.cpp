@@ -241,14 +241,15 @@ void Require(const std::string& broken) {
 
 namespace vesk::fuzz {
 
-void ReadPictureBytes(const uint8_t* data, size_t size) {
+std::string ReadPictureBytes(const uint8_t* data, size_t size) {
     QtPictureCodec codec;
     const auto decoded = codec.Decode(std::vector<uint8_t>(data, data + size));
     // The library's way: the picture scaled small, then turned upright.
     const PictureRead read = ReadPicture(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     (void)ShownImage(read, QSize(5, 7));
     if (decoded && (decoded->Source->Width != decoded->Bitmap->width() || decoded->Source->Height != decoded->Bitmap->height()))
-        __builtin_trap();
+        return "the natural size differs from the decoded picture's";
+    return {};
 }
 
 }  // namespace vesk::fuzz

@@ -29,6 +29,6 @@ void Require(const std::string& broken);
 namespace vesk::fuzz {
 
 // The input read as a picture file, as "load" and the library read one.
-void ReadPictureBytes(const uint8_t* data, size_t size);
+std::string ReadPictureBytes(const uint8_t* data, size_t size);
 
 }  // namespace vesk::fuzz

@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    vesk::fuzz::ReadPictureBytes(data, size);
+    vesk::fuzz::Require(vesk::fuzz::ReadPictureBytes(data, size));
     return 0;
 }

@@ -9,6 +9,7 @@ packages=(g++ cmake ninja-build make qt6-base-dev libgl-dev libgtest-dev libgmoc
           parallel)
 case "${1:-}" in
   --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  --bench) packages+=(librsvg2-bin) ;;
   --look) packages+=(xvfb x11-apps x11-utils imagemagick) ;;
 esac
 

@@ -23,7 +23,7 @@ std::string WriteToStandardOutput(const Document& doc, OutputFormat format, bool
     const ExportResult composed = transparent ? ComposeTransparent(doc, picture) : ComposeCanvasForExport(doc, picture);
     if (!composed) return composed.Error;
     const std::vector<uint8_t> bytes = format == OutputFormat::Jpeg ? EncodeImage(picture, "jpeg", kJpegQuality)
-                                                                    : EncodeImage(picture, "png");
+                                                                    : EncodePngForExport(picture);
     if (bytes.empty()) return "the picture could not be encoded";
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
         return "cannot write to standard output";

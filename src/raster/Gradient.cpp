@@ -7,6 +7,7 @@
 
 #include "raster/Angle.h"
 #include "raster/Gamma.h"
+#include "raster/Tables.h"
 
 namespace vesk {
 
@@ -16,16 +17,7 @@ constexpr int kTurn = 65536;  // steps of a full period
 constexpr uint32_t kHalf = 32768;
 
 // w = (1 + sin(2 pi step / 65536)) / 2 on the scale 0..65536, for every step.
-const uint32_t* WeightTable() {
-    static const std::unique_ptr<std::array<uint32_t, kTurn>> table = [] {
-        auto t = std::make_unique<std::array<uint32_t, kTurn>>();
-        for (int i = 0; i < kTurn; ++i)
-            (*t)[i] = uint32_t(std::nearbyint(
-                (1.0 + std::sin(2.0 * std::numbers::pi * i / kTurn)) / 2.0 * kTurn));
-        return t;
-    }();
-    return table->data();
-}
+const uint32_t* WeightTable() { return tables::kSineWeight; }
 
 // The weight of c2 for the distance t along a period of length L.
 uint32_t WeightAt(double t, double length) {

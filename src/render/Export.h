@@ -16,6 +16,10 @@
 namespace vesk {
 
 inline constexpr int kJpegQuality = 90;
+// A picture with no transparency is written as 8-bit RGB PNG at this Qt
+// quality (a middle zlib level): measured on banners, smaller than RGBA at
+// the default level in a quarter of its time.
+inline constexpr int kOpaquePngQuality = 50;
 inline constexpr int kExportShadowMargin = 20;  // crop margin right and below with a shadow on
 inline constexpr int kExportPlainMargin = 5;    // without
 inline constexpr const char* kHtmlBackground = "#D0D0D0";
@@ -28,6 +32,9 @@ struct ExportResult {
 };
 
 enum class CanvasFormat { Jpeg, Png };
+
+// A picture as an exported PNG: 8-bit RGB when it is wholly opaque, RGBA otherwise.
+std::vector<uint8_t> EncodePngForExport(const Picture& picture);
 
 // The name chosen in the save dialog with `extension` (".jpg" or ".png")
 // appended unless the name's own extension (from its last dot on, after the

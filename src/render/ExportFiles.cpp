@@ -1,9 +1,12 @@
 // The file side of the export: names, the HTML page, encoding and writing.
+#include <QImage>
 #include <QString>
+#include <algorithm>
 #include <cctype>
 
 #include "document/FileIO.h"
 #include "render/Export.h"
+#include "render/QtPicture.h"
 #include "render/QtPictureCodec.h"
 
 namespace vesk {
@@ -85,10 +88,16 @@ ExportResult WriteFileReplacing(const std::string& path, const std::vector<uint8
     return result;
 }
 
+std::vector<uint8_t> EncodePngForExport(const Picture& picture) {
+    const bool opaque = std::all_of(picture.data(), picture.data() + picture.pixelCount(),
+                                    [](const Rgba& p) { return p.a == 255; });
+    if (!opaque || picture.empty()) return EncodeImage(picture, "png");
+    return EncodeImage(WrapPicture(picture).convertToFormat(QImage::Format_RGB888), "png", kOpaquePngQuality);
+}
+
 ExportResult WriteCanvasPicture(const Picture& canvas, const std::string& path, CanvasFormat format) {
     const bool jpeg = format == CanvasFormat::Jpeg;
-    const std::vector<uint8_t> bytes =
-        jpeg ? EncodeImage(canvas, "jpeg", kJpegQuality) : EncodeImage(canvas, "png");
+    const std::vector<uint8_t> bytes = jpeg ? EncodeImage(canvas, "jpeg", kJpegQuality) : EncodePngForExport(canvas);
     if (bytes.empty()) {
         ExportResult result;
         result.Error = std::string("The picture could not be encoded as ") + (jpeg ? "JPEG" : "PNG") + ".";

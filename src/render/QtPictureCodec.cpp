@@ -57,13 +57,17 @@ std::vector<uint8_t> QtPictureCodec::EncodePng(const Picture& picture) {
 }
 
 std::vector<uint8_t> EncodeImage(const Picture& picture, const char* format, int quality) {
-    if (picture.empty() || !format) return {};
+    if (picture.empty()) return {};
+    return EncodeImage(WrapPicture(picture), format, quality);
+}
+
+std::vector<uint8_t> EncodeImage(const QImage& image, const char* format, int quality) {
+    if (image.isNull() || !format) return {};
     QByteArray out;
     QBuffer buffer(&out);
     if (!buffer.open(QIODevice::WriteOnly)) return {};
     QImageWriter writer(&buffer, QByteArray(format));
     writer.setQuality(quality);
-    const QImage image = WrapPicture(picture);
     if (!writer.write(image)) return {};
     buffer.close();
     return std::vector<uint8_t>(out.begin(), out.end());

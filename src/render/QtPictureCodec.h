@@ -1,5 +1,6 @@
 #pragma once
 // Picture files through Qt's image readers and writers.
+#include <QImage>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -30,5 +31,6 @@ private:
 // for the writer's default. Formats without alpha keep the colour channels
 // and drop the alpha. Empty for an empty picture or on failure.
 std::vector<uint8_t> EncodeImage(const Picture& picture, const char* format, int quality = -1);
+std::vector<uint8_t> EncodeImage(const QImage& image, const char* format, int quality = -1);
 
 }  // namespace vesk

@@ -88,7 +88,9 @@ TEST_F(SafeFiles, SavingThroughALinkUpdatesItsTargetAndKeepsModeAndGroup) {
         struct stat st {};
         ASSERT_EQ(::stat(real.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0600u);
-        if (group != gid_t(-1)) EXPECT_EQ(st.st_gid, group);
+        if (group != gid_t(-1)) {
+            EXPECT_EQ(st.st_gid, group);
+        }
         for (const std::string& name : Names(real.parent_path()))
             EXPECT_EQ(name.find(".saving-"), std::string::npos) << name;  // no temporary left
     }

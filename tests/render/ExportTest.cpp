@@ -178,6 +178,22 @@ TEST_F(ExportTest, CanvasExportsAreExactlyTheCanvasOnWhiteWithoutFrame) {
     EXPECT_TRUE(composed == copied);
 }
 
+// Opaque pictures are written as 8-bit RGB, others keep their alpha; the
+// pixels are the picture's either way.
+TEST_F(ExportTest, PngIsRgbWhenOpaqueAndHoldsThePicturesPixels) {
+    Picture picture(61, 23, kWhite);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 61; ++x) picture.at(x, y) = Rgba{uint8_t(x * 4), uint8_t(y * 11), uint8_t(x ^ y), 255};
+    for (const bool opaque : {true, false}) {
+        if (!opaque) picture.at(3, 4).a = 100;
+        const std::vector<uint8_t> bytes = EncodePngForExport(picture);
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(bytes.data(), int(bytes.size()), "png"));
+        EXPECT_EQ(image.hasAlphaChannel(), !opaque);
+        EXPECT_TRUE(PictureFromImage(image) == picture) << opaque;
+    }
+}
+
 TEST_F(ExportTest, CanvasThatCannotBeExportedSaysSo) {
     Picture out;
     for (const TRect canvas : {TRect{10, 10, 10, 100}, TRect{500, 0, 100, 175}, TRect{0, 0, 100000, 100000},

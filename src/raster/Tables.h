@@ -1,0 +1,11 @@
+#pragma once
+// Lookup tables made by the build from TableFormulas.h.
+#include <cstdint>
+
+namespace vesk::tables {
+
+extern const uint16_t kGammaExpand[256];
+extern const uint8_t kGammaCompress[65536];
+extern const uint32_t kSineWeight[65536];
+
+}  // namespace vesk::tables
