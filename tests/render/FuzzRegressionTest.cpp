@@ -38,10 +38,7 @@ TEST(FuzzRegression, KeptInputsRunThrough) {
     } targets[] = {{"command", vesk::fuzz::RunCommandLines},
                    {"package", vesk::fuzz::OpenProjectBytes},
                    {"plaintext", vesk::fuzz::OpenPlainTextBytes},
-                   {"picture", [](const uint8_t* data, size_t size) {
-                        vesk::fuzz::ReadPictureBytes(data, size);
-                        return std::string();
-                    }}};
+                   {"picture", vesk::fuzz::ReadPictureBytes}};
     for (const auto& t : targets) {
         ReplayFolder(root / "fuzz" / "seeds" / t.name, t.entry);
         ReplayFolder(root / "tests" / "data" / "fuzz" / t.name, t.entry);
