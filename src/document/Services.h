@@ -53,7 +53,8 @@ public:
     virtual void RefreshElement(Document& doc, int index) = 0;
     // Rebuilds the shadow when it is on and stale.
     virtual void UpdateShadow(Document& doc, int index) = 0;
-    // FinalBitmap from BaseBitmap, then UpdateShadow (after a project opens).
+    // FinalBitmap from BaseBitmap unless it is current, then UpdateShadow
+    // (after a project opens).
     virtual void RecomposeElement(Document& doc, int index) = 0;
     // Extent of a text drawn in a font (an empty font name is the default face).
     virtual TPoint MeasureText(const std::string& text, const TText& font) = 0;
