@@ -217,14 +217,26 @@ std::vector<uint8_t> EncodePackage(const PackageSnapshot& snapshot,
     return out;
 }
 
-bool SaveProject(Document& doc, const std::string& requested) {
+bool SaveProject(Document& doc, const std::string& requested, const SaveRunner& runner) {
     std::string path = requested;
     if (path.find(".vesk") == std::string::npos) path += ".vesk";
 
     const PackageSnapshot snapshot = SnapshotForPackage(doc);
-    const std::vector<uint8_t> out = EncodePackage(snapshot, PreparePayloads(snapshot, doc.Codec(), doc.EncodedPngs.get()));
     std::string error;
-    if (!WriteFileAtomically(path, out, error)) {
+    bool written = false;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        try {
+            const auto out = EncodePackage(snapshot, PreparePayloads(snapshot, doc.Codec(), snapshot.Encoded.get()));
+            written = WriteFileAtomically(path, out, error);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    if (runner) runner(work);
+    else work();
+    if (failure) std::rethrow_exception(failure);
+    if (!written) {
         doc.Host().ShowMessage("Cannot save the project: " + error);
         return false;
     }

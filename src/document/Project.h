@@ -37,7 +37,12 @@ std::vector<uint8_t> EncodePackage(const PackageSnapshot& snapshot,
 
 // Writes the package; ".vesk" is appended when the path does not contain it.
 // The previous file survives a failed save. Shows the error and returns false on failure.
-bool SaveProject(Document& doc, const std::string& path);
+// The encoding and writing, which touch nothing of the document, run inside
+// `runner` when one is given: it must call its argument once and return
+// when that has returned (the editor runs it on a thread and keeps its
+// window painted meanwhile).
+using SaveRunner = std::function<void(const std::function<void()>& work)>;
+bool SaveProject(Document& doc, const std::string& path, const SaveRunner& runner = nullptr);
 enum class OpenOutcome {
     Opened,  // read and replayed completely
     Empty,   // no file, or a file that holds no command line
