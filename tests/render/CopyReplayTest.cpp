@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "RenderEngine.h"
 #include "document/Project.h"
 #include "render/ElementPictures.h"
 #include "render/Export.h"
@@ -18,19 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Engine {
-    QtPictureCodec codec;
-    QtElementRenderer renderer;
-    RecordingHost host;
-    Document doc{Services{codec, renderer, host}};
-    Engine() { InitializeDocument(doc); }
-
-    Picture Exported() {
-        Picture out;
-        EXPECT_TRUE(ComposeCanvasForExport(doc, out).Ok);
-        return out;
-    }
-};
+using test::Engine;
 
 struct CopyReplay : ::testing::Test {
     fs::path folder = fs::temp_directory_path() / ("vesk-copy-" + std::to_string(::getpid()));

@@ -14,6 +14,7 @@
 #include "document/Describe.h"
 #include "document/FileIO.h"
 #include "document/PicturePayloads.h"
+#include "RenderEngine.h"
 #include "document/Project.h"
 #include "document/Recovery.h"
 #include "render/ElementPictures.h"
@@ -26,13 +27,7 @@ namespace fs = std::filesystem;
 using testfiles::Bytes;
 using testfiles::Encode;
 
-struct Engine {
-    QtPictureCodec codec;
-    QtElementRenderer renderer;
-    RecordingHost host;
-    Document doc{Services{codec, renderer, host}};
-    Engine() { InitializeDocument(doc); }
-};
+using test::Engine;
 
 struct SavePayloads : ::testing::Test {
     fs::path folder = fs::temp_directory_path() / ("vesk-save-payloads-" + std::to_string(::getpid()));
