@@ -80,8 +80,8 @@ void Describe(benchmark::State& state, bool ahead) {
 }
 void BM_DescribePackage20Pictures(benchmark::State& state) { Describe(state, true); }
 void BM_DescribePackage20PicturesDecodingInTurn(benchmark::State& state) { Describe(state, false); }
-BENCHMARK(BM_DescribePackage20Pictures)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DescribePackage20PicturesDecodingInTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DescribePackage20Pictures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DescribePackage20PicturesDecodingInTurn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Baseline: the same 20 picture files decoded one after another.
 void BM_Decode20Pictures(benchmark::State& state) {
@@ -91,7 +91,7 @@ void BM_Decode20Pictures(benchmark::State& state) {
         for (const auto& bytes : package.files)
             if (!e.codec.Decode(bytes)) state.SkipWithError("a picture did not decode");
 }
-BENCHMARK(BM_Decode20Pictures)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Decode20Pictures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // 51 PNG pictures of 1000 x 1000, as their own files (so that the files'
 // bytes can serve), for saving.
@@ -122,7 +122,7 @@ void BM_Save51PngPicturesEncodingEach(benchmark::State& state) {
         if (!WriteFileAtomically(SavePath(), out, error)) state.SkipWithError(error.c_str());
     }
 }
-BENCHMARK(BM_Save51PngPicturesEncodingEach)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Save51PngPicturesEncodingEach)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 
 // A first save: nothing remembered yet, the pictures encoded on all cores
 // (they were read from PNG files whose bytes serve as they are, so this
@@ -138,7 +138,7 @@ void BM_Save51PngPicturesFirst(benchmark::State& state) {
         if (!WriteFileAtomically(SavePath(), out, error)) state.SkipWithError(error.c_str());
     }
 }
-BENCHMARK(BM_Save51PngPicturesFirst)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Save51PngPicturesFirst)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(2);
 
 // Save Project as the editor does it, again and again.
 void BM_Save51PngPicturesAgain(benchmark::State& state) {
@@ -147,7 +147,7 @@ void BM_Save51PngPicturesAgain(benchmark::State& state) {
     for (auto _ : state)
         if (!SaveProject(doc, SavePath())) state.SkipWithError("the save failed");
 }
-BENCHMARK(BM_Save51PngPicturesAgain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Save51PngPicturesAgain)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Baseline: writing the saved package's bytes.
 void BM_Write51PngPicturesBytes(benchmark::State& state) {
@@ -159,7 +159,7 @@ void BM_Write51PngPicturesBytes(benchmark::State& state) {
         if (!WriteFileAtomically(SavePath(), *bytes, error)) state.SkipWithError(error.c_str());
     state.counters["MB"] = double(bytes->size()) / 1e6;
 }
-BENCHMARK(BM_Write51PngPicturesBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Write51PngPicturesBytes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 
@@ -168,15 +168,15 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const int status = vesk::bench::RunWithRatios(
         argc, argv,
-        {{"describe a package of 20 pictures / decoding them", "BM_DescribePackage20Pictures/real_time",
-          "BM_Decode20Pictures/real_time"},
+        {{"describe a package of 20 pictures / decoding them", "BM_DescribePackage20Pictures/process_time/real_time",
+          "BM_Decode20Pictures/process_time/real_time"},
          {"the same, decoding in turn (before) / decoding them",
-          "BM_DescribePackage20PicturesDecodingInTurn/real_time", "BM_Decode20Pictures/real_time"},
-         {"second save / writing its bytes", "BM_Save51PngPicturesAgain/real_time",
-          "BM_Write51PngPicturesBytes/real_time"},
+          "BM_DescribePackage20PicturesDecodingInTurn/process_time/real_time", "BM_Decode20Pictures/process_time/real_time"},
+         {"second save / writing its bytes", "BM_Save51PngPicturesAgain/process_time/real_time",
+          "BM_Write51PngPicturesBytes/process_time/real_time"},
          {"first save, all pictures encoded / encoding each in turn (before)",
-          "BM_Save51PngPicturesFirst/iterations:2/real_time",
-          "BM_Save51PngPicturesEncodingEach/iterations:1/real_time"}});
+          "BM_Save51PngPicturesFirst/iterations:2/process_time/real_time",
+          "BM_Save51PngPicturesEncodingEach/iterations:1/process_time/real_time"}});
     fs::remove_all(Scratch());
     return status;
 }

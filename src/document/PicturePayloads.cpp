@@ -86,9 +86,5 @@ PreparedPayloads PreparePayloads(const PackageSnapshot& snapshot, PictureCodec& 
     return out;
 }
 
-std::vector<uint8_t> EncodePackage(const PackageSnapshot& snapshot, const PreparedPayloads& payloads) {
-    size_t i = 0;
-    return EncodePackage(snapshot, [&](const PackagePicture&) { return *payloads.Blocks[i++]; });
-}
 
 }  // namespace vesk

@@ -198,23 +198,42 @@ std::vector<uint8_t> PicturePayload(PictureCodec& codec, const PackagePicture& p
     return picture.Source ? picture.Source->Bytes : std::vector<uint8_t>();
 }
 
-std::vector<uint8_t> EncodePackage(const PackageSnapshot& snapshot,
-                                   const std::function<std::vector<uint8_t>(const PackagePicture&)>& payload) {
+// The package of `snapshot` with the picture blocks' payloads `payloads`.
+static std::vector<uint8_t> BuildPackage(const PackageSnapshot& snapshot, const std::vector<const std::vector<uint8_t>*>& payloads) {
     std::vector<uint8_t> text;
     for (const std::string& line : snapshot.Lines) {
         text.insert(text.end(), line.begin(), line.end());
         text.push_back('\r');
         text.push_back('\n');
     }
+    size_t total = kPackageHeaderSize + text.size();
+    for (const auto* payload : payloads) total += kPackageHeaderSize + payload->size();
     std::vector<uint8_t> out;
+    out.reserve(total);
     AppendBlock(out, "VESK project    ", 0, 0, text, 0, 0);
     int32_t counter = 0;
-    for (const PackagePicture& picture : snapshot.Pictures) {
+    for (size_t i = 0; i < snapshot.Pictures.size(); ++i) {
+        const PackagePicture& picture = snapshot.Pictures[i];
         const int32_t w = picture.Bitmap ? picture.Bitmap->width() : 0;
         const int32_t h = picture.Bitmap ? picture.Bitmap->height() : 0;
-        AppendBlock(out, "                ", ++counter, 1, payload(picture), w, h);
+        AppendBlock(out, "                ", ++counter, 1, *payloads[i], w, h);
     }
     return out;
+}
+
+std::vector<uint8_t> EncodePackage(const PackageSnapshot& snapshot,
+                                   const std::function<std::vector<uint8_t>(const PackagePicture&)>& payload) {
+    std::vector<std::vector<uint8_t>> made;
+    for (const PackagePicture& picture : snapshot.Pictures) made.push_back(payload(picture));
+    std::vector<const std::vector<uint8_t>*> payloads;
+    for (const auto& bytes : made) payloads.push_back(&bytes);
+    return BuildPackage(snapshot, payloads);
+}
+
+std::vector<uint8_t> EncodePackage(const PackageSnapshot& snapshot, const PreparedPayloads& prepared) {
+    std::vector<const std::vector<uint8_t>*> payloads;
+    for (const PngBytes& bytes : prepared.Blocks) payloads.push_back(bytes.get());
+    return BuildPackage(snapshot, payloads);
 }
 
 bool SaveProject(Document& doc, const std::string& requested, const SaveRunner& runner) {
