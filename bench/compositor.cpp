@@ -198,8 +198,8 @@ void BM_QPainter(benchmark::State& st) {
     }
 }
 
-BENCHMARK(BM_Compositor)->Arg(100)->Arg(200)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QPainter)->Arg(100)->Arg(200)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compositor)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainter)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -208,6 +208,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     return vesk::bench::RunWithRatios(
         argc, argv,
-        {{"compositor / qpainter at 100 %", "BM_Compositor/100/process_time", "BM_QPainter/100/process_time"},
+        {{"compositor / qpainter at 25 %", "BM_Compositor/25/process_time", "BM_QPainter/25/process_time"},
+         {"compositor / qpainter at 50 %", "BM_Compositor/50/process_time", "BM_QPainter/50/process_time"},
+         {"compositor / qpainter at 100 %", "BM_Compositor/100/process_time", "BM_QPainter/100/process_time"},
          {"compositor / qpainter at 200 %", "BM_Compositor/200/process_time", "BM_QPainter/200/process_time"}});
 }

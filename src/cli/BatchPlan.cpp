@@ -16,16 +16,21 @@ namespace vesk::cli {
 
 const CommandSpec kBatchSpec{
     "batch",
-    "[--jobs N] [--transparent] [--rows FIRST-LAST] [--keep-going] TEMPLATE DATA.csv OUTPATTERN",
+    "[--jobs N] [--transparent] [--scale S] [--quality Q] [--rows FIRST-LAST] [--keep-going] TEMPLATE "
+    "DATA.csv OUTPATTERN",
     "Renders TEMPLATE (a project whose command lines hold placeholders {{column}}) once for every row "
     "of DATA.csv (CSV with a header row naming the columns), each row's values written into the "
     "placeholders. OUTPATTERN names each output with {column} fields and {row} (the row's number from "
-    "1, zero-padded), for example out/{row}-{name}.png; its extension chooses the format and missing "
+    "1, zero-padded), for example out/{row}-{name}.png; its extension (.png, .jpg, .jpeg, .webp) "
+    "chooses the format and missing "
     "folders are created. A row that fails is reported as DATA.csv:LINE: and the other rows are still "
     "rendered.",
     {
         {{"j", "jobs"}, "N", "render N rows at a time (default: one for each processor core)"},
-        {{"transparent"}, {}, "the elements alone, cropped, on transparency, each with its HTML page (PNG only)"},
+        {{"transparent"}, {}, "the elements alone, cropped, on transparency, each with its HTML page (PNG or "
+                              "lossless WebP)"},
+        ScaleOption(),
+        QualityOption(),
         {{"rows"}, "FIRST-LAST", "render only rows FIRST to LAST (FIRST- : to the end), to split a large "
                                  "job over machines; {row} keeps its number"},
         {{"keep-going"}, {}, "write a row's output even when its project dropped or abandoned lines (the "
@@ -168,10 +173,11 @@ int RenderBatch(const QStringList& args, Diagnostics& out) {
         return UsageError(kBatchSpec, "--rows takes FIRST-LAST, FIRST- or ROW (rows count from 1), not " +
                                           p.Value("rows"));
     const auto format = FormatOfName(pattern);
-    if (pattern == "-" || !format) return UsageError(kBatchSpec, "OUTPATTERN must end in .png, .jpg or .jpeg");
+    if (pattern == "-" || !format)
+        return UsageError(kBatchSpec, "OUTPATTERN must end in .png, .jpg, .jpeg or .webp");
     job.Format = *format;
-    if (job.Transparent && job.Format != OutputFormat::Png)
-        return UsageError(kBatchSpec, "the transparent export is a PNG");
+    const std::string wrong = ReadExportOptions(p, job.Format, job.Transparent, job.Request);
+    if (!wrong.empty()) return UsageError(kBatchSpec, wrong);
     if (job.DataPath == "-") return UsageError(kBatchSpec, "DATA.csv must be a file (it is read more than once)");
 
     std::string error;

@@ -77,7 +77,7 @@ std::string RenderRow(const BatchJob& job, const CsvReader::Record& record, size
         std::error_code ec;
         const auto folder = std::filesystem::path(*name).parent_path();
         if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-        error = WriteExport(engine.doc, *name, job.Format, job.Transparent);
+        error = WriteExport(engine.doc, *name, job.Request);
         if (!error.empty()) messages += error + "\n";
     } else {
         messages += *name + " not written (--keep-going writes it anyway)\n";

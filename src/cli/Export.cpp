@@ -19,14 +19,17 @@ const CommandSpec kDescribeSpec{
 
 const CommandSpec kExportSpec{
     "export",
-    "[--transparent] [--format png|jpg] [--keep-going] PROJECT OUT.png|OUT.jpg|-",
+    "[--transparent] [--format png|jpg|webp] [--scale S] [--quality Q] [--keep-going] PROJECT "
+    "OUT.png|OUT.jpg|OUT.webp|-",
     "Renders a project as the editor's export does. The extension of OUT chooses the format (.png, .jpg, "
-    ".jpeg, any letter case); OUT - writes to standard output in the --format given. A failed export "
+    ".jpeg, .webp, any letter case); OUT - writes to standard output in the --format given. A failed export "
     "leaves an existing OUT untouched and creates none.",
     {
-        {{"transparent"}, {}, "the elements alone, cropped to what they cover, on transparency (PNG only); "
-                              "an HTML page that shows it is written beside a file"},
-        {{"format"}, "png|jpg", "the format for OUT - (with a file name it must agree with the extension)"},
+        {{"transparent"}, {}, "the elements alone, cropped to what they cover, on transparency (PNG or "
+                              "lossless WebP); an HTML page that shows it at its 1x size is written beside a file"},
+        {{"format"}, "png|jpg|webp", "the format for OUT - (with a file name it must agree with the extension)"},
+        ScaleOption(),
+        QualityOption(),
         {{"keep-going"}, {}, "write OUT even when opening the project dropped or abandoned lines (the "
                              "status stays 1)"},
     },
@@ -56,18 +59,19 @@ int ExportProject(const QStringList& args, Diagnostics& out) {
     std::optional<OutputFormat> format;
     if (p.IsSet("format")) {
         format = FormatOfWord(p.Value("format"));
-        if (!format) return UsageError(kExportSpec, "--format takes png or jpg, not " + p.Value("format"));
+        if (!format) return UsageError(kExportSpec, "--format takes png, jpg or webp, not " + p.Value("format"));
     }
     if (target == "-") {
-        if (!format) return UsageError(kExportSpec, "OUT - needs --format png or --format jpg");
+        if (!format) return UsageError(kExportSpec, "OUT - needs --format png, jpg or webp");
     } else {
         const auto named = FormatOfName(target);
-        if (!named) return UsageError(kExportSpec, "OUT must end in .png, .jpg or .jpeg: " + target);
+        if (!named) return UsageError(kExportSpec, "OUT must end in .png, .jpg, .jpeg or .webp: " + target);
         if (format && *format != *named) return UsageError(kExportSpec, "--format disagrees with " + target);
         format = named;
     }
-    if (transparent && *format != OutputFormat::Png)
-        return UsageError(kExportSpec, "the transparent export is a PNG");
+    ExportRequest request;
+    const std::string wrong = ReadExportOptions(p, *format, transparent, request);
+    if (!wrong.empty()) return UsageError(kExportSpec, wrong);
 
     Engine engine(out);
     const bool exact = OpenForTool(engine, project, project);
@@ -77,7 +81,7 @@ int ExportProject(const QStringList& args, Diagnostics& out) {
         return kInexact;
     }
     engine.host.File.clear();
-    const std::string error = WriteExport(engine.doc, target, *format, transparent);
+    const std::string error = WriteExport(engine.doc, target, request);
     if (!error.empty()) {
         out.Print("vesk: " + error);
         return kInexact;

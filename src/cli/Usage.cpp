@@ -18,9 +18,13 @@ std::string OptionColumn(const OptionSpec& o) {
     std::string text;
     for (const QString& name : o.Names) {
         if (!text.empty()) text += ", ";
-        text += (name.size() == 1 ? "-" : "--") + name.toStdString();
+        text += name.size() == 1 ? "-" : "--";
+        text += name.toStdString();
     }
-    if (!o.ValueName.isEmpty()) text += " " + o.ValueName.toStdString();
+    if (!o.ValueName.isEmpty()) {
+        text += ' ';
+        text += o.ValueName.toStdString();
+    }
     return text;
 }
 
@@ -90,7 +94,7 @@ std::string ToolHelp(const std::vector<const CommandSpec*>& commands) {
     std::string text =
         "usage: vesk COMMAND [options] ARGUMENTS\n\n"
         "vesk is Vesk Editor's engine without a window: it runs command scripts,\n"
-        "renders projects to JPEG or PNG and renders one template for every row\n"
+        "renders projects to JPEG, PNG or WebP and renders one template for every row\n"
         "of a CSV file.\n\ncommands:\n";
     for (const CommandSpec* c : commands) text += "  vesk " + c->Name + " " + c->Synopsis + "\n";
     text +=

@@ -12,7 +12,5 @@ void DescribeElement(const Document& doc, int index, std::vector<std::string>& l
 void DescribeDocument(const Document& doc, std::vector<std::string>& lines);
 // True when DescribeDocument writes lines for this element.
 bool IsDescribed(const Document& doc, int index);
-// "style HEIGHT COLOR BOLD ITALIC UNDERLINE FONT_NAME" for a font.
-std::string StyleLine(const TText& font);
 
 }  // namespace vesk

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "document/CommandWriter.h"
+
 namespace vesk {
 
 TDocumentForm::TDocumentForm(QWidget* owner)
@@ -65,8 +67,7 @@ FormattedCanvas FormatCanvasRect(TRect canvas, int width, int height) {
     canvas.Right = Fit(int64_t(canvas.Left) + width);
     canvas.Bottom = Fit(int64_t(canvas.Top) + height);
     FormattedCanvas result{canvas, {}};
-    result.Line = "canvas " + std::to_string(canvas.Left) + " " + std::to_string(canvas.Top) + " " +
-                  std::to_string(canvas.Right) + " " + std::to_string(canvas.Bottom);
+    result.Line = CanvasLine(canvas);
     return result;
 }
 

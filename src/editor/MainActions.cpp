@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include "document/CommandWriter.h"
 #include "document/Commands.h"
 #include "document/Project.h"
 #include "document/Undo.h"
@@ -32,7 +33,7 @@ void TMainForm::ActionNewProjectExecute() {
                          QStringLiteral("Are you sure you want to remove all elements?"),
                          Buttons::YesCancel) != Answer::Yes)
         return;
-    RotateIndex = -1;
+    Gestures.RotateIndex = -1;
     NewDocument(Doc);
     recovery_->Discard();
     ResetEditing();
@@ -108,17 +109,17 @@ void TMainForm::ActionRedoExecute() {
     RedrawCanvas();
 }
 
-void TMainForm::Arrange(const char* verb) {
+void TMainForm::Arrange(std::string (*line)(int32_t index)) {
     if (Doc.Selected < 0) return;
     CaptureAndPush(Doc);
-    RunCommand(Doc, std::string(verb) + " " + std::to_string(Doc.Selected));
+    RunCommand(Doc, line(Doc.Selected));
 }
 
-void TMainForm::ActionBringToFrontExecute() { Arrange("tofront"); }
-void TMainForm::ActionBringCloserExecute() { Arrange("bringclose"); }
-void TMainForm::ActionSendFarExecute() { Arrange("sendfar"); }
-void TMainForm::ActionSendToBackExecute() { Arrange("toback"); }
-void TMainForm::ActionDuplicateExecute() { Arrange("dublicate"); }
+void TMainForm::ActionBringToFrontExecute() { Arrange(ToFrontLine); }
+void TMainForm::ActionBringCloserExecute() { Arrange(BringCloseLine); }
+void TMainForm::ActionSendFarExecute() { Arrange(SendFarLine); }
+void TMainForm::ActionSendToBackExecute() { Arrange(ToBackLine); }
+void TMainForm::ActionDuplicateExecute() { Arrange(DuplicateLine); }
 
 void TMainForm::ActionDeleteExecute() {
     if (Doc.Selected < 0) return;
@@ -127,7 +128,7 @@ void TMainForm::ActionDeleteExecute() {
         return;
     if (Doc.ElementCount == 0 || !Doc.IsValidIndex(Doc.Selected)) return;
     CaptureAndPush(Doc);
-    Doc.History.push_back("delete " + std::to_string(Doc.Selected));
+    Doc.History.push_back(DeleteLine(Doc.Selected));
     Doc.Elements[Doc.Selected].Deleted = true;
     Doc.Selected = -1;
     Doc.MultiSelection.clear();
@@ -142,21 +143,21 @@ void TMainForm::ActionImportFromLibraryExecute() {
     if (path.isEmpty() || !AcceptablePicturePath(path)) return;
     CaptureAndPush(Doc);
     const int before = Doc.ElementCount;
-    RunCommand(Doc, "load " + path.toStdString(), false);
+    RunCommand(Doc, LoadLine(path.toStdString()), false);
     // A picture the library shows scaled to the canvas height comes in at that size.
     const QSize shown = library_->ChosenShownSize();
     if (Doc.ElementCount > before && shown.height() < library_->ChosenOwnSize().height())
-        RunCommand(Doc, "size " + std::to_string(shown.width()) + " " + std::to_string(shown.height()));
+        RunCommand(Doc, SizeLine(shown.width(), shown.height()));
 }
 
 void TMainForm::ActionImportFromComputerExecute() {
     const auto file = prompts_.OpenFile(
         this, FileQuestion{QStringLiteral("From Computer"), StartFolder(FileKind::Picture, Doc.ProjectFileName),
-                           QStringLiteral("Picture file (*.png *.jpg)"), QString()});
+                           QStringLiteral("Picture file (*.png *.jpg);;WebP image (*.webp)"), QString()});
     if (file) RememberFolder(FileKind::Picture, *file);
     if (file && QFileInfo(*file).isFile() && AcceptablePicturePath(*file)) {
         CaptureAndPush(Doc);
-        RunCommand(Doc, "load " + file->toStdString(), false);
+        RunCommand(Doc, LoadLine(file->toStdString()), false);
     }
     RedrawCanvas();
 }

@@ -23,7 +23,7 @@ void TMainForm::CreateDialogs() {
     layers_ = new TLayersForm(this, Doc);
     library_ = new TLibraryForm1(this, prompts_, Doc);
     properties_ = new TPrototypeTB(this, Doc, prompts_);
-    properties_->OnSettled = [this] { MoveIndex = -1; };
+    properties_->OnSettled = [this] { Gestures.MoveIndex = -1; };
     align_ = new TAlignForm(this);
 }
 
@@ -68,7 +68,7 @@ void TMainForm::RefreshToolboxes() {
     layers_->OnElementChanged = [this] { RedrawCanvas(); };
     layers_->RefreshLayers();
     properties_->LoadFromElement();
-    CurrentTool = 0;
+    Gestures.Tool = 0;
     UpdatePalette();
 }
 

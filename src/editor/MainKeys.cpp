@@ -3,7 +3,6 @@
 #include <QToolButton>
 
 #include "document/Commands.h"
-#include "document/Describe.h"
 #include "document/Undo.h"
 #include "editor/CanvasSurface.h"
 #include "editor/MainUnit.h"
@@ -30,15 +29,7 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 
 void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
     if (key == Qt::Key_Escape) {
-        if (CurrentTool != 0) {
-            CurrentTool = 0;
-            UpdatePalette();
-        }
-        if (RotateIndex >= 0 || MoveIndex >= 0) RestoreState(Doc, Doc.Undo[0]);
-        RotateIndex = -1;
-        ResizeHandle = -1;
-        TypedText.clear();
-        Drawing = false;
+        if (Gestures.Cancel()) UpdatePalette();
         RedrawCanvas();
         return;
     }
@@ -65,30 +56,19 @@ void TMainForm::FormKeyPress(const QString& text, int key) {
             // Remove the last character, not the last byte of it.
             QString typed = QString::fromStdString(TypedText);
             if (!typed.isEmpty()) typed.chop(1);
-            TypedText = typed.toStdString();
+            Gestures.TypedText = typed.toStdString();
         } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             CommitTypedText();
             return;
         } else {
             // Control characters would break the command line.
             for (const QChar c : text)
-                if (c.unicode() >= 32 && c.unicode() != 127) TypedText += QString(c).toStdString();
+                if (c.unicode() >= 32 && c.unicode() != 127) Gestures.TypedText += QString(c).toStdString();
         }
         RedrawCanvas();
         return;
     }
     if (text == QLatin1String("s")) SaveHistoryLog(Doc);
-}
-
-void TMainForm::CommitTypedText() {
-    CaptureAndPush(Doc);
-    RunCommand(Doc, "text " + TypedText);
-    RunCommand(Doc, "move " + std::to_string(DownPos.X) + " " + std::to_string(DownPos.Y));
-    RunCommand(Doc, StyleLine(Doc.Elements[kToolTemplate].Font));
-    CurrentTool = 0;
-    UpdatePalette();
-    TypedText.clear();
-    ShowPropertiesToolbox(true, 1);
 }
 
 void TMainForm::BuildPalette() {
@@ -107,9 +87,9 @@ void TMainForm::UpdatePalette() {
 
 void TMainForm::BitBtn_FirstClick(int tag) {
     SettlePendingEdits();
-    CurrentTool = 0;
+    Gestures.Tool = 0;
     if (tag >= kText && tag <= kFilledEllipse) {
-        CurrentTool = tag;
+        Gestures.Tool = tag;
         Doc.Selected = -1;
         Doc.MultiSelection.clear();
         TElement& t = Doc.Elements[kToolTemplate];

@@ -15,6 +15,7 @@
 #include <QStatusTipEvent>
 #include <algorithm>
 
+#include "document/CommandWriter.h"
 #include "document/Commands.h"
 #include "document/Project.h"
 #include "editor/CanvasSurface.h"
@@ -124,7 +125,6 @@ TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QStr
     InitializeDocument(Doc);
     Doc.CanvasRect = Document::StartupCanvas(kStartClientWidth, kStartClientHeight);
     if (!projectArgument.isEmpty()) Doc.ProjectFileName = ProjectPathFor(projectArgument).toStdString();
-    MoveIndex = ResizeHandle = -1;
     Doc.Selected = -1;
     resize(kStartClientWidth, kStartClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     RestoreWindowPlace(*this);
@@ -133,6 +133,7 @@ TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QStr
         if (layers_ && layers_->isVisible()) layers_->RefreshLayers();
     };
     CreateDialogs();
+    Gestures.SettlePendingEdits = [this] { SettlePendingEdits(); };
     recovery_ = std::make_unique<RecoveryController>(*this, prompts_);
 }
 
@@ -278,11 +279,11 @@ CanvasState TMainForm::MakeCanvasState() const {
     s.ZoomPercent = ZoomPercent;
     s.ViewOffsetX = exporting_ ? 0 : Layout.ViewOffsetX();
     s.ViewOffsetY = exporting_ ? 0 : Layout.ViewOffsetY();
-    s.CurrentTool = CurrentTool;
-    s.TypedText = TypedText;
-    s.DownPos = DownPos;
-    s.CurPos = CurPos;
-    s.RotateIndex = RotateIndex;
+    s.CurrentTool = Gestures.Tool;
+    s.TypedText = Gestures.TypedText;
+    s.DownPos = Gestures.DownPos;
+    s.CurPos = Gestures.CurPos;
+    s.RotateIndex = Gestures.RotateIndex;
     s.ComposeWholeWork = exporting_;
     return s;
 }
@@ -329,7 +330,7 @@ void TMainForm::UpdateActions() {
 
 void TMainForm::ResetEditing() {
     Doc.Selected = -1;
-    MoveIndex = -1;
+    Gestures.MoveIndex = -1;
     Doc.Undo.UndoCount = 0;
     Doc.Undo.RedoCount = 0;
     Doc.MultiSelection.clear();
@@ -414,7 +415,7 @@ void TMainForm::FormDropFiles(const QStringList& names) {
     }
     const int before = Doc.ElementCount;
     for (const QString& name : names)
-        if (QFileInfo(name).isFile() && AcceptablePicturePath(name)) RunCommand(Doc, "load " + name.toStdString(), false);
+        if (QFileInfo(name).isFile() && AcceptablePicturePath(name)) RunCommand(Doc, LoadLine(name.toStdString()), false);
     if (Doc.ElementCount > before) {
         Doc.Selected = Doc.ElementCount - 1;
         RedrawCanvas();

@@ -12,6 +12,7 @@
 
 #include "document/Document.h"
 #include "editor/Prompts.h"
+#include "render/CanvasGestures.h"
 #include "render/Compositor.h"
 #include "render/ElementPictures.h"
 #include "render/QtPictureCodec.h"
@@ -35,6 +36,12 @@ class TLayersForm;
 class TPrototypeTB;
 class RecoveryController;
 class TSavePNGForm;
+
+// A handle read as its number, -1 for none (as the window tests compare it).
+struct HandleNumber {
+    const Handle& handle;
+    operator int() const { return int(handle); }
+};
 
 // Client size the window opens with.
 inline constexpr int kStartClientWidth = 856;
@@ -99,15 +106,15 @@ public:
     CanvasPictures Pictures;
     Compositor Composer;
 
-    // Editing state shared by the mouse, the tools and the keyboard.
-    int CurrentTool = 0;
-    std::string TypedText;
-    bool Drawing = false;
-    int MoveIndex = -1;
-    int ResizeHandle = -1;
-    int CanvasHandle = -1;
-    int RotateIndex = -1;
-    TPoint DownPos, LastPos, CurPos;
+    // The mouse gestures, with the editing state the tools and keys share.
+    CanvasGestures Gestures{Doc, Composer.HandleRects()};
+    // That state under the names the window tests read it by.
+    const int& CurrentTool = Gestures.Tool;
+    const std::string& TypedText = Gestures.TypedText;
+    const int& MoveIndex = Gestures.MoveIndex;
+    const int& RotateIndex = Gestures.RotateIndex;
+    HandleNumber ResizeHandle{Gestures.ResizeHandle};
+    HandleNumber CanvasHandle{Gestures.CanvasHandle};
     bool LayersFirstShow = true;
 
     std::string AppFolder;
@@ -170,13 +177,13 @@ private:
     void PlaceScrollBars();
     CanvasState MakeCanvasState() const;
     void BuildPalette();
-    TPoint ViewPoint(int x, int y) const;
-    TPoint WorkPoint(TPoint view) const;
+    GestureEvent MouseEvent(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) const;
+    // Does what a gesture asks: repaint, cursor, status bar, toolboxes.
+    void ApplyGesture(const GestureResult& result, const GestureEvent& event);
     void DrawRubberBand();
-    void UpdateCursor(TPoint view, TPoint work);
     void SettlePendingEdits();
     void ApplyDefaultShadow();
-    void Arrange(const char* verb);
+    void Arrange(std::string (*line)(int32_t index));
     bool SaveProjectAs();
     // Opens a project in place of the document (the caller has asked about unsaved changes).
     void LoadProject(const QString& file);

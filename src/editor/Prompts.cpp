@@ -37,6 +37,14 @@ std::optional<QString> QtPrompts::OpenFile(QWidget* parent, const FileQuestion& 
     return name;
 }
 
+QString WithChosenTypeExtension(const QString& name, const QString& typeFilter) {
+    const QStringList patterns = typeFilter.section('(', -1).section(')', 0, 0).split(' ', Qt::SkipEmptyParts);
+    for (const QString& pattern : patterns)
+        if (name.endsWith(pattern.mid(1), Qt::CaseInsensitive)) return name;
+    if (patterns.isEmpty() || !patterns.first().startsWith(QStringLiteral("*."))) return name;
+    return name + patterns.first().mid(1);
+}
+
 std::optional<QString> QtPrompts::SaveFile(QWidget* parent, const FileQuestion& q) {
     // The callers confirm overwriting themselves where they must.
     QFileDialog dialog(parent, q.Caption, q.Folder, q.Filter);
@@ -44,7 +52,9 @@ std::optional<QString> QtPrompts::SaveFile(QWidget* parent, const FileQuestion& 
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!q.DefaultSuffix.isEmpty()) dialog.setDefaultSuffix(q.DefaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first();
+    const QString chosen = dialog.selectedFiles().first();
+    return q.Filter.contains(QStringLiteral(";;")) ? WithChosenTypeExtension(chosen, dialog.selectedNameFilter())
+                                                   : chosen;
 }
 
 std::optional<int32_t> QtPrompts::PickColor(QWidget* parent, int32_t initial) {
@@ -76,7 +86,13 @@ void ScriptedPrompts::Error(QWidget*, const QString& text) { Asked << text; }
 std::optional<QString> ScriptedPrompts::OpenFile(QWidget*, const FileQuestion& q) {
     FileQuestions << q;
     if (Files.empty()) return std::nullopt;
-    auto f = Files.front();
+    // Taken as a QString, not an optional: GCC 12 warns (wrongly) that a
+    // moved optional<QString> may be uninitialised.
+    if (!Files.front()) {
+        Files.pop_front();
+        return std::nullopt;
+    }
+    const QString f = *Files.front();
     Files.pop_front();
     return f;
 }

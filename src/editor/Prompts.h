@@ -27,6 +27,13 @@ struct FileQuestion {
     QString DefaultSuffix;
 };
 
+// A name chosen in a save dialog that offers several types: unless it ends
+// in one of the chosen type's patterns (any letter case), the type's first
+// extension is appended, so choosing "WebP image (*.webp)" and typing
+// "banner" gives "banner.webp". QtPrompts::SaveFile applies it when the
+// filter offers more than one type.
+QString WithChosenTypeExtension(const QString& name, const QString& typeFilter);
+
 class Prompts {
 public:
     virtual ~Prompts() = default;

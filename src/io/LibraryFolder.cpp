@@ -60,7 +60,7 @@ std::vector<LibraryEntry> ListLibrary(const QStringList& folders, const QString&
     return entries;
 }
 
-bool GetsThumbnail(const QString& name) { return ContainsAny(name, {".jpg", ".jpeg", ".png"}); }
+bool GetsThumbnail(const QString& name) { return ContainsAny(name, {".jpg", ".jpeg", ".png", ".webp"}); }
 
 ThumbnailSize ShownSize(int pw, int ph, int canvasHeight) {
     if (canvasHeight < 1 || ph < canvasHeight || ph < 1) return {pw, ph, false};

@@ -40,7 +40,7 @@ std::vector<LibraryEntry> ListLibrary(const QStringList& folders, const QString&
 void ListFolder(const QString& folder, QStringList& list, bool allEntries);
 
 // Whether a listed picture name is one that gets a thumbnail (".jpg",
-// ".jpeg" or ".png" in its lower-case name); GIFs and the like are listed
+// ".jpeg", ".png" or ".webp" in its lower-case name); GIFs and the like are listed
 // but skipped.
 bool GetsThumbnail(const QString& name);
 

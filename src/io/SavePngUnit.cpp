@@ -1,20 +1,30 @@
 #include "io/SavePngUnit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include "document/Document.h"
 #include "editor/Prompts.h"
 #include "editor/StartFolders.h"
+#include "editor/Settings.h"
 #include "render/Export.h"
+#include "render/ExportScale.h"
 
 namespace vesk {
 namespace {
 
 QString FromStd(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
+
+QSettings EditorSettings() {
+    return QSettings(QString::fromLatin1(kSettingsName), QString::fromLatin1(kSettingsName));
+}
+
+bool IsWebpName(const QString& path) { return path.endsWith(QStringLiteral(".webp"), Qt::CaseInsensitive); }
 
 }  // namespace
 
@@ -30,12 +40,20 @@ TSavePNGForm::TSavePNGForm(QWidget* owner, Prompts& prompts)
     SaveTrPNG = new QPushButton(QStringLiteral("Save as Transparent PNG"), this);
     PC = new QCheckBox(QStringLiteral("Preview after Save"), this);
     PC->setChecked(true);
+    Scale = new QComboBox(this);
+    Scale->addItems({QStringLiteral("1x"), QStringLiteral("2x"), QStringLiteral("3x")});
+    Scale->setToolTip(QStringLiteral("Export at this multiple of the canvas size, for high-density screens"));
+    Scale->setCurrentIndex(std::clamp(EditorSettings().value(kExportScaleKey, 1).toInt(), 1, 3) - 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(saveJPG);
     layout->addWidget(savePNG);
     layout->addWidget(SaveTrPNG);
+    layout->addWidget(Scale);
     layout->addWidget(PC);
+
+    connect(Scale, &QComboBox::currentIndexChanged, this,
+            [](int index) { EditorSettings().setValue(kExportScaleKey, index + 1); });
 
     connect(saveJPG, &QPushButton::clicked, this, &TSavePNGForm::saveJPGClick);
     connect(savePNG, &QPushButton::clicked, this, &TSavePNGForm::savePNGClick);
@@ -47,18 +65,38 @@ void TSavePNGForm::SetSource(const Document* document, const Picture* workBitmap
     workBitmap_ = workBitmap;
 }
 
+int TSavePNGForm::ExportScale() const { return Scale->currentIndex() + 1; }
+
 int TSavePNGForm::Tag(const QPushButton* button) { return button->property("Tag").toInt(); }
 
 std::optional<QString> TSavePNGForm::AskFileName(Kind kind) {
     FileQuestion q;
     q.Caption = windowTitle();
     q.Folder = StartFolder(FileKind::Picture, document_ ? document_->ProjectFileName : std::string());
-    q.Filter = QString::fromLatin1(kind == Kind::Jpeg ? kJpegFilter : kPngFilter);
+    q.Filter = kind == Kind::Jpeg ? QString::fromLatin1(kJpegFilter)
+                                  : QString::fromLatin1(kPngFilter) + ";;" + QString::fromLatin1(kWebpFilter);
     std::optional<QString> chosen = prompts_.SaveFile(this, q);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
     RememberFolder(FileKind::Picture, *chosen);
+    if (kind != Kind::Jpeg && IsWebpName(*chosen)) return chosen;
     const char* extension = kind == Kind::Jpeg ? ".jpg" : ".png";
     return FromStd(WithExportExtension(ToStd(*chosen), extension));
+}
+
+ExportResult TSavePNGForm::WriteExport(Kind kind, const QString& path, const Picture& canvas) {
+    ExportRequest request;
+    request.Format = kind == Kind::Jpeg ? CanvasFormat::Jpeg : IsWebpName(path) ? CanvasFormat::WebP : CanvasFormat::Png;
+    request.Transparent = kind == Kind::Transparent;
+    request.Scale = ExportScale();
+    ExportResult result;
+    if (!document_) {
+        result.Error = "There is nothing to export.";
+    } else if (request.Transparent || request.Scale != 1) {
+        result = ExportToFile(*document_, ToStd(path), request);
+    } else {
+        result = WriteExportPicture(canvas, ToStd(path), request);  // at 1x, the canvas as built
+    }
+    return result;
 }
 
 bool TSavePNGForm::MayWrite(const QString& path) {
@@ -95,7 +133,7 @@ void TSavePNGForm::saveJPGClick() {
         if (!BuildCanvas(canvas, error)) {
             prompts_.Error(this, QStringLiteral("Error: ") + error);
         } else if (MayWrite(*path)) {
-            const ExportResult written = WriteCanvasPicture(canvas, ToStd(*path), CanvasFormat::Jpeg);
+            const ExportResult written = WriteExport(Kind::Jpeg, *path, canvas);
             if (written)
                 Preview(*path);
             else
@@ -115,7 +153,7 @@ void TSavePNGForm::savePNGClick() {
         return;
     }
     if (MayWrite(*path)) {
-        const ExportResult written = WriteCanvasPicture(canvas, ToStd(*path), CanvasFormat::Png);
+        const ExportResult written = WriteExport(Kind::Png, *path, canvas);
         if (!written) {
             prompts_.Error(this, FromStd(written.Error));
             return;
@@ -132,7 +170,7 @@ void TSavePNGForm::SaveTrPNGClick() {
         prompts_.Error(this, QStringLiteral("There is nothing to export."));
         return;
     }
-    const ExportResult written = ExportTransparentPng(*document_, ToStd(*path));
+    const ExportResult written = WriteExport(Kind::Transparent, *path, Picture());
     if (!written) {
         prompts_.Error(this, FromStd(written.Error));
         return;

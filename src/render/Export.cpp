@@ -95,7 +95,10 @@ TRect TransparentCropRect(const Document& doc) {
 }
 
 ExportResult ComposeTransparent(const Document& doc, Picture& out) {
-    const TRect crop = TransparentCropRect(doc);
+    return ComposeTransparentArea(doc, TransparentCropRect(doc), out);
+}
+
+ExportResult ComposeTransparentArea(const Document& doc, const TRect& crop, Picture& out) {
     ExportResult result = MakeExportPicture(CanvasBox(crop), Rgba{}, out);
     if (result) DrawElements(doc, out, -int64_t(crop.Left), -int64_t(crop.Top));
     return result;

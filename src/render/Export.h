@@ -20,6 +20,7 @@ inline constexpr int kJpegQuality = 90;
 // quality (a middle zlib level): measured on banners, smaller than RGBA at
 // the default level in a quarter of its time.
 inline constexpr int kOpaquePngQuality = 50;
+inline constexpr int kWebpQuality = 90;  // opaque WebP; a transparent one is lossless
 inline constexpr int kExportShadowMargin = 20;  // crop margin right and below with a shadow on
 inline constexpr int kExportPlainMargin = 5;    // without
 inline constexpr const char* kHtmlBackground = "#D0D0D0";
@@ -31,7 +32,7 @@ struct ExportResult {
     explicit operator bool() const { return Ok; }
 };
 
-enum class CanvasFormat { Jpeg, Png };
+enum class CanvasFormat { Jpeg, Png, WebP };
 
 // A picture as an exported PNG: 8-bit RGB when it is wholly opaque, RGBA otherwise.
 std::vector<uint8_t> EncodePngForExport(const Picture& picture);
@@ -55,7 +56,7 @@ ExportResult ComposeCanvasForExport(const Document& doc, Picture& out);
 // white. Fails like ComposeCanvasForExport.
 ExportResult CopyCanvasArea(const Picture& work, const TRect& canvas, Picture& out);
 
-// Encodes a canvas picture (JPEG quality 90, or PNG) and writes it to `path`.
+// Encodes a canvas picture (JPEG or WebP quality 90, or PNG) and writes it to `path`.
 ExportResult WriteCanvasPicture(const Picture& canvas, const std::string& path, CanvasFormat format);
 
 // ComposeCanvasForExport, then WriteCanvasPicture.
@@ -74,14 +75,18 @@ TRect TransparentCropRect(const Document& doc);
 // no marks). An error while drawing one element is reported to the host as
 // "<index> <error text>" and the others are still drawn.
 ExportResult ComposeTransparent(const Document& doc, Picture& out);
+// The same drawing into any area of the work-bitmap coordinates (a scaled crop).
+ExportResult ComposeTransparentArea(const Document& doc, const TRect& area, Picture& out);
 
-// The page's path: the ".png" that ends the file name (any letter case)
-// replaced by ".html"; ".html" appended when the name does not end in ".png".
+// The page's path: the ".png" or ".webp" that ends the file name (any
+// letter case) replaced by ".html"; ".html" appended when the name ends in
+// neither.
 std::string HtmlPagePath(const std::string& pngPath);
 
 // The page's one line (without the line break) for a PNG at `pngPath`: it
-// refers to the PNG by file name, escaped for use in the attribute.
-std::string HtmlPageLine(const std::string& pngPath);
+// refers to the PNG by file name, escaped for use in the attribute. With a
+// width and height (a scaled export), the page shows the picture at that size.
+std::string HtmlPageLine(const std::string& pngPath, int width = 0, int height = 0);
 
 // Writes the transparent PNG to `pngPath` and then the HTML page beside it;
 // PreviewPath is the page.

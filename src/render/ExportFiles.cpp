@@ -7,6 +7,7 @@
 #include "document/FileIO.h"
 #include "render/Export.h"
 #include "render/QtPicture.h"
+#include "render/ExportScale.h"
 #include "render/QtPictureCodec.h"
 
 namespace vesk {
@@ -62,18 +63,23 @@ std::string HtmlPagePath(const std::string& pngPath) {
     // Only the extension that ends the name is replaced: "x.png.png" gives
     // "x.png.html", so the page always sits beside its picture.
     const size_t start = FileNameStart(pngPath);
-    const size_t ext = pngPath.size() >= start + 4 ? pngPath.size() - 4 : std::string::npos;
-    if (ext != std::string::npos && pngPath[ext] == '.' &&
-        std::tolower(static_cast<unsigned char>(pngPath[ext + 1])) == 'p' &&
-        std::tolower(static_cast<unsigned char>(pngPath[ext + 2])) == 'n' &&
-        std::tolower(static_cast<unsigned char>(pngPath[ext + 3])) == 'g')
-        return pngPath.substr(0, ext) + ".html";
+    for (const std::string ending : {".png", ".webp"}) {
+        if (pngPath.size() < start + ending.size()) continue;
+        const size_t ext = pngPath.size() - ending.size();
+        bool same = true;
+        for (size_t i = 0; i < ending.size(); ++i)
+            same = same && std::tolower(static_cast<unsigned char>(pngPath[ext + i])) == ending[i];
+        if (same) return pngPath.substr(0, ext) + ".html";
+    }
     return pngPath + ".html";
 }
 
-std::string HtmlPageLine(const std::string& pngPath) {
+std::string HtmlPageLine(const std::string& pngPath, int width, int height) {
+    const std::string size = width > 0 && height > 0 ? " width=\"" + std::to_string(width) + "\" height=\"" +
+                                                           std::to_string(height) + "\""
+                                                     : std::string();
     return std::string("<html><body bgcolor=\"") + kHtmlBackground + "\"><img src=\"" +
-           EscapeFileNameForSrc(pngPath.substr(FileNameStart(pngPath))) + "\"></body></html>";
+           EscapeFileNameForSrc(pngPath.substr(FileNameStart(pngPath))) + "\"" + size + "></body></html>";
 }
 
 ExportResult WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -96,14 +102,9 @@ std::vector<uint8_t> EncodePngForExport(const Picture& picture) {
 }
 
 ExportResult WriteCanvasPicture(const Picture& canvas, const std::string& path, CanvasFormat format) {
-    const bool jpeg = format == CanvasFormat::Jpeg;
-    const std::vector<uint8_t> bytes = jpeg ? EncodeImage(canvas, "jpeg", kJpegQuality) : EncodePngForExport(canvas);
-    if (bytes.empty()) {
-        ExportResult result;
-        result.Error = std::string("The picture could not be encoded as ") + (jpeg ? "JPEG" : "PNG") + ".";
-        return result;
-    }
-    return WriteFileReplacing(path, bytes);
+    ExportRequest request;
+    request.Format = format;
+    return WriteExportPicture(canvas, path, request);
 }
 
 ExportResult ExportCanvas(const Document& doc, const std::string& path, CanvasFormat format) {

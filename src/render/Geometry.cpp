@@ -187,6 +187,15 @@ TRect SelectionHandleRect(const Document& doc, int k, int zoomPercent, int ox, i
     return HandleRect(OffsetRound(ox, oy, ElementCorner(e, local.X, local.Y)), zoomPercent);
 }
 
+Edges ApplyHandleDelta(Edges r, Handle h, int64_t dx, int64_t dy) {
+    using enum Handle;
+    if (h == Left || h == TopLeft || h == BottomLeft) r.Left += dx;
+    if (h == Right || h == BottomRight || h == TopRight) r.Right += dx;
+    if (h == Top || h == TopLeft || h == TopRight) r.Top += dy;
+    if (h == Bottom || h == BottomRight || h == BottomLeft) r.Bottom += dy;
+    return r;
+}
+
 int HandleAt(const std::array<TRect, kHandleCount>& rects, int x, int y) {
     for (int k = 0; k < kHandleCount; ++k) {
         const TRect& r = rects[size_t(k)];

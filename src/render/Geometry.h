@@ -82,4 +82,21 @@ TRect SelectionHandleRect(const Document& doc, int k, int zoomPercent, int ox, i
 // included; -1 for none.
 int HandleAt(const std::array<TRect, kHandleCount>& rects, int x, int y);
 
+// The handles by name; each is its number above, None is -1. The canvas
+// edges and corners (CanvasBorderHit) use the same names.
+enum class Handle { None = -1, Left, Right, Bottom, Top, TopLeft, BottomRight, BottomLeft, TopRight };
+inline Handle HandleNumbered(int k) { return k >= 0 && k < kHandleCount ? Handle(k) : Handle::None; }
+
+// A box by its edges, wide enough that moving an edge never overflows.
+struct Edges {
+    int64_t Left = 0;
+    int64_t Top = 0;
+    int64_t Right = 0;
+    int64_t Bottom = 0;
+    friend bool operator==(const Edges&, const Edges&) = default;
+};
+// The edges a handle drags moved by (dx, dy): a side handle moves its edge,
+// a corner the two edges that meet there. None moves nothing.
+Edges ApplyHandleDelta(Edges box, Handle handle, int64_t dx, int64_t dy);
+
 }  // namespace vesk

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <string>
 
+#include "document/CommandWriter.h"
 #include "document/Commands.h"
 #include "document/Document.h"
 #include "document/Undo.h"
@@ -134,18 +135,17 @@ void TLayersForm::IMLMouseDown(int x, int y) {
     const int row = HitRow(doc_.ElementCount, y);
     if (row < 0) return;
     const RowColumn column = ColumnAt(x);
-    const std::string index = std::to_string(row);
     switch (column) {
     case RowColumn::Hide:
         CaptureAndPush(doc_);
-        RunCommand(doc_, "hide " + index);
+        RunCommand(doc_, HideLine(row));
         break;
     case RowColumn::Lock:
         CaptureAndPush(doc_);
-        RunCommand(doc_, "lock " + index);
+        RunCommand(doc_, LockLine(row));
         break;
     case RowColumn::Select:
-        RunCommand(doc_, "select " + index);
+        RunCommand(doc_, SelectLine(row));
         break;
     }
     NotifyChanged();
@@ -191,7 +191,7 @@ void TLayersForm::IMLMouseUp(int, int y) {
 
 void TLayersForm::TB1Change(int position) {
     if (Updating || doc_.Selected < 0) return;
-    RunCommand(doc_, "opacity " + std::to_string(position));
+    RunCommand(doc_, OpacityLine(position));
 }
 
 void TLayersForm::PlaceAtScreenEdge(const QWidget& mainWindow) {

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "document/CommandWriter.h"
 #include "document/Commands.h"
 #include "document/Document.h"
 #include "document/Undo.h"
@@ -200,13 +201,13 @@ void TPrototypeTB::OKButtonClick() {
     if (AnyChanged()) PushUndo(doc_);  // the state captured before this edit
     const TElement e = Edited();       // the lines describe the element as previewed
     // The element already carries its style: the line is only recorded.
-    if (style) doc_.History.push_back(StyleLine(e));
+    if (style) doc_.History.push_back(StyleLine(e.Font));
     if (shadow) RunCommand(doc_, ShadowLine(e, n));
     if (gradient) RunCommand(doc_, GradientLine(e));
     if (shape) RunCommand(doc_, ShapeStyleLine(e));
-    if (text) RunCommand(doc_, NewTextLine(e));
+    if (text) RunCommand(doc_, NewTextLine(e.Source));
     if (hsl) RunCommand(doc_, HslLine(e));
-    if (opacity) RunCommand(doc_, OpacityLine(e));
+    if (opacity) RunCommand(doc_, OpacityLine(e.Opacity));
     doc_.Elements[kEditBackup] = Edited();
     NotifyChanged();
     ClearMenuCheck();

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "document/Tokens.h"
 
 namespace vesk {
 
@@ -14,8 +13,6 @@ int32_t Fit(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-std::string Flag(bool b) { return b ? "1" : "0"; }
-std::string Num(int64_t v) { return std::to_string(v); }
 
 }  // namespace
 
@@ -88,34 +85,5 @@ bool AnyChanged(const TElement& e, const TElement& b) {
     return StyleChanged(e, b) || ShadowChanged(e, b) || GradientChanged(e, b) || ShapeStyleChanged(e, b) ||
            TextChanged(e, b) || HslChanged(e, b);
 }
-
-std::string StyleLine(const TElement& e) {
-    return "style " + Num(e.Font.Height) + " " + Num(e.Font.Color) + " " + Flag(e.Font.Bold) + " " +
-           Flag(e.Font.Italic) + " " + Flag(e.Font.Underline) + " " + FontNameToToken(e.Font.Name);
-}
-
-std::string ShadowLine(const TElement& e, int32_t index) {
-    if (!e.ShadowOn) return "shadowoff " + Num(index);
-    return "shadow " + Num(e.ShadowOffsetX) + " " + Num(e.ShadowOffsetY) + " " + Num(e.ShadowBlur) + " " +
-           Num(e.ShadowColor) + " " + Num(index);
-}
-
-std::string GradientLine(const TElement& e) {
-    return "gradient " + Num(e.GradientType) + " " + Num(e.Font.Color) + " " + Num(e.GradientColor) + " " +
-           Num(e.GradientAngle) + " " + Num(e.GradientScale);
-}
-
-std::string ShapeStyleLine(const TElement& e) {
-    return "shape_style " + Num(e.LineColor) + " " + Num(e.FillColor) + " " + Num(e.LineWidth) + " " +
-           Num(e.CornerRadius);
-}
-
-std::string NewTextLine(const TElement& e) { return "newtext " + e.Source; }
-
-std::string HslLine(const TElement& e) {
-    return "hsl " + Num(e.Hue) + " " + Num(e.Saturation) + " " + Num(e.Lightness);
-}
-
-std::string OpacityLine(const TElement& e) { return "opacity " + Num(e.Opacity); }
 
 }  // namespace vesk

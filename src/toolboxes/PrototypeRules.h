@@ -1,7 +1,7 @@
 #pragma once
 // The Properties toolbox's rules that do not depend on its widgets: the
 // gradient knob mapping, the corner-radius limit, which pages an element may
-// use, the comparisons with the backup copy and the command lines OK records.
+// use, and the comparisons with the backup copy.
 #include <cstdint>
 #include <string>
 
@@ -49,14 +49,5 @@ bool HslChanged(const TElement& e, const TElement& backup);
 bool OpacityChanged(const TElement& e, const TElement& backup);
 // Every group except opacity.
 bool AnyChanged(const TElement& e, const TElement& backup);
-
-// The command lines that describe the groups.
-std::string StyleLine(const TElement& e);
-std::string ShadowLine(const TElement& e, int32_t index);  // "shadow ..." or "shadowoff N"
-std::string GradientLine(const TElement& e);
-std::string ShapeStyleLine(const TElement& e);
-std::string NewTextLine(const TElement& e);
-std::string HslLine(const TElement& e);
-std::string OpacityLine(const TElement& e);
 
 }  // namespace vesk

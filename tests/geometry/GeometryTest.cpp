@@ -6,17 +6,12 @@
 #include <memory>
 #include <optional>
 
+#include "NoCodec.h"
 #include "document/Document.h"
 #include "render/Geometry.h"
 
 namespace vesk {
 namespace {
-
-class NoCodec : public PictureCodec {
-public:
-    std::optional<Decoded> Decode(std::vector<uint8_t>) override { return std::nullopt; }
-    std::vector<uint8_t> EncodePng(const Picture&) override { return {}; }
-};
 
 class GeometryTest : public ::testing::Test {
 protected:
@@ -130,6 +125,28 @@ TEST(PointToSegmentDistance, FootOrEndPoint) {
         EXPECT_FLOAT_EQ(d.Distance, c.distance) << c.p.x << "," << c.p.y;
         EXPECT_EQ(d.Nearest, c.nearest) << c.p.x << "," << c.p.y;
     }
+}
+
+TEST(ApplyHandleDelta, EachHandleMovesItsEdges) {
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    const Edges box{10, 20, 110, 70};
+    const struct {
+        Handle handle;
+        Edges moved;
+    } cases[] = {
+        {Handle::Left, {13, 20, 110, 70}},        {Handle::Right, {10, 20, 113, 70}},
+        {Handle::Bottom, {10, 20, 110, 66}},      {Handle::Top, {10, 16, 110, 70}},
+        {Handle::TopLeft, {13, 16, 110, 70}},     {Handle::BottomRight, {10, 20, 113, 66}},
+        {Handle::BottomLeft, {13, 20, 110, 66}},  {Handle::TopRight, {10, 16, 113, 70}},
+        {Handle::None, {10, 20, 110, 70}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ApplyHandleDelta(box, c.handle, 3, -4), c.moved) << int(c.handle);
+    // Past the opposite edge, and beyond the 32-bit range, nothing wraps.
+    EXPECT_EQ(ApplyHandleDelta(box, Handle::Left, 500, 0), (Edges{510, 20, 110, 70}));
+    EXPECT_EQ(ApplyHandleDelta({0, 0, kMax, kMax}, Handle::BottomRight, kMax, 1), (Edges{0, 0, 2 * kMax, kMax + 1}));
+    for (int k = -1; k <= kHandleCount; ++k)
+        EXPECT_EQ(int(HandleNumbered(k)), k < kHandleCount ? k : -1) << k;
 }
 
 TEST(CanvasBorderHit, CornersBeforeTheirEdges) {

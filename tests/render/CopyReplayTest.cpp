@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "RenderEngine.h"
+#include "QtEngine.h"
 #include "document/Project.h"
 #include "render/ElementPictures.h"
 #include "render/Export.h"
@@ -19,7 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using test::Engine;
+struct Engine : test::QtEngine {
+    Picture Exported() {
+        Picture out;
+        EXPECT_TRUE(ComposeCanvasForExport(doc, out).Ok);
+        return out;
+    }
+};
 
 struct CopyReplay : ::testing::Test {
     fs::path folder = fs::temp_directory_path() / ("vesk-copy-" + std::to_string(::getpid()));

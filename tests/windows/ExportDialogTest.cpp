@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -104,12 +105,53 @@ TEST_F(ExportDialogFixture, ExtensionIsAddedUnlessTheNameHasItInTheSameCase) {
     EXPECT_TRUE(prompts.Asked.isEmpty());  // nothing existed, nothing failed
     ASSERT_FALSE(prompts.FileQuestions.isEmpty());
     EXPECT_EQ(prompts.FileQuestions[0].Filter, "JPEG Picture (*.jpg)");
-    EXPECT_EQ(prompts.FileQuestions[3].Filter, "Portable Network Graphics (PNG) (*.png)");
-    EXPECT_EQ(prompts.FileQuestions[5].Filter, "Portable Network Graphics (PNG) (*.png)");
+    EXPECT_EQ(prompts.FileQuestions[3].Filter, "Portable Network Graphics (PNG) (*.png);;WebP image (*.webp)");
+    EXPECT_EQ(prompts.FileQuestions[5].Filter, "Portable Network Graphics (PNG) (*.png);;WebP image (*.webp)");
     // No project: the user's pictures folder first, then the folder used last.
     EXPECT_EQ(prompts.FileQuestions[0].Folder, ChooseStartFolder({}, {}, {QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
                                                                          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}));
     EXPECT_EQ(prompts.FileQuestions[1].Folder, dir.path());
+}
+
+TEST_F(ExportDialogFixture, TheScaleIsRememberedAndAppliesToEveryExport) {
+    EXPECT_EQ(form.Scale->currentText(), "1x");
+    EXPECT_EQ(form.Scale->count(), 3);
+    form.Scale->setCurrentIndex(1);
+    Click(Jpeg, QString("a"));
+    Click(Png, QString("b"));
+    Click(Transparent, QString("c"));
+    EXPECT_EQ(QImage(Path("a.jpg")).size(), QSize(200, 100));
+    EXPECT_EQ(QImage(Path("b.png")).size(), QSize(200, 100));
+    EXPECT_EQ(QImage(Path("c.png")).size(), QSize(200, 100));  // nothing drawn: the whole canvas
+    EXPECT_NE(Contents(Path("c.html")).indexOf("width=\"100\" height=\"50\""), -1);
+    EXPECT_TRUE(prompts.Asked.isEmpty()) << prompts.Asked.join("; ").toStdString();
+
+    ScriptedPrompts other;
+    TSavePNGForm next{nullptr, other};
+    EXPECT_EQ(next.Scale->currentText(), "2x");
+    EXPECT_EQ(next.ExportScale(), 2);
+}
+
+TEST(SaveDialogType, ChoosingTheTypeChoosesTheExtension) {
+    const QString webp = kWebpFilter, png = kPngFilter;
+    EXPECT_EQ(WithChosenTypeExtension("banner", webp), "banner.webp");
+    EXPECT_EQ(WithChosenTypeExtension("banner.WEBP", webp), "banner.WEBP");
+    EXPECT_EQ(WithChosenTypeExtension("banner.png", webp), "banner.png.webp");
+    EXPECT_EQ(WithChosenTypeExtension("banner", png), "banner.png");
+    EXPECT_EQ(WithChosenTypeExtension("banner.PNG", png), "banner.PNG");  // the export adds ".png" as before
+    EXPECT_EQ(WithChosenTypeExtension("notes", "All files (*)"), "notes");
+}
+
+TEST_F(ExportDialogFixture, AWebpNameWritesWebp) {
+    Click(Png, QString("banner.webp"));
+    Click(Transparent, QString("logo.WEBP"));
+    EXPECT_EQ(Contents(Path("banner.webp")).mid(8, 8), "WEBPVP8 ");  // quality 90
+    EXPECT_EQ(Contents(Path("logo.WEBP")).mid(8, 8), "WEBPVP8L");    // lossless
+    EXPECT_FALSE(QFile::exists(Path("banner.webp.png")));
+    EXPECT_EQ(prompts.Opened.value(1), Path("logo.html"));
+    const QImage webp(Path("banner.webp"));
+    ASSERT_EQ(webp.size(), QSize(100, 50));
+    EXPECT_GT(webp.pixelColor(2, 2).red(), 200);
 }
 
 TEST_F(ExportDialogFixture, CanvasPicturesAreTheCanvasAreaOfTheWorkPicture) {

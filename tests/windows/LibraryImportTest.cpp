@@ -108,7 +108,7 @@ TEST_F(LibraryTest, ImportFromComputerLoadsTheChosenFile) {
     Trigger("ActionImportFromComputer");
     ASSERT_EQ(prompts.FileQuestions.size(), 1);
     EXPECT_EQ(prompts.FileQuestions[0].Folder, start);
-    EXPECT_EQ(prompts.FileQuestions[0].Filter, "Picture file (*.png *.jpg)");
+    EXPECT_EQ(prompts.FileQuestions[0].Filter, "Picture file (*.png *.jpg);;WebP image (*.webp)");
     EXPECT_EQ(Doc().History, (std::vector<std::string>{"load " + chosen.toStdString()}));
     EXPECT_EQ(Doc().Undo.UndoCount, 1);
     ASSERT_EQ(Doc().ElementCount, 1);

@@ -1,0 +1,329 @@
+#include "render/CanvasGestures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "document/CommandWriter.h"
+#include "document/Commands.h"
+#include "document/Undo.h"
+
+namespace vesk {
+
+namespace {
+
+bool InsideCanvas(const TRect& c, TPoint p) {
+    return p.X >= c.Left && p.X <= c.Right && p.Y >= c.Top && p.Y <= c.Bottom;
+}
+
+// Elements the mouse can take: drawn, not deleted, not locked.
+bool Hittable(const TElement& e) { return !e.Deleted && e.Visible && !e.Locked; }
+
+PointerShape HandleCursor(Handle handle) {
+    switch (handle) {
+    case Handle::Left:
+    case Handle::Right: return PointerShape::SizeHorizontal;
+    case Handle::Bottom:
+    case Handle::Top: return PointerShape::SizeVertical;
+    case Handle::TopLeft:
+    case Handle::BottomRight: return PointerShape::SizeFDiagonal;
+    default: return PointerShape::SizeBDiagonal;
+    }
+}
+
+int FloorMod(int64_t a, int m) { return int(((a % m) + m) % m); }
+
+}  // namespace
+
+bool CanvasGestures::ShapeTool() const { return Tool >= kLine && Tool <= kFilledEllipse; }
+
+Handle CanvasGestures::HandleUnder(TPoint view) const { return HandleNumbered(HandleAt(painted_, view.X, view.Y)); }
+
+// ----- press -----
+
+GestureResult CanvasGestures::Press(const GestureEvent& ev) {
+    if (!TypedText.empty()) return CommitTypedText();
+    DownPos = ev.Work;
+    // A press starts every gesture from here, even when no move came before
+    // it: otherwise a canvas edge would jump by the distance from the last
+    // hover, and a click on the frame would turn by a stale angle.
+    LastPos = ev.View;
+    CurPos = ev.Work;
+    if (Tool > 0 && !InsideCanvas(doc_.CanvasRect, ev.Work)) Tool = 0;
+    if (ShapeTool()) return PressShape();
+    if (Tool == kText) return PressText();
+    if (doc_.Selected >= 0) {
+        const Handle handle = HandleUnder(ev.View);
+        if (handle != Handle::None) return PressHandle(ev, handle);
+        if (ev.Button != MouseButton::Right && NearSelectionFrame(doc_, ev.Work.X, ev.Work.Y)) return PressRotate();
+    }
+    return PressSelect(ev);
+}
+
+GestureResult CanvasGestures::PressShape() {
+    doc_.Selected = -1;
+    doc_.MultiSelection.clear();
+    Drawing = true;
+    CaptureState(doc_);
+    return {};
+}
+
+GestureResult CanvasGestures::PressText() {
+    TypedText.clear();
+    doc_.Selected = -1;
+    doc_.MultiSelection.clear();
+    return {.Repaint = Paint::Canvas};
+}
+
+GestureResult CanvasGestures::PressHandle(const GestureEvent& ev, Handle handle) {
+    ResizeHandle = handle;
+    CaptureState(doc_);
+    return Move(ev);
+}
+
+GestureResult CanvasGestures::PressRotate() {
+    RotateIndex = doc_.Selected;
+    CaptureState(doc_);
+    return {};
+}
+
+GestureResult CanvasGestures::PressSelect(const GestureEvent& ev) {
+    GestureResult r;
+    const int previous = doc_.Selected;
+    doc_.Selected = -1;
+    if (!ev.Shift && !doc_.MultiSelection.empty()) {
+        doc_.MultiSelection.clear();
+        r.Repaint = Paint::Canvas;
+    }
+    for (int i = doc_.ElementCount - 1; i >= 0; --i) {
+        if (!Hittable(doc_.Elements[i]) || !InsideElement(doc_, i, ev.Work.X, ev.Work.Y)) continue;
+        MoveIndex = i;
+        CaptureState(doc_);
+        if (i != previous) {
+            doc_.Selected = previous;
+            if (SettlePendingEdits) SettlePendingEdits();
+        }
+        doc_.Selected = i;
+        // The state a move goes back to (Escape, Undo) has the element
+        // selected: the "select" line of this press stays recorded.
+        doc_.Undo[0].Selected = i;
+        if (i < 256) doc_.MultiSelection.insert(i);
+        if (i != previous) doc_.History.push_back(SelectLine(i));
+        break;
+    }
+    CanvasHandle = Handle::None;
+    if (MoveIndex == -1 && ResizeHandle == Handle::None) {
+        CanvasHandle = HandleNumbered(CanvasBorderHit(doc_, ev.Work.X, ev.Work.Y));
+        CaptureState(doc_);
+    }
+    const GestureResult moved = Move(ev);
+    if (moved.Repaint != Paint::None) r.Repaint = moved.Repaint;
+    r.UpdateCursor = moved.UpdateCursor;
+    r.Position = moved.Position;
+    r.RefreshToolboxes = true;
+    if (doc_.Selected != previous) r.Repaint = Paint::Canvas;
+    if (ev.Button == MouseButton::Right && doc_.Selected >= 0) {
+        MoveIndex = -1;
+        CaptureState(doc_);
+        r.ShowProperties = -1;
+    }
+    return r;
+}
+
+// ----- move -----
+
+GestureResult CanvasGestures::Move(const GestureEvent& ev) {
+    CurPos = ev.Work;
+    GestureResult r;
+    if (ShapeTool() && Drawing) {
+        r.Repaint = Paint::RubberBand;
+    } else {
+        const int dx = ev.View.X - LastPos.X, dy = ev.View.Y - LastPos.Y;
+        if (ResizeHandle != Handle::None && doc_.IsValidIndex(doc_.Selected)) {
+            DragResize(dx, dy);
+            r.Repaint = Paint::Canvas;
+        } else if (MoveIndex >= 0 && doc_.IsValidIndex(MoveIndex)) {
+            DragElement(dx, dy);
+            r.Repaint = Paint::Canvas;
+        } else if (RotateIndex >= 0) {
+            r.Repaint = Paint::Canvas;
+        } else if (CanvasHandle != Handle::None) {
+            DragCanvasEdge(dx, dy);
+            r.Repaint = Paint::Canvas;
+        }
+        r.UpdateCursor = true;
+    }
+    LastPos = ev.View;
+    r.Position = TPoint{ev.Work.X - doc_.CanvasRect.Left, ev.Work.Y - doc_.CanvasRect.Top};
+    return r;
+}
+
+void CanvasGestures::DragElement(int dx, int dy) {
+    doc_.Elements[MoveIndex].Left += dx;
+    doc_.Elements[MoveIndex].Top += dy;
+}
+
+void CanvasGestures::DragResize(int dx, int dy) {
+    TElement& e = doc_.Elements[doc_.Selected];
+    const Edges box = ApplyHandleDelta({e.Left, e.Top, int64_t(e.Left) + e.Width, int64_t(e.Top) + e.Height},
+                                       ResizeHandle, dx, dy);
+    e.Left = int32_t(box.Left);
+    e.Top = int32_t(box.Top);
+    e.Width = int32_t(box.Right - box.Left);
+    e.Height = int32_t(box.Bottom - box.Top);
+    const int m = std::max(e.LineWidth + 1, 1);
+    e.Width = std::max(e.Width, m);
+    e.Height = std::max(e.Height, m);
+}
+
+void CanvasGestures::DragCanvasEdge(int dx, int dy) {
+    TRect& c = doc_.CanvasRect;
+    const Edges moved = ApplyHandleDelta({c.Left, c.Top, c.Right, c.Bottom}, CanvasHandle, dx, dy);
+    c = TRect{int32_t(moved.Left), int32_t(moved.Top), int32_t(moved.Right), int32_t(moved.Bottom)};
+}
+
+PointerShape CanvasGestures::CursorAt(const GestureEvent& ev) const {
+    const TPoint work = ev.Work;
+    PointerShape cursor = PointerShape::Arrow;
+    bool overElement = MoveIndex >= 0;
+    for (int i = 0; i < doc_.ElementCount && !overElement; ++i)
+        overElement = Hittable(doc_.Elements[i]) && InsideElement(doc_, i, work.X, work.Y);
+    if (overElement) cursor = PointerShape::PointingHand;
+    if (MoveIndex >= 0 && MoveIndex == doc_.Selected) cursor = PointerShape::ClosedHand;
+    if (doc_.Selected >= 0 && NearSelectionFrame(doc_, work.X, work.Y)) cursor = PointerShape::Cross;
+    const Handle edge = HandleNumbered(CanvasBorderHit(doc_, work.X, work.Y));
+    if (edge != Handle::None) cursor = HandleCursor(edge);
+    if (doc_.Selected >= 0) {
+        const Handle handle = HandleUnder(ev.View);
+        if (handle != Handle::None) cursor = HandleCursor(handle);
+    }
+    return cursor;
+}
+
+// ----- release -----
+
+GestureResult CanvasGestures::Release(const GestureEvent& ev) {
+    const TPoint up = ev.Work;
+    const bool moved = !(up == DownPos);
+    if (CanvasHandle != Handle::None) return ReleaseCanvasEdge();
+    if (ShapeTool() && Drawing) return ReleaseShape(up);
+    if (ResizeHandle != Handle::None) return ReleaseResize(moved);
+    if (MoveIndex < 0 && RotateIndex >= 0) return ReleaseRotate(ev.Shift);
+    if (MoveIndex >= 0) return ReleaseMove(up, moved);
+    return {};
+}
+
+GestureResult CanvasGestures::ReleaseCanvasEdge() {
+    PushUndo(doc_);
+    if (!(doc_.CanvasRect == doc_.Undo[0].CanvasRect)) doc_.EditedWithoutHistory = true;
+    CanvasHandle = Handle::None;
+    // The work picture follows the new canvas.
+    return {.Relayout = true, .RefreshToolboxes = true};
+}
+
+GestureResult CanvasGestures::ReleaseShape(TPoint up) {
+    Drawing = false;
+    if (up == DownPos) return {.Repaint = Paint::Canvas};
+    const TElement& t = doc_.Elements[kToolTemplate];
+    PushUndo(doc_);
+    RunCommand(doc_, CreateLine(Tool, DownPos, up, t));
+    doc_.Renderer().RenderElement(doc_, doc_.Selected);
+    return {.Repaint = Paint::Canvas, .RefreshToolboxes = true};
+}
+
+GestureResult CanvasGestures::ReleaseResize(bool moved) {
+    ResizeHandle = Handle::None;
+    const int index = doc_.Selected;
+    if (!doc_.IsValidIndex(index)) return {};
+    TElement& e = doc_.Elements[index];
+    if (moved && e.Kind != kText) {
+        PushUndo(doc_);
+        doc_.History.push_back(SizeLine(e.Width, e.Height, index));
+    }
+    if (e.Kind == kLine) {
+        for (int32_t* v : {&e.LineStart.X, &e.LineEnd.X})
+            if (*v > 0) *v = e.Width;
+        for (int32_t* v : {&e.LineStart.Y, &e.LineEnd.Y})
+            if (*v > 0) *v = e.Height;
+    }
+    if (e.Kind == kText && e.Font.Height != e.Height) {
+        e.Font.Height = e.Height;
+        PushUndo(doc_);
+        RunCommand(doc_, StyleLine(e.Font));
+    }
+    doc_.Renderer().RefreshElement(doc_, index);
+    return {.Repaint = Paint::Canvas};
+}
+
+GestureResult CanvasGestures::ReleaseRotate(bool shift) {
+    const int index = RotateIndex;
+    RotateIndex = -1;
+    if (!doc_.IsValidIndex(index)) return {.Repaint = Paint::Canvas};
+    TElement& e = doc_.Elements[index];
+    const double cx = e.Left + e.Width / 2, cy = e.Top + e.Height / 2;
+    const double a1 = std::atan2(CurPos.Y - cy, CurPos.X - cx);
+    const double a0 = std::atan2(DownPos.Y - cy, DownPos.X - cx);
+    const int64_t d = std::llrint((a1 - a0) / std::numbers::pi * 180);  // halves to even
+    const int r = FloorMod(int64_t(e.Rotation) + d + 540, 360) - 180;
+    const int step = shift ? 5 : 15;
+    const int angle = (r / step) * step;
+    GestureResult result{.Angle = angle};
+    if (angle == e.Rotation) {
+        result.Repaint = Paint::Canvas;
+        return result;
+    }
+    // The element turns here; the "rot" line records it. When that line
+    // repeats the last one (the same turn made again after an undo) it is
+    // dropped unexecuted, and the element must still show its new angle.
+    e.Rotation = angle;
+    PushUndo(doc_);
+    const size_t lines = doc_.History.size();
+    RunCommand(doc_, RotLine(angle));
+    if (doc_.History.size() == lines) {
+        doc_.EditedWithoutHistory = true;
+        doc_.Renderer().RefreshElement(doc_, index);
+        result.Repaint = Paint::Canvas;
+    }
+    return result;
+}
+
+GestureResult CanvasGestures::ReleaseMove(TPoint up, bool moved) {
+    if (moved && doc_.IsValidIndex(MoveIndex)) {
+        PushUndo(doc_);
+        const TElement& e = doc_.Elements[MoveIndex];
+        doc_.History.push_back(MoveLine(e.Left, e.Top, MoveIndex));
+        for (int k : doc_.MultiSelection) {
+            if (k == MoveIndex || k >= doc_.ElementCount) continue;
+            doc_.Elements[k].Left += up.X - DownPos.X;
+            doc_.Elements[k].Top += up.Y - DownPos.Y;
+            doc_.EditedWithoutHistory = true;
+        }
+    }
+    MoveIndex = -1;
+    return {.Repaint = Paint::Canvas};
+}
+
+// ----- keys -----
+
+bool CanvasGestures::Cancel() {
+    const bool armed = Tool != 0;
+    Tool = 0;
+    if (RotateIndex >= 0 || MoveIndex >= 0) RestoreState(doc_, doc_.Undo[0]);
+    RotateIndex = -1;
+    ResizeHandle = Handle::None;
+    TypedText.clear();
+    Drawing = false;
+    return armed;
+}
+
+GestureResult CanvasGestures::CommitTypedText() {
+    CaptureAndPush(doc_);
+    RunCommand(doc_, TextLine(TypedText));
+    RunCommand(doc_, MoveLine(DownPos.X, DownPos.Y));
+    RunCommand(doc_, StyleLine(doc_.Elements[kToolTemplate].Font));
+    Tool = 0;
+    TypedText.clear();
+    return {.TextCommitted = true, .ShowProperties = kTextPage};
+}
+
+}  // namespace vesk

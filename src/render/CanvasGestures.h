@@ -1,0 +1,120 @@
+#pragma once
+// The mouse on the canvas, without a window: select, move, resize, rotate,
+// drag a canvas edge or corner, and the rubber band of the shape tools.
+// The window turns its mouse events into GestureEvents and does what each
+// answer asks (repaint, show the cursor, refresh the toolboxes, ...); the
+// document changes and the lines recorded happen here. Plain C++, no Qt.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "document/Document.h"
+#include "render/Geometry.h"
+
+namespace vesk {
+
+enum class MouseButton { Left, Right, Other };
+
+struct GestureEvent {
+    MouseButton Button = MouseButton::Left;
+    bool Shift = false;
+    TPoint View;  // WorkBitmap pixel of the view, where the handle squares are
+    TPoint Work;  // work-bitmap point: element boxes and the canvas
+};
+
+enum class PointerShape {
+    Arrow,
+    PointingHand,
+    ClosedHand,
+    Cross,
+    SizeHorizontal,  // the handles and canvas edges: left, right
+    SizeVertical,    // bottom, top
+    SizeFDiagonal,   // top-left, bottom-right
+    SizeBDiagonal,   // bottom-left, top-right
+};
+
+enum class Paint {
+    None,
+    Canvas,      // repaint the canvas
+    RubberBand,  // repaint it with the shape being drawn on top (DownPos to CurPos)
+};
+
+// What the window does after an event, in this order.
+struct GestureResult {
+    Paint Repaint = Paint::None;
+    bool Relayout = false;         // the canvas changed: lay the view out again (that repaints too)
+    bool UpdateCursor = false;     // after painting, show CursorAt(the event)
+    std::optional<TPoint> Position;  // the pointer relative to the canvas, for the status bar
+    std::optional<int> Angle;        // the angle a turn ended at, for the status bar
+    bool RefreshToolboxes = false;
+    bool TextCommitted = false;      // the typed text became an element: the palette disarms
+    std::optional<int> ShowProperties;  // the Properties toolbox near the selection, on this page (-1 as it was)
+};
+
+// The Properties toolbox's page for texts.
+inline constexpr int kTextPage = 1;
+
+class CanvasGestures {
+public:
+    // `paintedHandles` are the selection's handle squares as last painted:
+    // a press takes the squares the user sees.
+    CanvasGestures(Document& doc, const std::array<TRect, kHandleCount>& paintedHandles)
+        : doc_(doc), painted_(paintedHandles) {}
+
+    // Called when a press takes another element, with the previous one still
+    // selected: the Properties toolbox settles its pending edits. Optional.
+    std::function<void()> SettlePendingEdits;
+
+    GestureResult Press(const GestureEvent& event);
+    GestureResult Move(const GestureEvent& event);
+    GestureResult Release(const GestureEvent& event);
+    // The cursor over the point: the handles, then the canvas border, the
+    // selection's frame, a dragged or takeable element, else the arrow.
+    PointerShape CursorAt(const GestureEvent& event) const;
+
+    // Escape: the tool disarms, a move or turn goes back to where it started,
+    // a resize stops where it is, typing and the band are dropped. True when
+    // a tool was armed.
+    bool Cancel();
+    // The typed text becomes an element at the press point (three lines:
+    // "text", "move", "style" in the template's face) and the tool disarms.
+    GestureResult CommitTypedText();
+
+    // The state of the gestures, which the repaint shows and the keys share.
+    int Tool = 0;           // the armed palette tool: 0 none, kText, kLine..kFilledEllipse
+    std::string TypedText;  // what the text tool has typed so far
+    bool Drawing = false;   // a shape tool's band is being drawn
+    int MoveIndex = -1;     // element being moved
+    Handle ResizeHandle = Handle::None;  // handle of the selection being dragged
+    Handle CanvasHandle = Handle::None;  // canvas edge or corner being dragged
+    int RotateIndex = -1;   // element being turned
+    TPoint DownPos;         // work-bitmap point of the press
+    TPoint LastPos;         // view pixel of the last event: moves go by its difference
+    TPoint CurPos;          // work-bitmap point of the last event
+
+private:
+    // One function a gesture and phase. A press on no handle and off the
+    // selection's frame selects, and starts a move or a canvas edge drag.
+    GestureResult PressShape();
+    GestureResult PressText();
+    GestureResult PressHandle(const GestureEvent& event, Handle handle);
+    GestureResult PressRotate();
+    GestureResult PressSelect(const GestureEvent& event);
+    void DragElement(int dx, int dy);
+    void DragResize(int dx, int dy);
+    void DragCanvasEdge(int dx, int dy);
+    GestureResult ReleaseCanvasEdge();
+    GestureResult ReleaseShape(TPoint up);
+    GestureResult ReleaseResize(bool moved);
+    GestureResult ReleaseRotate(bool shift);
+    GestureResult ReleaseMove(TPoint up, bool moved);
+
+    Handle HandleUnder(TPoint view) const;
+    bool ShapeTool() const;
+
+    Document& doc_;
+    const std::array<TRect, kHandleCount>& painted_;
+};
+
+}  // namespace vesk

@@ -1,0 +1,18 @@
+#pragma once
+// The engine as the editor and `vesk` run it: Qt's picture codec and
+// renderer, a host that collects messages, a document in its start-up state.
+#include "document/Document.h"
+#include "render/ElementPictures.h"
+#include "render/QtPictureCodec.h"
+
+namespace vesk::test {
+
+struct QtEngine {
+    QtPictureCodec codec;
+    QtElementRenderer renderer;
+    RecordingHost host;
+    Document doc{Services{codec, renderer, host}};
+    QtEngine() { InitializeDocument(doc); }
+};
+
+}  // namespace vesk::test
