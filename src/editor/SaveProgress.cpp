@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QProgressDialog>
+#include <QWidget>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -13,7 +15,18 @@ namespace vesk {
 
 namespace {
 constexpr int kShowProgressAfterMs = 300;
-}
+
+// Keeps a window open while its save runs: the request to close is dropped
+// (the user can close it again once the save is done).
+class CloseHeld : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Close) return false;
+        event->ignore();
+        return true;
+    }
+};
+}  // namespace
 
 void RunSaveKeepingWindowPainted(QWidget* parent, const std::function<void()>& work) {
     std::atomic<bool> done{false};
@@ -27,6 +40,8 @@ void RunSaveKeepingWindowPainted(QWidget* parent, const std::function<void()>& w
         work();  // no thread to be had: the window waits
         return;
     }
+    CloseHeld held;
+    if (parent) parent->window()->installEventFilter(&held);
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<QProgressDialog> progress;

@@ -23,6 +23,7 @@ TEST(SaveProgress, ALongSaveKeepsTheWindowServedAndShowsProgress) {
         ++ticks;
         const auto* progress = window.findChild<QProgressDialog*>();
         shownDuringTheSave = shownDuringTheSave || (progress && progress->isVisible());
+        window.close();  // held until the save is done
     });
     timer.start(20);
     bool ran = false;
@@ -34,6 +35,8 @@ TEST(SaveProgress, ALongSaveKeepsTheWindowServedAndShowsProgress) {
     EXPECT_GE(ticks, 10);  // events were handled while the save ran
     EXPECT_TRUE(shownDuringTheSave);
     EXPECT_EQ(window.findChild<QProgressDialog*>(), nullptr);  // gone with the save
+    EXPECT_TRUE(window.isVisible());
+    timer.stop();
 
     shownDuringTheSave = false;
     RunSaveKeepingWindowPainted(&window, [] {});
