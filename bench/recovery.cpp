@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BenchPictures.h"
 #include "Ratios.h"
 #include "Engine.h"
 #include "document/Commands.h"
@@ -41,15 +42,7 @@ struct BigDocument : Engine {
         for (int i = 0; i < 51; ++i) {
             const int x = (i * 37) % 650, y = (i * 23) % 120;
             if (i < 20) {
-                QImage image(1000, 600, QImage::Format_RGB32);
-                QPainter painter(&image);
-                QLinearGradient gradient(0, 0, 1000, 600);
-                gradient.setColorAt(0, QColor::fromHsv((i * 17) % 360, 200, 230));
-                gradient.setColorAt(1, QColor::fromHsv((i * 17 + 120) % 360, 120, 90));
-                painter.fillRect(image.rect(), gradient);
-                for (int k = 0; k < 40; ++k)
-                    painter.drawEllipse(QPoint((k * 97 + i * 13) % 1000, (k * 53) % 600), 30 + k, 20 + k);
-                painter.end();
+                const QImage image = bench::BenchPicture(i, 1000, 600);
                 const fs::path file = folder / ("picture" + std::to_string(i) + (i % 2 ? ".png" : ".jpg"));
                 image.save(QString::fromStdString(file.string()));
                 ExecuteCommand(doc, "load " + file.string(), false);

@@ -11,12 +11,18 @@
 
 #include "document/Element.h"
 #include "document/FileIO.h"
+#include "document/PicturePayloads.h"
 #include "document/Services.h"
 
 namespace vesk {
 
 inline constexpr int kUndoDepth = 5;
 inline constexpr int kEmbeddedBuffers = 53;
+
+// Picture files (and picture blocks) larger than this are not read into memory.
+inline constexpr uint64_t kMaxPictureFileBytes = uint64_t(256) << 20;
+
+class DecodeAhead;
 
 // Where one block's payload lies in its package file.
 struct EmbeddedBlock {
@@ -57,12 +63,22 @@ public:
     std::vector<EmbeddedBlock> EmbeddedBlocks;
     int32_t EmbeddedCount = -1;
     int32_t NextEmbedded = 0;
+    // Decodes the blocks the replay will take on worker threads, ahead of it
+    // (document/DecodeAhead.h); none: each "load" decodes its own block.
+    std::shared_ptr<DecodeAhead> EmbeddedDecoder;
+    // PNG encodings of the document's pictures, made by saves and recovery
+    // copies and reused by the next ones (shared with the recovery writer).
+    std::shared_ptr<EncodedPictures> EncodedPngs = std::make_shared<EncodedPictures>();
+    // Whether opening a package decodes its pictures ahead on all cores
+    // (off: the plain way, one picture at a time as each "load" runs).
+    bool DecodePicturesAhead = true;
     // The folder a relative "load" path is looked for in (a script's own
     // folder); empty: the current folder. The line keeps the path as written.
     std::string PictureFolder;
     // Lets go of the package's blocks and closes its file, so that a later
     // "load" of some other missing picture never picks a block up.
     void DropEmbeddedPictures() {
+        EmbeddedDecoder.reset();
         EmbeddedFile.reset();
         EmbeddedBlocks.clear();
         EmbeddedCount = -1;

@@ -58,6 +58,13 @@ struct TShadowKey {
     friend bool operator==(const TShadowKey&, const TShadowKey&) = default;
 };
 
+// The fields FinalBitmap is composed from, besides BaseBitmap.
+struct TComposeKey {
+    int32_t Rotation = 0, Width = 0, Height = 0, Opacity = 0, Hue = 0, Saturation = 0, Lightness = 0;
+    uint8_t Kind = 0;
+    friend bool operator==(const TComposeKey&, const TComposeKey&) = default;
+};
+
 // A picture file as it was read: its own bytes and format, so that it can be
 // written back unchanged, plus its size.
 struct SourceImage {
@@ -65,6 +72,9 @@ struct SourceImage {
     std::string Format;  // lower-case format name as the decoder saw it: "png", "jpeg", ...
     int32_t Width = 0;
     int32_t Height = 0;
+    // The picture the codec decoded these bytes to, when it says so: while
+    // it lives, the bytes are an exact file of it.
+    std::weak_ptr<const Picture> DecodesTo;
 };
 
 using PicturePtr = std::shared_ptr<const Picture>;
@@ -114,9 +124,18 @@ struct TElement {
     int32_t Hue = 0;
     int32_t Saturation = 0;
     int32_t Lightness = 0;
+    // What FinalBitmap was last composed from (the base picture held weakly,
+    // so a replaced one never matches), for skipping a compose that would
+    // make the same picture again.
+    std::weak_ptr<const Picture> FinalFrom;
+    TComposeKey FinalKey;
 
     TShadowKey CurrentShadowKey() const {
         return {ShadowOffsetX, ShadowOffsetY, ShadowBlur, ShadowColor, ShadowOn};
+    }
+    TComposeKey CurrentComposeKey() const { return {Rotation, Width, Height, Opacity, Hue, Saturation, Lightness, Kind}; }
+    bool FinalIsCurrent() const {
+        return FinalBitmap && BaseBitmap && FinalKey == CurrentComposeKey() && FinalFrom.lock() == BaseBitmap;
     }
 };
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "document/DecodeAhead.h"
 #include "document/Document.h"
 #include "document/FileIO.h"
 #include "document/Tokens.h"
@@ -11,9 +12,6 @@
 namespace vesk {
 
 namespace {
-
-// Picture files larger than this are not read into memory.
-constexpr std::uintmax_t kMaxPictureFileBytes = std::uintmax_t(256) << 20;
 
 bool FileExists(const std::string& path) { return IsRegularFile(path); }
 
@@ -33,18 +31,30 @@ bool ReadPicture(Document& doc, TElement& e, const std::string& path) {
         ++doc.NextEmbedded;
         block = &doc.EmbeddedBlocks[size_t(doc.NextEmbedded)];
     }
+    if (block && doc.EmbeddedDecoder) doc.EmbeddedDecoder->Reached(doc.NextEmbedded);
+    std::optional<DecodeAhead::Result> ahead;  // the block as decoded ahead of the replay
     std::optional<std::vector<uint8_t>> bytes;
     if (block && !FileExists(file)) {
+        if (doc.EmbeddedDecoder) ahead = doc.EmbeddedDecoder->Take(doc.NextEmbedded);
         std::string error;  // a block that cannot be read adds nothing, as an unreadable file
-        if (doc.EmbeddedFile) bytes = doc.EmbeddedFile->ReadBlock(block->Offset, block->Size, kMaxPictureFileBytes, error);
+        if (!ahead && doc.EmbeddedFile)
+            bytes = doc.EmbeddedFile->ReadBlock(block->Offset, block->Size, kMaxPictureFileBytes, error);
     } else if (FileExists(file))
         bytes = ReadFileBytes(file);
-    if (!bytes) return false;
-    auto decoded = doc.Codec().Decode(std::move(*bytes));
+    std::optional<PictureCodec::Decoded> decoded;
+    std::string why;
+    if (ahead) {
+        if (ahead->Failure) std::rethrow_exception(ahead->Failure);
+        decoded = std::move(ahead->Decoded);
+        why = std::move(ahead->Unreadable);
+    } else {
+        if (!bytes) return false;
+        decoded = doc.Codec().Decode(std::move(*bytes));
+        if (!decoded) why = doc.Codec().UnreadableFormat();
+    }
     if (!decoded || !decoded->Source || !decoded->Bitmap) {
         // Unreadable data goes unmentioned; a picture in a format without a reader says so.
-        const std::string why = decoded ? std::string() : doc.Codec().UnreadableFormat();
-        if (!why.empty()) doc.Host().ShowMessage("Cannot load " + path + ": " + why);
+        if (!decoded && !why.empty()) doc.Host().ShowMessage("Cannot load " + path + ": " + why);
         return false;
     }
     e.SourcePicture = std::move(decoded->Source);

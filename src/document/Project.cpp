@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <system_error>
 
 #include "document/Commands.h"
+#include "document/DecodeAhead.h"
 #include "document/Describe.h"
 #include "document/FileIO.h"
 #include "document/Tokens.h"
@@ -182,6 +184,7 @@ std::string ProjectCaption(const std::string& path) {
 PackageSnapshot SnapshotForPackage(const Document& doc) {
     PackageSnapshot snapshot;
     DescribeDocument(doc, snapshot.Lines);
+    snapshot.Encoded = doc.EncodedPngs;
     for (int i = 0; i < doc.ElementCount; ++i) {
         const TElement& e = doc.Elements[i];
         if (e.Deleted || e.Kind != kPicture) continue;
@@ -195,33 +198,64 @@ std::vector<uint8_t> PicturePayload(PictureCodec& codec, const PackagePicture& p
     return picture.Source ? picture.Source->Bytes : std::vector<uint8_t>();
 }
 
-std::vector<uint8_t> EncodePackage(const PackageSnapshot& snapshot,
-                                   const std::function<std::vector<uint8_t>(const PackagePicture&)>& payload) {
+// The package of `snapshot` with the picture blocks' payloads `payloads`.
+static std::vector<uint8_t> BuildPackage(const PackageSnapshot& snapshot, const std::vector<const std::vector<uint8_t>*>& payloads) {
     std::vector<uint8_t> text;
     for (const std::string& line : snapshot.Lines) {
         text.insert(text.end(), line.begin(), line.end());
         text.push_back('\r');
         text.push_back('\n');
     }
+    size_t total = kPackageHeaderSize + text.size();
+    for (const auto* payload : payloads) total += kPackageHeaderSize + payload->size();
     std::vector<uint8_t> out;
+    out.reserve(total);
     AppendBlock(out, "VESK project    ", 0, 0, text, 0, 0);
     int32_t counter = 0;
-    for (const PackagePicture& picture : snapshot.Pictures) {
+    for (size_t i = 0; i < snapshot.Pictures.size(); ++i) {
+        const PackagePicture& picture = snapshot.Pictures[i];
         const int32_t w = picture.Bitmap ? picture.Bitmap->width() : 0;
         const int32_t h = picture.Bitmap ? picture.Bitmap->height() : 0;
-        AppendBlock(out, "                ", ++counter, 1, payload(picture), w, h);
+        AppendBlock(out, "                ", ++counter, 1, *payloads[i], w, h);
     }
     return out;
 }
 
-bool SaveProject(Document& doc, const std::string& requested) {
+std::vector<uint8_t> EncodePackage(const PackageSnapshot& snapshot,
+                                   const std::function<std::vector<uint8_t>(const PackagePicture&)>& payload) {
+    std::vector<std::vector<uint8_t>> made;
+    for (const PackagePicture& picture : snapshot.Pictures) made.push_back(payload(picture));
+    std::vector<const std::vector<uint8_t>*> payloads;
+    for (const auto& bytes : made) payloads.push_back(&bytes);
+    return BuildPackage(snapshot, payloads);
+}
+
+std::vector<uint8_t> EncodePackage(const PackageSnapshot& snapshot, const PreparedPayloads& prepared) {
+    std::vector<const std::vector<uint8_t>*> payloads;
+    for (const PngBytes& bytes : prepared.Blocks) payloads.push_back(bytes.get());
+    return BuildPackage(snapshot, payloads);
+}
+
+bool SaveProject(Document& doc, const std::string& requested, const SaveRunner& runner) {
     std::string path = requested;
     if (path.find(".vesk") == std::string::npos) path += ".vesk";
 
-    const std::vector<uint8_t> out = EncodePackage(
-        SnapshotForPackage(doc), [&doc](const PackagePicture& p) { return PicturePayload(doc.Codec(), p); });
+    const PackageSnapshot snapshot = SnapshotForPackage(doc);
     std::string error;
-    if (!WriteFileAtomically(path, out, error)) {
+    bool written = false;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        try {
+            const auto out = EncodePackage(snapshot, PreparePayloads(snapshot, doc.Codec(), snapshot.Encoded.get()));
+            written = WriteFileAtomically(path, out, error);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    if (runner) runner(work);
+    else work();
+    if (failure) std::rethrow_exception(failure);
+    if (!written) {
         doc.Host().ShowMessage("Cannot save the project: " + error);
         return false;
     }
@@ -251,6 +285,16 @@ OpenOutcome OpenProjectFile(Document& doc, const std::string& path, OpenReport* 
             return OpenOutcome::Failed;
         }
         doc.History = plain ? PlainTextLines(doc, *text, report) : SplitLines(AsText(*text));
+        if (!plain && doc.DecodePicturesAhead && doc.EmbeddedFile) {
+            auto wanted = BlocksToDecode(doc, doc.History);
+            try {
+                if (!wanted.empty())
+                    doc.EmbeddedDecoder = std::make_shared<DecodeAhead>(doc.EmbeddedFile, doc.EmbeddedBlocks,
+                                                                        std::move(wanted), doc.Codec(), kMaxPictureFileBytes);
+            } catch (const std::system_error&) {
+                // No threads to be had: every "load" decodes its own block.
+            }
+        }
     }
     if (doc.History.empty()) doc.DropEmbeddedPictures();
     else if (!ReplayHistory(doc, report)) return OpenOutcome::Failed;

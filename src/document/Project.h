@@ -24,9 +24,12 @@ struct PackagePicture {
 struct PackageSnapshot {
     std::vector<std::string> Lines;
     std::vector<PackagePicture> Pictures;
+    // Where the document remembers its pictures' PNG encodings.
+    std::shared_ptr<EncodedPictures> Encoded;
 };
 PackageSnapshot SnapshotForPackage(const Document& doc);
-// The payload of a picture block.
+// The payload of a picture block, the plain way: encoded afresh as PNG or the
+// file's bytes (PreparePayloads in document/PicturePayloads.h is the fast way).
 std::vector<uint8_t> PicturePayload(PictureCodec& codec, const PackagePicture& picture);
 // The package file's bytes; `payload` gives each picture block's payload.
 std::vector<uint8_t> EncodePackage(const PackageSnapshot& snapshot,
@@ -34,7 +37,12 @@ std::vector<uint8_t> EncodePackage(const PackageSnapshot& snapshot,
 
 // Writes the package; ".vesk" is appended when the path does not contain it.
 // The previous file survives a failed save. Shows the error and returns false on failure.
-bool SaveProject(Document& doc, const std::string& path);
+// The encoding and writing, which touch nothing of the document, run inside
+// `runner` when one is given: it must call its argument once and return
+// when that has returned (the editor runs it on a thread and keeps its
+// window painted meanwhile).
+using SaveRunner = std::function<void(const std::function<void()>& work)>;
+bool SaveProject(Document& doc, const std::string& path, const SaveRunner& runner = nullptr);
 enum class OpenOutcome {
     Opened,  // read and replayed completely
     Empty,   // no file, or a file that holds no command line

@@ -229,28 +229,17 @@ void RecoveryWriter::Run() {
 void RecoveryWriter::Perform(Job& job) {
     if (job.Remove) {
         store_.Remove();
-        encoded_.clear();
         return;
     }
     const auto start = std::chrono::steady_clock::now();
-    std::map<const Picture*, std::vector<uint8_t>> used;
     const int encodedBefore = stats_.Encoded;  // only this thread changes Encoded
-    int encoded = 0;
-    const std::vector<uint8_t> package = EncodePackage(job.Snapshot, [&](const PackagePicture& picture) {
-        if (!picture.AsPng || !picture.Bitmap) return PicturePayload(codec_, picture);
-        const auto known = encoded_.find(picture.Bitmap.get());
-        if (known != encoded_.end()) return known->second.second;
-        ++encoded;
-        std::vector<uint8_t> png = PicturePayload(codec_, picture);
-        encoded_[picture.Bitmap.get()] = {picture.Bitmap, png};
-        return png;
-    });
-    // Only the pictures of this copy stay in the cache.
-    for (auto it = encoded_.begin(); it != encoded_.end();) {
-        const bool inCopy = std::any_of(job.Snapshot.Pictures.begin(), job.Snapshot.Pictures.end(),
-                                        [&](const PackagePicture& p) { return p.Bitmap.get() == it->first; });
-        it = inCopy ? std::next(it) : encoded_.erase(it);
-    }
+    // The document's own encodings when it shares them, so that a save
+    // reuses what a copy encoded and the other way round. One thread: the
+    // copy is background work.
+    EncodedPictures* cache = job.Snapshot.Encoded ? job.Snapshot.Encoded.get() : &encoded_;
+    const PreparedPayloads payloads = PreparePayloads(job.Snapshot, codec_, cache, 1);
+    const std::vector<uint8_t> package = EncodePackage(job.Snapshot, payloads);
+    const int encoded = payloads.Encoded;
     std::string error;
     const bool written = store_.Write(package, job.ProjectFileName, error);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -101,13 +101,11 @@ private:
     };
     void Run();
     void Perform(Job& job);
-    std::vector<uint8_t> Payload(const PackagePicture& picture, std::map<const Picture*, std::vector<uint8_t>>& used);
 
     RecoveryStore& store_;
     PictureCodec& codec_;
-    // PNG payloads of the last copy written, keyed by the picture (kept alive,
-    // so the address cannot be reused by another picture). Worker only.
-    std::map<const Picture*, std::pair<PicturePtr, std::vector<uint8_t>>> encoded_;
+    // PNG payloads of snapshots that bring no encodings of their document's.
+    EncodedPictures encoded_;
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::optional<Job> pending_;

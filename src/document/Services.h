@@ -28,7 +28,16 @@ public:
     // format no reader here knows: why, naming the format ("pictures in the
     // HEIF format cannot be read"). Empty otherwise.
     virtual std::string UnreadableFormat() const { return {}; }
+    // Decode and UnreadableFormat in one call, for decoding on several
+    // threads at once: implementations must allow concurrent calls of this
+    // one (the default suits codecs whose Decode keeps no state).
+    virtual std::optional<Decoded> DecodeConcurrently(std::vector<uint8_t> bytes, std::string& unreadable) {
+        auto decoded = Decode(std::move(bytes));
+        unreadable = decoded ? std::string() : UnreadableFormat();
+        return decoded;
+    }
     // Encodes a picture as PNG with its alpha channel; empty on failure.
+    // Saving calls it on several threads at once.
     virtual std::vector<uint8_t> EncodePng(const Picture& picture) = 0;
 };
 
@@ -44,7 +53,8 @@ public:
     virtual void RefreshElement(Document& doc, int index) = 0;
     // Rebuilds the shadow when it is on and stale.
     virtual void UpdateShadow(Document& doc, int index) = 0;
-    // FinalBitmap from BaseBitmap, then UpdateShadow (after a project opens).
+    // FinalBitmap from BaseBitmap unless it is current, then UpdateShadow
+    // (after a project opens).
     virtual void RecomposeElement(Document& doc, int index) = 0;
     // Extent of a text drawn in a font (an empty font name is the default face).
     virtual TPoint MeasureText(const std::string& text, const TText& font) = 0;

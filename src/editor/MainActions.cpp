@@ -10,6 +10,7 @@
 #include "editor/Desktop.h"
 #include "editor/MainUnit.h"
 #include "editor/Recovery.h"
+#include "editor/SaveProgress.h"
 #include "editor/Settings.h"
 #include "editor/StartFolders.h"
 #include "io/LibraryFolder.h"
@@ -82,7 +83,8 @@ bool TMainForm::SaveCurrentProject() {
 }
 
 bool TMainForm::SaveAndDiscardRecovery(const std::string& path) {
-    if (!SaveProject(Doc, path)) return false;
+    if (!SaveProject(Doc, path, [this](const std::function<void()>& work) { RunSaveKeepingWindowPainted(this, work); }))
+        return false;
     recovery_->Discard();
     return true;
 }

@@ -127,8 +127,11 @@ void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room) {
     const Picture& base = Base(e);
     if (room) room->Keep(e.BaseBitmap);
     const bool adjusted = e.Opacity < 100 || e.Hue != 0 || e.Saturation != 0 || e.Lightness != 0;
+    e.FinalFrom.reset();  // until the new picture is made
     if (e.Rotation == 0 && !adjusted && e.BaseBitmap) {
         e.FinalBitmap = e.BaseBitmap;  // pictures never change: the copy can be the same one
+        e.FinalFrom = e.BaseBitmap;
+        e.FinalKey = e.CurrentComposeKey();
         return;
     }
     Picture final;
@@ -153,6 +156,8 @@ void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room) {
     if (e.Opacity < 100) ApplyOpacity(final, e.Opacity);
     if (e.Hue != 0 || e.Saturation != 0 || e.Lightness != 0) ApplyHslAdjustment(final, e);
     e.FinalBitmap = std::make_shared<const Picture>(std::move(final));
+    e.FinalFrom = e.BaseBitmap;
+    e.FinalKey = e.CurrentComposeKey();
 }
 
 void ApplyHslAdjustment(Picture& picture, const TElement& e) {
@@ -205,7 +210,8 @@ void QtElementRenderer::UpdateShadow(Document& doc, int index) {
 
 void QtElementRenderer::RecomposeElement(Document& doc, int index) {
     Guarded(doc, index, budget_, [&](PictureRoom* room) {
-        ComposeFinalBitmap(doc, index, room);
+        // A final picture made from the same base and fields would come out the same.
+        if (!doc.Elements[index].FinalIsCurrent()) ComposeFinalBitmap(doc, index, room);
         BuildShadow(doc, index, false, room);
     });
 }

@@ -11,15 +11,27 @@
 
 namespace vesk {
 
+QtPictureCodec::QtPictureCodec() {
+    // The first read sets Qt's process-wide decoder allocation cap; doing it
+    // here, on the thread that makes the codec, means decodes running on
+    // several threads later only ever read it.
+    ReadPicture(QByteArray(1, '\0'));
+}
+
 std::optional<PictureCodec::Decoded> QtPictureCodec::Decode(std::vector<uint8_t> bytes) {
-    unreadable_.clear();
+    return DecodeConcurrently(std::move(bytes), unreadable_);
+}
+
+std::optional<PictureCodec::Decoded> QtPictureCodec::DecodeConcurrently(std::vector<uint8_t> bytes,
+                                                                        std::string& unreadable) {
+    unreadable.clear();
     Picture bitmap;
     std::string format;
     {
         const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                                         qsizetype(bytes.size()));
         PictureRead read = ReadPicture(data);
-        if (!read.UnreadableFormat.empty()) unreadable_ = read.Error;
+        if (!read.UnreadableFormat.empty()) unreadable = read.Error;
         format = read.Format;
         try {
             bitmap = UprightPicture(std::move(read));
@@ -35,7 +47,9 @@ std::optional<PictureCodec::Decoded> QtPictureCodec::Decode(std::vector<uint8_t>
     source->Format = std::move(format);
     source->Width = bitmap.width();
     source->Height = bitmap.height();
-    return Decoded{std::move(source), std::make_shared<const Picture>(std::move(bitmap))};
+    auto picture = std::make_shared<const Picture>(std::move(bitmap));
+    source->DecodesTo = picture;
+    return Decoded{std::move(source), std::move(picture)};
 }
 
 std::vector<uint8_t> QtPictureCodec::EncodePng(const Picture& picture) {

@@ -15,8 +15,12 @@ public:
     // BMP, TIFF, WebP, ...), read by ReadPicture (render/PictureReader.h):
     // upright as the file's orientation tag asks (Width and Height are the
     // upright size), in sRGB, limits checked. Damaged data gives nothing.
+    QtPictureCodec();
     std::optional<Decoded> Decode(std::vector<uint8_t> bytes) override;
     std::string UnreadableFormat() const override { return unreadable_; }
+    // Keeps no state: safe on several threads at once (each call reads its
+    // own buffer with its own QImageReader).
+    std::optional<Decoded> DecodeConcurrently(std::vector<uint8_t> bytes, std::string& unreadable) override;
     std::vector<uint8_t> EncodePng(const Picture& picture) override;
 
 private:

@@ -76,5 +76,27 @@ TEST_F(CopyReplay, ScriptAndItsSavedPackageExportTheSamePixels) {
     }
 }
 
+// Opening skips composing final pictures that are already current; each
+// one it keeps is the picture a fresh compose makes (the plain way).
+TEST_F(CopyReplay, FinalPicturesKeptAfterAReplayAreTheFreshlyComposedOnes) {
+    const std::string picture = PictureFile();
+    const std::string lines = "canvas 0 0 200 120\n"
+                              "load " + picture + "\nrot 20\nsize 48 32\n"       // resized after turning
+                              "load " + picture + "\nhsl 60 20 0\nopacity 50\n"  // recoloured, then faded
+                              "load " + picture + "\nsize 30 30\n"                // plain, resized
+                              "create 6 10 10 70 50 255 65280 3 0\nrot 10\nshadow 4 4 2 0\n"
+                              "text Kept\nopacity 40\ndublicate 0\nrot 45\n";
+    Engine opened;
+    ASSERT_EQ(OpenProjectFile(opened.doc, Write("kept.txt", lines)), OpenOutcome::Opened);
+    ASSERT_EQ(opened.doc.ElementCount, 6);
+    for (int i = 0; i < opened.doc.ElementCount; ++i) {
+        SCOPED_TRACE(i);
+        const PicturePtr kept = opened.doc.Elements[i].FinalBitmap;
+        ASSERT_TRUE(kept && opened.doc.Elements[i].FinalIsCurrent());
+        ComposeFinalBitmap(opened.doc, i);
+        EXPECT_TRUE(*kept == *opened.doc.Elements[i].FinalBitmap);
+    }
+}
+
 }  // namespace
 }  // namespace vesk
