@@ -52,12 +52,18 @@ TEST_F(RecoveryWindowTest, ACopyFollowsUnsavedWorkAndGoesWithSaveNewAndClose) {
     WriteCopyNow(*window);
     ASSERT_EQ(CopiesIn(Folder()).size(), 1);
     const QString copy = Folder() + "/" + CopiesIn(Folder()).first();
-    const QDateTime first = QFileInfo(copy).lastModified();
+    auto contents = [&] {
+        QFile f(copy);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray first = contents();
+    ASSERT_FALSE(first.isEmpty());
 
-    // An edit without a history line is kept too.
+    // An edit without a history line is kept too (compared by content: a
+    // quick rewrite can keep the file's time).
     window->FormKeyDown(Qt::Key_Right, Qt::NoModifier);
     WriteCopyNow(*window);
-    EXPECT_GT(QFileInfo(copy).lastModified(), first);
+    EXPECT_NE(contents(), first);
 
     prompts.Files = {dir.filePath("saved")};
     Trigger("ActionSaveProject");
