@@ -47,41 +47,41 @@ std::string Wrapped(const std::string& text, size_t indent, size_t width = 79) {
 
 }  // namespace
 
-Parsed ParseCommand(const CommandSpec& spec, const QStringList& args) {
+Parsed ParseCommand(const CommandSpec& command, const QStringList& args) {
     Parsed p;
     p.Parser = std::make_unique<QCommandLineParser>();
     QCommandLineParser& parser = *p.Parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(QCommandLineOption({"h", "help"}, "print this help"));
-    for (const OptionSpec& o : spec.Options) parser.addOption(QCommandLineOption(o.Names, o.Help, o.ValueName));
+    for (const OptionSpec& o : command.Options) parser.addOption(QCommandLineOption(o.Names, o.Help, o.ValueName));
     if (!parser.parse(args)) {
-        p.Status = UsageError(spec, parser.errorText().toStdString());
+        p.Status = UsageError(command, parser.errorText().toStdString());
         return p;
     }
     if (parser.isSet("help")) {
-        std::cout << HelpText(spec);
+        std::cout << HelpText(command);
         p.Status = kExact;
         return p;
     }
     p.Arguments = parser.positionalArguments();
     const int n = int(p.Arguments.size());
-    if (n < spec.MinArguments) p.Status = UsageError(spec, "missing arguments");
-    else if (n > spec.MaxArguments) p.Status = UsageError(spec, "too many arguments");
+    if (n < command.MinArguments) p.Status = UsageError(command, "missing arguments");
+    else if (n > command.MaxArguments) p.Status = UsageError(command, "too many arguments");
     return p;
 }
 
-int UsageError(const CommandSpec& spec, const std::string& message) {
-    std::cerr << "vesk " << spec.Name << ": " << message << "\n"
-              << "usage: vesk " << spec.Name << " " << spec.Synopsis << "\n"
-              << "try 'vesk " << spec.Name << " --help'\n";
+int UsageError(const CommandSpec& command, const std::string& message) {
+    std::cerr << "vesk " << command.Name << ": " << message << "\n"
+              << "usage: vesk " << command.Name << " " << command.Synopsis << "\n"
+              << "try 'vesk " << command.Name << " --help'\n";
     return kBadUsage;
 }
 
-std::string HelpText(const CommandSpec& spec) {
-    std::string text = "usage: vesk " + spec.Name + " " + spec.Synopsis + "\n\n";
-    text += Wrapped(spec.Summary, 0) + "\n\noptions:\n";
+std::string HelpText(const CommandSpec& command) {
+    std::string text = "usage: vesk " + command.Name + " " + command.Synopsis + "\n\n";
+    text += Wrapped(command.Summary, 0) + "\n\noptions:\n";
     std::vector<std::pair<std::string, std::string>> rows{{"-h, --help", "print this help"}};
-    for (const OptionSpec& o : spec.Options) rows.emplace_back(OptionColumn(o), o.Help.toStdString());
+    for (const OptionSpec& o : command.Options) rows.emplace_back(OptionColumn(o), o.Help.toStdString());
     for (const auto& [column, help] : rows) {
         const std::string left = "  " + column;
         text += left.size() < 24 ? left + std::string(24 - left.size(), ' ') : left + "\n" + std::string(24, ' ');

@@ -41,13 +41,13 @@ struct Parsed {
 };
 
 // `args` starts with the subcommand's name.
-Parsed ParseCommand(const CommandSpec& spec, const QStringList& args);
+Parsed ParseCommand(const CommandSpec& command, const QStringList& args);
 
 // "usage: vesk NAME SYNOPSIS" and "try 'vesk NAME --help'" on standard error
 // after the message; returns 2.
-int UsageError(const CommandSpec& spec, const std::string& message);
+int UsageError(const CommandSpec& command, const std::string& message);
 
-std::string HelpText(const CommandSpec& spec);
+std::string HelpText(const CommandSpec& command);
 // The whole tool's help (vesk --help, vesk help).
 std::string ToolHelp(const std::vector<const CommandSpec*>& commands);
 
