@@ -4,6 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vesk {
 
 namespace {
@@ -33,6 +37,37 @@ void CopyPixel(Rgba* d, const uint8_t* s) {
     std::memcpy(static_cast<void*>(d), &p, 4);
 }
 
+#if defined(__SSE2__)
+// A quarter-turned 4 x 4 block: destination column i reads four neighbouring
+// source pixels (one source row, walking left or right), which a transpose
+// lays along the destination rows. The same pixels as CopyPixel.
+template <ByteOrder order>
+void CopyBlockTurned(Rgba* const d[4], int dx, const uint8_t* s, int64_t step, bool backwards) {
+    __m128i c[4];
+    for (int i = 0; i < 4; ++i, s += step) {
+        if (backwards) {
+            c[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 12));
+            c[i] = _mm_shuffle_epi32(c[i], _MM_SHUFFLE(0, 1, 2, 3));
+        } else {
+            c[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        }
+    }
+    const __m128i t0 = _mm_unpacklo_epi32(c[0], c[1]), t1 = _mm_unpacklo_epi32(c[2], c[3]);
+    const __m128i t2 = _mm_unpackhi_epi32(c[0], c[1]), t3 = _mm_unpackhi_epi32(c[2], c[3]);
+    __m128i r[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1), _mm_unpacklo_epi64(t2, t3),
+                    _mm_unpackhi_epi64(t2, t3)};
+    for (int j = 0; j < 4; ++j) {
+        if constexpr (order == ByteOrder::Bgra) {
+            const __m128i p = r[j], low = _mm_set1_epi32(0xFF);
+            r[j] = _mm_or_si128(_mm_or_si128(_mm_and_si128(p, _mm_set1_epi32(int(0xFF00FF00u))),
+                                             _mm_and_si128(_mm_srli_epi32(p, 16), low)),
+                                _mm_slli_epi32(_mm_and_si128(p, low), 16));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d[j] + dx), r[j]);
+    }
+}
+#endif
+
 template <ByteOrder order>
 void CopyTurned(Picture& out, const uint8_t* pixels, int w, int h, int64_t strideBytes, int bits,
                 const ToSrgbTransform* colours) {
@@ -55,7 +90,25 @@ void CopyTurned(Picture& out, const uint8_t* pixels, int w, int h, int64_t strid
         const int yEnd = std::min(oh, ty + kTile);
         for (int tx = 0; tx < ow; tx += kTile) {
             const int xEnd = std::min(ow, tx + kTile);
-            for (int dy = ty; dy < yEnd; ++dy) {
+            int dy = ty;
+#if defined(__SSE2__)
+            // Quarter turns in 4 x 4 blocks; what is left over pixel by pixel below.
+            if (m.xx == 0 && m.yy == 0 && xEnd - tx >= 4) {
+                const int x4 = tx + (xEnd - tx) / 4 * 4;
+                for (; dy + 4 <= yEnd; dy += 4) {
+                    Rgba* const d[4] = {out.row(dy), out.row(dy + 1), out.row(dy + 2), out.row(dy + 3)};
+                    const int64_t sx = m.x0 + m.xy * dy, sy = m.y0 + m.yx * tx;
+                    const uint8_t* s = pixels + sy * strideBytes + sx * 4;
+                    for (int dx = tx; dx < x4; dx += 4, s += 4 * step)
+                        CopyBlockTurned<order>(d, dx, s, step, m.xy < 0);
+                    for (int j = 0; j < 4; ++j) {
+                        const uint8_t* r = s + j * m.xy * 4;
+                        for (int dx = x4; dx < xEnd; ++dx, r += step) CopyPixel<order>(d[j] + dx, r);
+                    }
+                }
+            }
+#endif
+            for (; dy < yEnd; ++dy) {
                 Rgba* d = out.row(dy);
                 const int64_t sx = m.x0 + m.xx * tx + m.xy * dy, sy = m.y0 + m.yx * tx + m.yy * dy;
                 const uint8_t* s = pixels + sy * strideBytes + sx * 4;

@@ -27,6 +27,10 @@ TEST(Orient, TiledCopyMatchesThePlainOneForEveryOrientation) {
         Picture expected = OrientedCopyReference(pixels.data(), w, h, stride, bits);
         EXPECT_EQ(fast, expected);
         EXPECT_EQ(fast.width(), bits & kOrientRotate90 ? h : w);
+        // B G R A sources come out in R G B A order.
+        Picture swapped = expected;
+        for (int64_t i = 0; i < swapped.pixelCount(); ++i) std::swap(swapped.data()[i].r, swapped.data()[i].b);
+        EXPECT_EQ(OrientedCopy(pixels.data(), w, h, stride, bits, nullptr, ByteOrder::Bgra), swapped);
         ConvertToSrgb(colours, expected.data(), size_t(expected.pixelCount()));
         EXPECT_EQ(OrientedCopy(pixels.data(), w, h, stride, bits, &colours), expected);
     }
