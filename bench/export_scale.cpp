@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <filesystem>
 
-#include "Engine.h"
+#include "render/QtEngine.h"
 #include "Ratios.h"
 #include "document/Project.h"
 #include "render/ExportScale.h"
@@ -19,14 +19,14 @@ fs::path Banner() {
     return fs::exists(reference) ? reference : fs::path(VESK_SOURCE_DIR) / "examples" / "banner.vsk";
 }
 
-bool OpenBanner(vesk::bench::Engine& e, benchmark::State& state) {
+bool OpenBanner(vesk::QtEngine& e, benchmark::State& state) {
     if (vesk::OpenProjectFile(e.doc, Banner().string()) == vesk::OpenOutcome::Opened) return true;
     state.SkipWithError("the banner did not open");
     return false;
 }
 
 void BM_Export(benchmark::State& state) {
-    vesk::bench::Engine e;
+    vesk::QtEngine e;
     if (!OpenBanner(e, state)) return;
     vesk::ExportRequest request;
     request.Format = vesk::CanvasFormat(state.range(1));
@@ -43,7 +43,7 @@ void BM_Export(benchmark::State& state) {
 
 // The scratch copy alone: every element drawn again at the scale.
 void BM_ScaledCopy(benchmark::State& state) {
-    vesk::bench::Engine e;
+    vesk::QtEngine e;
     if (!OpenBanner(e, state)) return;
     for (auto _ : state) {
         const vesk::ScaledDocument scaled(e.doc, double(state.range(0)));
@@ -54,7 +54,7 @@ BENCHMARK(BM_ScaledCopy)->Arg(2)->Arg(3)->MeasureProcessCPUTime()->Unit(benchmar
 
 // The picture alone: the scratch copy (above 1x) and the composition, no encoding.
 void BM_Compose(benchmark::State& state) {
-    vesk::bench::Engine e;
+    vesk::QtEngine e;
     if (!OpenBanner(e, state)) return;
     vesk::ExportRequest request;
     request.Scale = double(state.range(0));

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "BenchPictures.h"
-#include "Engine.h"
+#include "render/QtEngine.h"
 #include "Ratios.h"
 #include "document/Commands.h"
 #include "document/Describe.h"
@@ -19,7 +19,7 @@ namespace {
 
 using namespace vesk;
 namespace fs = std::filesystem;
-using bench::Engine;
+using Engine = QtEngine;
 
 fs::path Scratch() {
     const fs::path folder = fs::temp_directory_path() / ("vesk-bench-open-save-" + std::to_string(::getpid()));

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Engine.h"
+#include "render/QtEngine.h"
 #include "document/Commands.h"
 #include "document/Project.h"
 #include "render/ElementPictures.h"
@@ -17,7 +17,7 @@ namespace {
 using namespace vesk;
 namespace fs = std::filesystem;
 
-using bench::Engine;
+using Engine = QtEngine;
 
 void BM_ComposeRotatedRectangleWithHsl(benchmark::State& state) {
     Engine e;

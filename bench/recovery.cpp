@@ -13,7 +13,7 @@
 
 #include "BenchPictures.h"
 #include "Ratios.h"
-#include "Engine.h"
+#include "render/QtEngine.h"
 #include "document/Commands.h"
 #include "document/Project.h"
 #include "document/Recovery.h"
@@ -25,7 +25,7 @@ namespace {
 using namespace vesk;
 namespace fs = std::filesystem;
 
-using bench::Engine;
+using Engine = QtEngine;
 
 fs::path Scratch() {
     const fs::path folder = fs::temp_directory_path() / ("vesk-bench-recovery-" + std::to_string(::getpid()));

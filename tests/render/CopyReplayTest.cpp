@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "QtEngine.h"
+#include "render/QtEngine.h"
 #include "document/Project.h"
 #include "render/ElementPictures.h"
 #include "render/Export.h"
@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Engine : test::QtEngine {
+struct Engine : QtEngine {
     Picture Exported() {
         Picture out;
         EXPECT_TRUE(ComposeCanvasForExport(doc, out).Ok);

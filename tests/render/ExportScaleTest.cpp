@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "QtEngine.h"
+#include "render/QtEngine.h"
 #include "document/Describe.h"
 #include "document/Project.h"
 #include "render/ElementPictures.h"
@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Engine = test::QtEngine;
+using Engine = QtEngine;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

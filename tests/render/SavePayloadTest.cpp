@@ -14,7 +14,7 @@
 #include "document/Describe.h"
 #include "document/FileIO.h"
 #include "document/PicturePayloads.h"
-#include "QtEngine.h"
+#include "render/QtEngine.h"
 #include "document/Project.h"
 #include "document/Recovery.h"
 #include "render/ElementPictures.h"
@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 using testfiles::Bytes;
 using testfiles::Encode;
 
-using Engine = test::QtEngine;
+using Engine = QtEngine;
 
 struct SavePayloads : ::testing::Test {
     fs::path folder = fs::temp_directory_path() / ("vesk-save-payloads-" + std::to_string(::getpid()));

@@ -1,11 +1,12 @@
 #pragma once
-// The engine as the editor and `vesk` run it: Qt's picture codec and
-// renderer, a host that collects messages, a document in its start-up state.
+// The engine as the editor and `vesk` run it, for tests and benchmarks: Qt's
+// picture codec and renderer, a host that collects messages, a document in
+// its start-up state.
 #include "document/Document.h"
 #include "render/ElementPictures.h"
 #include "render/QtPictureCodec.h"
 
-namespace vesk::test {
+namespace vesk {
 
 struct QtEngine {
     QtPictureCodec codec;
@@ -15,4 +16,4 @@ struct QtEngine {
     QtEngine() { InitializeDocument(doc); }
 };
 
-}  // namespace vesk::test
+}  // namespace vesk
