@@ -83,7 +83,10 @@ std::optional<PixelRect> CanvasChanges::Changed(const Document& doc, const Canva
                                                 const Picture& screen) {
     View view{work.data(), screen.data(), work.width(), work.height(), screen.width(), screen.height(),
               state.ZoomPercent, state.ViewOffsetX, state.ViewOffsetY, doc.CanvasRect};
-    std::vector<Trace> traces(size_t(kLastIndex) + 1);  // every index, so Recorded always answers
+    // Every index, so Recorded always answers; the last frame's storage is
+    // reused, so a repaint allocates nothing here.
+    std::vector<Trace>& traces = previous_;
+    traces.resize(size_t(kLastIndex) + 1);
     for (int i = 0; i <= kLastIndex; ++i) traces[size_t(i)] = TraceOf(doc, i, state);
     // Overlays that follow the pointer are drawn over the whole picture.
     const bool overlays = state.CurrentTool == 1 || (state.RotateIndex >= 0 && state.RotateIndex <= kLastIndex);

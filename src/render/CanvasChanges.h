@@ -52,7 +52,8 @@ private:
 
     bool valid_ = false;
     View view_;
-    std::vector<Trace> traces_;
+    std::vector<Trace> traces_;    // this frame's, after Changed
+    std::vector<Trace> previous_;  // the frame before it (storage reused)
 };
 
 }  // namespace vesk
