@@ -9,6 +9,7 @@
 #include "document/Undo.h"
 #include "render/ElementPictures.h"
 #include "render/QtPictureCodec.h"
+#include "support/NullRenderer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "document/Commands.h"
 #include "editor/CanvasSurface.h"
 #include "editor/MainUnit.h"
-#include "editor/Prompts.h"
+#include "prompts/Prompts.h"
 
 namespace {
 

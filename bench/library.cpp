@@ -20,10 +20,11 @@
 #include <string>
 
 #include "document/Document.h"
-#include "editor/Prompts.h"
+#include "prompts/Prompts.h"
 #include "io/LibraryThumbnail.h"
 #include "io/LibraryUnit1.h"
 #include "render/QtPictureCodec.h"
+#include "support/NullRenderer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Version.h"
 #include "editor/Desktop.h"
 #include "editor/MainUnit.h"
-#include "editor/Prompts.h"
+#include "prompts/Prompts.h"
 
 namespace {
 

@@ -77,16 +77,6 @@ public:
     virtual void SetCaption(const std::string&) {}
 };
 
-// A renderer that draws nothing: for tests of the engine alone.
-class NullRenderer : public ElementRenderer {
-public:
-    void RenderElement(Document&, int) override {}
-    void RefreshElement(Document&, int) override {}
-    void UpdateShadow(Document&, int) override {}
-    void RecomposeElement(Document&, int) override {}
-    TPoint MeasureText(const std::string& text, const TText& font) override;
-};
-
 // A host that collects messages: for tests and batch runs.
 class RecordingHost : public DocumentHost {
 public:

@@ -4,10 +4,6 @@
 
 namespace vesk {
 
-TEditState CurrentState(const Document& doc) {
-    return TEditState{doc.Elements, doc.ElementCount, doc.CanvasRect, doc.Selected};
-}
-
 void RestoreState(Document& doc, const TEditState& state) {
     doc.Elements = state.Elements;
     doc.ElementCount = state.ElementCount;
@@ -43,10 +39,9 @@ void PushUndo(Document& doc) {
     u.RedoCount = 0;
 }
 
-bool CaptureAndPush(Document& doc) {
+void CaptureAndPush(Document& doc) {
     CaptureState(doc);
     PushUndo(doc);
-    return true;
 }
 
 void Undo(Document& doc) {

@@ -4,12 +4,11 @@
 
 namespace vesk {
 
-TEditState CurrentState(const Document& doc);
 void RestoreState(Document& doc, const TEditState& state);
 
 void CaptureState(Document& doc);      // pending := live state
 void PushUndo(Document& doc);          // pending onto the undo stack; redo emptied
-bool CaptureAndPush(Document& doc);    // both; always true
+void CaptureAndPush(Document& doc);    // both
 void Undo(Document& doc);              // nothing when there is no step
 void Redo(Document& doc);
 

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editor/Prompts.h"
-#include "editor/Settings.h"
+#include "prompts/Prompts.h"
+#include "prompts/Settings.h"
 #include "Version.h"
 
 namespace vesk {

@@ -11,8 +11,8 @@
 #include "editor/MainUnit.h"
 #include "editor/Recovery.h"
 #include "editor/SaveProgress.h"
-#include "editor/Settings.h"
-#include "editor/StartFolders.h"
+#include "prompts/Settings.h"
+#include "prompts/StartFolders.h"
 #include "io/LibraryFolder.h"
 #include "io/LibraryUnit1.h"
 

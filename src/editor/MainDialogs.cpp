@@ -8,10 +8,10 @@
 #include "editor/CanvasSurface.h"
 #include "editor/DocumentUnit.h"
 #include "editor/MainUnit.h"
-#include "editor/alignunit.h"
+#include "editor/AlignUnit.h"
 #include "io/LibraryUnit1.h"
 #include "toolboxes/LayersUnit.h"
-#include "toolboxes/PrototypeTBunit.h"
+#include "toolboxes/PrototypeTBUnit.h"
 #include "io/SavePngUnit.h"
 
 namespace vesk {

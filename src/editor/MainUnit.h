@@ -11,12 +11,12 @@
 #include <string>
 
 #include "document/Document.h"
-#include "editor/Prompts.h"
-#include "render/CanvasGestures.h"
+#include "prompts/Prompts.h"
+#include "canvas/CanvasGestures.h"
 #include "render/Compositor.h"
 #include "render/ElementPictures.h"
 #include "render/QtPictureCodec.h"
-#include "render/View.h"
+#include "canvas/View.h"
 
 class QAction;
 class QActionGroup;

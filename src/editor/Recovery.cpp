@@ -5,7 +5,7 @@
 
 #include "document/Project.h"
 #include "editor/MainUnit.h"
-#include "editor/Prompts.h"
+#include "prompts/Prompts.h"
 
 namespace vesk {
 

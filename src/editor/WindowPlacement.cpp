@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "editor/Settings.h"
+#include "prompts/Settings.h"
 
 namespace vesk {
 

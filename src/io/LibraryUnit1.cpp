@@ -12,7 +12,7 @@
 #include <limits>
 
 #include "document/Document.h"
-#include "editor/Prompts.h"
+#include "prompts/Prompts.h"
 #include "io/LibraryFolder.h"
 #include "io/LibraryThumbnail.h"
 

@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "document/Document.h"
-#include "editor/Prompts.h"
-#include "editor/StartFolders.h"
-#include "editor/Settings.h"
+#include "prompts/Prompts.h"
+#include "prompts/StartFolders.h"
+#include "prompts/Settings.h"
 #include "render/Export.h"
 #include "render/ExportScale.h"
 

@@ -5,7 +5,7 @@
 
 #include "render/Compositor.h"
 #include "render/ElementPictures.h"
-#include "render/Geometry.h"
+#include "canvas/Geometry.h"
 
 namespace vesk {
 namespace {

@@ -19,10 +19,10 @@
 #include "raster/Blend.h"
 #include "raster/Picture.h"
 #include "render/CanvasChanges.h"
-#include "render/Geometry.h"
+#include "canvas/Geometry.h"
 #include "render/StretchCache.h"
 #include "render/TextFont.h"
-#include "render/View.h"
+#include "canvas/View.h"
 #include "render/Zoom.h"
 
 namespace vesk {
@@ -102,7 +102,6 @@ public:
 
     // Drops the cached resampled pictures (they are also dropped as soon as a
     // repaint no longer draws them).
-    void ClearCache() { cache_.Clear(); }
     const StretchCache& Cache() const { return cache_; }
 
 private:

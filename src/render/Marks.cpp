@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "render/Geometry.h"
+#include "canvas/Geometry.h"
 
 namespace vesk {
 namespace {

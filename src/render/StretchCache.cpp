@@ -48,9 +48,4 @@ void StretchCache::EndFrame() {
     for (Entry& e : entries_) e.used = false;
 }
 
-void StretchCache::Clear() {
-    entries_.clear();
-    pixels_ = 0;
-}
-
 }  // namespace vesk

@@ -30,7 +30,6 @@ public:
     // repaint so the cache holds only what the last repaint drew.
     void EndFrame();
 
-    void Clear();
     int64_t CachedPixels() const { return pixels_; }
     size_t Entries() const { return entries_.size(); }
 

@@ -170,7 +170,7 @@ const float* ZoomResampler::Row(const Picture& src, int y) {
     return rows_[s].data();
 }
 
-void ZoomResampler::DrawGeneral(const Picture& src, Picture& dst, int w, int h, Rgba background) {
+void ZoomResampler::DrawGeneral(const Picture& src, Picture& dst, int w, Rgba background) {
     const size_t width = size_t(w) * 4;
     for (auto& row : rows_)
         if (row.size() != width) row.assign(width, 0.0f);
@@ -275,7 +275,7 @@ void ZoomResampler::PrepareOpaque(int w) {
 // Enlarging: each output row mixes at most two neighbouring source rows, so
 // the vertical sum, the shift and the gamma compression run in one pass
 // without an accumulator row. Exactly the sums of DrawOpaque.
-void ZoomResampler::DrawOpaqueEnlarged(const Picture& src, Picture& dst, int w, int h) {
+void ZoomResampler::DrawOpaqueEnlarged(const Picture& src, Picture& dst, int w) {
     PrepareOpaque(w);
     doubledRows_ = tx_.doubled;
     const size_t width = size_t(w) * 3;
@@ -305,7 +305,7 @@ void ZoomResampler::DrawOpaqueEnlarged(const Picture& src, Picture& dst, int w, 
     }
 }
 
-void ZoomResampler::DrawOpaque(const Picture& src, Picture& dst, int w, int h) {
+void ZoomResampler::DrawOpaque(const Picture& src, Picture& dst, int w) {
     PrepareOpaque(w);
     doubledRows_ = false;
     const size_t width = size_t(w) * 3;
@@ -351,11 +351,11 @@ void ZoomResampler::Draw(const Picture& src, int64_t scaledW, int64_t scaledH, P
     BuildZoomTaps(tx_, src.width(), scaledW, w);
     BuildZoomTaps(ty_, src.height(), scaledH, h);
     if (!SourceOpaque(src))
-        DrawGeneral(src, dst, w, h, background);
+        DrawGeneral(src, dst, w, background);
     else if (fastPath_ && ty_.twoTap)
-        DrawOpaqueEnlarged(src, dst, w, h);
+        DrawOpaqueEnlarged(src, dst, w);
     else
-        DrawOpaque(src, dst, w, h);
+        DrawOpaque(src, dst, w);
 }
 
 }  // namespace vesk

@@ -55,9 +55,9 @@ private:
     const uint16_t* OpaqueRow(const Picture& src, int y);
     bool SourceOpaque(const Picture& src) const;
     void PrepareOpaque(int w);
-    void DrawOpaque(const Picture& src, Picture& dst, int w, int h);
-    void DrawOpaqueEnlarged(const Picture& src, Picture& dst, int w, int h);
-    void DrawGeneral(const Picture& src, Picture& dst, int w, int h, Rgba background);
+    void DrawOpaque(const Picture& src, Picture& dst, int w);
+    void DrawOpaqueEnlarged(const Picture& src, Picture& dst, int w);
+    void DrawGeneral(const Picture& src, Picture& dst, int w, Rgba background);
 
     Taps tx_, ty_;
     PixelRect region_;  // the part of dst being computed

@@ -16,9 +16,9 @@
 #include "document/Commands.h"
 #include "document/Document.h"
 #include "document/Undo.h"
-#include "editor/Prompts.h"
+#include "prompts/Prompts.h"
 #include "render/TextFont.h"
-#include "toolboxes/PrototypeTBunit.h"
+#include "toolboxes/PrototypeTBUnit.h"
 #include "toolboxes/ToolboxControls.h"
 
 namespace vesk {

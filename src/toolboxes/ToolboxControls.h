@@ -61,7 +61,6 @@ public:
     static constexpr int kItemHeight = 13;
     static constexpr int kEntries = 11;
     void SetPenColor(const QColor& color);
-    QColor PenColor() const { return penColor_; }
     // Paints entry `index` into `rect` (no background).
     void DrawEntry(QPainter& painter, const QRect& rect, int index, const QColor& textColor) const;
     QSize sizeHint() const override;

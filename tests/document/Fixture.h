@@ -13,6 +13,7 @@
 
 #include "document/Commands.h"
 #include "document/Document.h"
+#include "support/NullRenderer.h"
 
 namespace vesk::test {
 

@@ -8,6 +8,7 @@
 
 #include "document/Document.h"
 #include "render/Compositor.h"
+#include "support/NullRenderer.h"
 
 namespace vesk::test {
 

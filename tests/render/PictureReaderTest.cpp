@@ -15,6 +15,7 @@
 #include "render/PictureFiles.h"
 #include "render/PictureReader.h"
 #include "render/QtPictureCodec.h"
+#include "support/NullRenderer.h"
 
 namespace vesk {
 namespace {

@@ -12,9 +12,10 @@
 #include "document/Document.h"
 #include "editor/AboutFormUnit.h"
 #include "editor/DocumentUnit.h"
-#include "editor/Prompts.h"
-#include "editor/Settings.h"
-#include "editor/alignunit.h"
+#include "prompts/Prompts.h"
+#include "prompts/Settings.h"
+#include "editor/AlignUnit.h"
+#include "support/NullRenderer.h"
 
 namespace vesk {
 namespace {

@@ -13,12 +13,12 @@
 #include "document/Project.h"
 #include "editor/AboutFormUnit.h"
 #include "editor/Desktop.h"
-#include "editor/Settings.h"
-#include "editor/StartFolders.h"
+#include "prompts/Settings.h"
+#include "prompts/StartFolders.h"
 #include "io/LibraryFolder.h"
 #include "io/SavePngUnit.h"
 #include "toolboxes/LayersUnit.h"
-#include "toolboxes/PrototypeTBunit.h"
+#include "toolboxes/PrototypeTBUnit.h"
 
 namespace vesk {
 namespace {

@@ -14,11 +14,12 @@
 #include <memory>
 
 #include "document/Document.h"
-#include "editor/Prompts.h"
-#include "editor/StartFolders.h"
+#include "prompts/Prompts.h"
+#include "prompts/StartFolders.h"
 #include "io/SavePngUnit.h"
 #include "render/Export.h"
 #include "render/QtPictureCodec.h"
+#include "support/NullRenderer.h"
 
 namespace vesk {
 namespace {

@@ -1,7 +1,7 @@
 // Pictures brought in from the library window and from a file on disk: the
 // command lines they leave and the undo step each makes.
 #include "LibraryFixture.h"
-#include "editor/StartFolders.h"
+#include "prompts/StartFolders.h"
 #include "render/PictureFiles.h"
 
 namespace vesk {

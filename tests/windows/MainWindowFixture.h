@@ -13,7 +13,7 @@
 
 #include "document/Commands.h"
 #include "editor/MainUnit.h"
-#include "editor/Prompts.h"
+#include "prompts/Prompts.h"
 
 namespace vesk {
 

@@ -10,7 +10,7 @@
 #include "document/Project.h"
 #include "editor/AboutFormUnit.h"
 #include "editor/DocumentUnit.h"
-#include "editor/alignunit.h"
+#include "editor/AlignUnit.h"
 
 namespace vesk {
 namespace {

@@ -12,10 +12,10 @@
 #include "document/Commands.h"
 #include "document/Document.h"
 #include "document/Undo.h"
-#include "editor/Prompts.h"
+#include "prompts/Prompts.h"
 #include "render/ElementPictures.h"
 #include "render/QtPictureCodec.h"
-#include "toolboxes/PrototypeTBunit.h"
+#include "toolboxes/PrototypeTBUnit.h"
 
 namespace vesk {
 

@@ -4,7 +4,7 @@
 #include <QSettings>
 
 #include "MainWindowFixture.h"
-#include "editor/Settings.h"
+#include "prompts/Settings.h"
 #include "editor/WindowPlacement.h"
 
 namespace vesk {

@@ -8,7 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "editor/Settings.h"
+#include "prompts/Settings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "raster/Picture.h"
-#include "render/View.h"
+#include "canvas/View.h"
 
 namespace vesk {
 namespace {

@@ -8,7 +8,8 @@
 
 #include "NoCodec.h"
 #include "document/Document.h"
-#include "render/Geometry.h"
+#include "canvas/Geometry.h"
+#include "support/NullRenderer.h"
 
 namespace vesk {
 namespace {

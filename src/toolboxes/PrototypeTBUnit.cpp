@@ -1,6 +1,6 @@
 // The Properties toolbox window: its controls, their change handlers and the
 // window events. Loading, previewing and recording are in PrototypeApply.cpp.
-#include "toolboxes/PrototypeTBunit.h"
+#include "toolboxes/PrototypeTBUnit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,7 +22,7 @@
 #include <QToolButton>
 
 #include "document/Document.h"
-#include "editor/Prompts.h"
+#include "prompts/Prompts.h"
 #include "toolboxes/ToolboxControls.h"
 
 namespace vesk {

@@ -1,4 +1,4 @@
-#include "render/CanvasGestures.h"
+#include "canvas/CanvasGestures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,8 @@
 #include "document/Commands.h"
 #include "NoCodec.h"
 #include "document/Document.h"
-#include "render/CanvasGestures.h"
+#include "canvas/CanvasGestures.h"
+#include "support/NullRenderer.h"
 
 namespace vesk {
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/Prompts.h"
+#include "prompts/Prompts.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "document/Services.h"
+#include "support/NullRenderer.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "editor/alignunit.h"
+#include "editor/AlignUnit.h"
 
 #include <QComboBox>
 #include <QGridLayout>

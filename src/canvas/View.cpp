@@ -1,4 +1,4 @@
-#include "render/View.h"
+#include "canvas/View.h"
 
 #include <algorithm>
 #include <limits>

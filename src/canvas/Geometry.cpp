@@ -1,4 +1,4 @@
-#include "render/Geometry.h"
+#include "canvas/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

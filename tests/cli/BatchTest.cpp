@@ -1,5 +1,6 @@
 // vesk batch as a user runs it: placeholders, CSV rows, output names,
 // failures per row, slices, and outputs identical to a plain export.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -69,7 +70,8 @@ TEST_F(BatchFixture, ManyRowsInParallelMatchOneWorker) {
     ASSERT_EQ(Batch("--jobs 1 t.vsk d.csv 'one/{row}.jpg'").status, 0);
     ASSERT_EQ(Batch("--jobs 4 t.vsk d.csv 'four/{row}.jpg'").status, 0);
     for (int i = 1; i <= 24; ++i) {
-        const std::string name = (i < 10 ? "0" : "") + std::to_string(i) + ".jpg";
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d.jpg", i);
         ASSERT_TRUE(fs::exists(s.dir / "one" / name)) << name;
         EXPECT_TRUE(ReadFile(s.dir / "one" / name) == ReadFile(s.dir / "four" / name)) << name;
     }
@@ -124,7 +126,7 @@ TEST_F(BatchFixture, OutputNamesAreCheckedBeforeAnythingIsRendered) {
 
 TEST_F(BatchFixture, SlicesKeepTheirRowNumbersAndMakeTheWholeTogether) {
     std::string csv = "name,colour,picture\n";
-    for (int i = 1; i <= 12; ++i) csv += "n" + std::to_string(i) + ",0,dot.png\n";
+    for (int i = 1; i <= 12; ++i) csv.append("n").append(std::to_string(i)).append(",0,dot.png\n");
     WriteFile(s.dir / "d.csv", csv);
     ASSERT_EQ(Batch("--rows 1-5 t.vsk d.csv 'out/{row}.png'").status, 0);
     ASSERT_EQ(Batch("--rows 6- t.vsk d.csv 'out/{row}.png'").status, 0);
@@ -180,7 +182,7 @@ TEST_F(BatchFixture, MemoryDoesNotGrowWithTheRows) {
     // The peak memory of the largest finished child process so far.
     auto peakKiB = [&](int rows) {
         std::string csv = "name,colour,picture\n";
-        for (int i = 0; i < rows; ++i) csv += "r" + std::to_string(i) + ",0,dot.png\n";
+        for (int i = 0; i < rows; ++i) csv.append("r").append(std::to_string(i)).append(",0,dot.png\n");
         WriteFile(s.dir / "m.csv", csv);
         EXPECT_EQ(Batch("--jobs 2 t.vsk m.csv 'mem/{row}.png'").status, 0);
         rusage usage{};

@@ -1,11 +1,11 @@
-#include "editor/StartFolders.h"
+#include "prompts/StartFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "editor/Settings.h"
+#include "prompts/Settings.h"
 
 namespace vesk {
 

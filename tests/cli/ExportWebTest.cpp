@@ -98,7 +98,7 @@ TEST(VeskWeb, WithoutTheWebpPluginWebpIsRefusedNeverWrittenAsPng) {
     const fs::path real = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
     fs::create_directory_symlink(real / "platforms", s.dir / "plugins/platforms");
     WriteFile(bin / "qt.conf", "[Paths]\nPlugins=" + (s.dir / "plugins").string() + "\n");
-    const std::string vesk = "'" + (bin / "vesk").string() + "' ";
+    const std::string vesk = "'" + (bin / "vesk").string().append("' ");
     const Result r = Shell(vesk + "export b.vsk b.webp", "", s.dir.string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("WebP is not available"), std::string::npos) << r.err;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "document/Document.h"
-#include "render/Geometry.h"
+#include "canvas/Geometry.h"
 
 namespace vesk {
 
