@@ -73,7 +73,7 @@ struct Scene {
     // list's paint done at once instead of on the next pass of the event loop.
     void Refresh() {
         form->RefreshLayers();
-        form->IML->repaint();
+        form->rows->repaint();
     }
     // Every element gets a new picture object with the same pixels.
     void NewPictures() {
@@ -115,11 +115,11 @@ void RefreshOneElementChanged(benchmark::State& state, Scene& s) {
 
 // Worst case: all 51 rows painted, as if the window were tall enough to show them.
 void PaintWholeList(benchmark::State& state, Scene& s) {
-    QImage image(s.form->IML->size(), QImage::Format_ARGB32_Premultiplied);
-    s.form->IML->render(&image);
+    QImage image(s.form->rows->size(), QImage::Format_ARGB32_Premultiplied);
+    s.form->rows->render(&image);
     for (auto _ : state) {
         s.form->RefreshLayers();
-        s.form->IML->render(&image);
+        s.form->rows->render(&image);
     }
 }
 

@@ -19,39 +19,45 @@ TAlignForm::TAlignForm(QWidget* owner)
     setWindowTitle(QStringLiteral("Align Elements"));
     setFixedSize(189, 116);
 
-    Label1 = new QLabel(QStringLiteral("Horizontal"), this);
-    HCB = new QComboBox(this);
-    HCB->addItems({QStringLiteral("None"), QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
-    Label2 = new QLabel(QStringLiteral("Vertical"), this);
-    VCB = new QComboBox(this);
-    VCB->addItems({QStringLiteral("None"), QStringLiteral("Top"), QStringLiteral("Center"), QStringLiteral("Bottom")});
-    Apply = new QPushButton(QStringLiteral("OK"), this);
-    Apply->setDefault(true);
-    Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    horizontalLabel = new QLabel(QStringLiteral("Horizontal"), this);
+    horizontalLabel->setObjectName(QStringLiteral("Label1"));
+    horizontalCombo = new QComboBox(this);
+    horizontalCombo->setObjectName(QStringLiteral("HCB"));
+    horizontalCombo->addItems({QStringLiteral("None"), QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
+    verticalLabel = new QLabel(QStringLiteral("Vertical"), this);
+    verticalLabel->setObjectName(QStringLiteral("Label2"));
+    verticalCombo = new QComboBox(this);
+    verticalCombo->setObjectName(QStringLiteral("VCB"));
+    verticalCombo->addItems({QStringLiteral("None"), QStringLiteral("Top"), QStringLiteral("Center"), QStringLiteral("Bottom")});
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("Apply"));
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("Cancel"));
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(HCB, 0, 1);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(VCB, 1, 1);
+    grid->addWidget(horizontalLabel, 0, 0);
+    grid->addWidget(horizontalCombo, 0, 1);
+    grid->addWidget(verticalLabel, 1, 0);
+    grid->addWidget(verticalCombo, 1, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Apply);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
     grid->addLayout(buttons, 2, 0, 1, 2);
 
     // Escape rejects, as in every QDialog.
-    connect(Apply, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
 }
 
 void TAlignForm::FormCreate() {
-    HCB->setCurrentIndex(0);
-    VCB->setCurrentIndex(0);
+    horizontalCombo->setCurrentIndex(0);
+    verticalCombo->setCurrentIndex(0);
 }
 
-int TAlignForm::Horizontal() const { return HCB->currentIndex(); }
-int TAlignForm::Vertical() const { return VCB->currentIndex(); }
+int TAlignForm::Horizontal() const { return horizontalCombo->currentIndex(); }
+int TAlignForm::Vertical() const { return verticalCombo->currentIndex(); }
 
 void TAlignForm::showEvent(QShowEvent* event) {
     if (QWidget* owner = parentWidget()) {

@@ -18,12 +18,12 @@ class TAlignForm : public QDialog {
 public:
     explicit TAlignForm(QWidget* owner = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QComboBox* HCB = nullptr;  // 0 None, 1 Left, 2 Center, 3 Right
-    QLabel* Label2 = nullptr;
-    QComboBox* VCB = nullptr;  // 0 None, 1 Top, 2 Center, 3 Bottom
-    QPushButton* Apply = nullptr;
-    QPushButton* Cancel = nullptr;
+    QLabel* horizontalLabel = nullptr;
+    QComboBox* horizontalCombo = nullptr;  // 0 None, 1 Left, 2 Center, 3 Right
+    QLabel* verticalLabel = nullptr;
+    QComboBox* verticalCombo = nullptr;  // 0 None, 1 Top, 2 Center, 3 Bottom
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
 
     int Horizontal() const;
     int Vertical() const;

@@ -19,21 +19,25 @@ TDocumentForm::TDocumentForm(QWidget* owner)
     setWindowTitle(QStringLiteral("Canvas Size "));
     setFixedSize(320, 240);
 
-    Label1 = new QLabel(QStringLiteral("Width"), this);
-    SpinEdit1 = new QSpinBox(this);
-    SpinEdit1->setRange(15, 4096);
-    Label2 = new QLabel(QStringLiteral("Height"), this);
-    SpinEdit2 = new QSpinBox(this);
-    SpinEdit2->setRange(15, 1600);
+    widthLabel = new QLabel(QStringLiteral("Width"), this);
+    widthLabel->setObjectName(QStringLiteral("Label1"));
+    widthSpin = new QSpinBox(this);
+    widthSpin->setObjectName(QStringLiteral("SpinEdit1"));
+    widthSpin->setRange(15, 4096);
+    heightLabel = new QLabel(QStringLiteral("Height"), this);
+    heightLabel->setObjectName(QStringLiteral("Label2"));
+    heightSpin = new QSpinBox(this);
+    heightSpin->setObjectName(QStringLiteral("SpinEdit2"));
+    heightSpin->setRange(15, 1600);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(SpinEdit1, 0, 1);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(SpinEdit2, 1, 1);
+    grid->addWidget(widthLabel, 0, 0);
+    grid->addWidget(widthSpin, 0, 1);
+    grid->addWidget(heightLabel, 1, 0);
+    grid->addWidget(heightSpin, 1, 1);
     grid->setRowStretch(2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -55,12 +59,12 @@ int32_t Fit(int64_t v) {
 
 void TDocumentForm::LoadFromCanvas(const TRect& canvas) {
     // QSpinBox clamps to its range.
-    SpinEdit1->setValue(Fit(int64_t(canvas.Right) - canvas.Left));
-    SpinEdit2->setValue(Fit(int64_t(canvas.Bottom) - canvas.Top));
+    widthSpin->setValue(Fit(int64_t(canvas.Right) - canvas.Left));
+    heightSpin->setValue(Fit(int64_t(canvas.Bottom) - canvas.Top));
 }
 
-int TDocumentForm::CanvasWidth() const { return SpinEdit1->value(); }
-int TDocumentForm::CanvasHeight() const { return SpinEdit2->value(); }
+int TDocumentForm::CanvasWidth() const { return widthSpin->value(); }
+int TDocumentForm::CanvasHeight() const { return heightSpin->value(); }
 
 FormattedCanvas FormatCanvasRect(TRect canvas, int width, int height) {
     if (canvas.Left < 70) canvas.Left = 70;

@@ -16,10 +16,10 @@ class TDocumentForm : public QDialog {
 public:
     explicit TDocumentForm(QWidget* owner = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QSpinBox* SpinEdit1 = nullptr;  // width, 15..4096
-    QLabel* Label2 = nullptr;
-    QSpinBox* SpinEdit2 = nullptr;  // height, 15..1600
+    QLabel* widthLabel = nullptr;
+    QSpinBox* widthSpin = nullptr;  // width, 15..4096
+    QLabel* heightLabel = nullptr;
+    QSpinBox* heightSpin = nullptr;  // height, 15..1600
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
 

@@ -33,31 +33,36 @@ TSavePNGForm::TSavePNGForm(QWidget* owner, Prompts& prompts)
     setObjectName(QStringLiteral("SavePNGForm"));
     setWindowTitle(QStringLiteral("Export Canvas As"));
 
-    saveJPG = new QPushButton(QStringLiteral("Jpeg 90%"), this);
-    saveJPG->setProperty("Tag", 11);
-    savePNG = new QPushButton(QStringLiteral("Save as PNG"), this);
-    savePNG->setProperty("Tag", 1);
-    SaveTrPNG = new QPushButton(QStringLiteral("Save as Transparent PNG"), this);
-    PC = new QCheckBox(QStringLiteral("Preview after Save"), this);
-    PC->setChecked(true);
-    Scale = new QComboBox(this);
-    Scale->addItems({QStringLiteral("1x"), QStringLiteral("2x"), QStringLiteral("3x")});
-    Scale->setToolTip(QStringLiteral("Export at this multiple of the canvas size, for high-density screens"));
-    Scale->setCurrentIndex(std::clamp(EditorSettings().value(kExportScaleKey, 1).toInt(), 1, 3) - 1);
+    jpegButton = new QPushButton(QStringLiteral("Jpeg 90%"), this);
+    jpegButton->setObjectName(QStringLiteral("saveJPG"));
+    jpegButton->setProperty("Tag", 11);
+    pngButton = new QPushButton(QStringLiteral("Save as PNG"), this);
+    pngButton->setObjectName(QStringLiteral("savePNG"));
+    pngButton->setProperty("Tag", 1);
+    transparentPngButton = new QPushButton(QStringLiteral("Save as Transparent PNG"), this);
+    transparentPngButton->setObjectName(QStringLiteral("SaveTrPNG"));
+    previewCheck = new QCheckBox(QStringLiteral("Preview after Save"), this);
+    previewCheck->setObjectName(QStringLiteral("PC"));
+    previewCheck->setChecked(true);
+    scaleCombo = new QComboBox(this);
+    scaleCombo->setObjectName(QStringLiteral("Scale"));
+    scaleCombo->addItems({QStringLiteral("1x"), QStringLiteral("2x"), QStringLiteral("3x")});
+    scaleCombo->setToolTip(QStringLiteral("Export at this multiple of the canvas size, for high-density screens"));
+    scaleCombo->setCurrentIndex(std::clamp(EditorSettings().value(kExportScaleKey, 1).toInt(), 1, 3) - 1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(saveJPG);
-    layout->addWidget(savePNG);
-    layout->addWidget(SaveTrPNG);
-    layout->addWidget(Scale);
-    layout->addWidget(PC);
+    layout->addWidget(jpegButton);
+    layout->addWidget(pngButton);
+    layout->addWidget(transparentPngButton);
+    layout->addWidget(scaleCombo);
+    layout->addWidget(previewCheck);
 
-    connect(Scale, &QComboBox::currentIndexChanged, this,
+    connect(scaleCombo, &QComboBox::currentIndexChanged, this,
             [](int index) { EditorSettings().setValue(kExportScaleKey, index + 1); });
 
-    connect(saveJPG, &QPushButton::clicked, this, &TSavePNGForm::saveJPGClick);
-    connect(savePNG, &QPushButton::clicked, this, &TSavePNGForm::savePNGClick);
-    connect(SaveTrPNG, &QPushButton::clicked, this, &TSavePNGForm::SaveTrPNGClick);
+    connect(jpegButton, &QPushButton::clicked, this, &TSavePNGForm::saveJPGClick);
+    connect(pngButton, &QPushButton::clicked, this, &TSavePNGForm::savePNGClick);
+    connect(transparentPngButton, &QPushButton::clicked, this, &TSavePNGForm::SaveTrPNGClick);
 }
 
 void TSavePNGForm::SetSource(const Document* document, const Picture* workBitmap) {
@@ -65,7 +70,7 @@ void TSavePNGForm::SetSource(const Document* document, const Picture* workBitmap
     workBitmap_ = workBitmap;
 }
 
-int TSavePNGForm::ExportScale() const { return Scale->currentIndex() + 1; }
+int TSavePNGForm::ExportScale() const { return scaleCombo->currentIndex() + 1; }
 
 int TSavePNGForm::Tag(const QPushButton* button) { return button->property("Tag").toInt(); }
 
@@ -120,7 +125,7 @@ bool TSavePNGForm::BuildCanvas(Picture& out, QString& error) const {
 }
 
 void TSavePNGForm::Preview(const QString& path) {
-    if (PC->isChecked()) prompts_.OpenExternally(path);
+    if (previewCheck->isChecked()) prompts_.OpenExternally(path);
 }
 
 void TSavePNGForm::saveJPGClick() {

@@ -38,7 +38,7 @@ void TLayersForm::PaintList(QPainter& painter, const QRect& exposed) {
     if (!floating) return;
 
     const DragPosition drag = DragAt(count, DraggedRow, PressY, dragY_);
-    const int width = IML->width();
+    const int width = rows->width();
     // The insertion mark: the boundary the dragged row would drop at.
     QPen mark(Qt::black, 3);
     mark.setCapStyle(Qt::FlatCap);

@@ -31,17 +31,17 @@ void TLayersList::paintEvent(QPaintEvent* event) {
 
 void TLayersList::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    form_.IMLMouseDown(p.x(), p.y());
+    form_.RowsMouseDown(p.x(), p.y());
 }
 
 void TLayersList::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    form_.IMLMouseMove(p.x(), p.y());
+    form_.RowsMouseMove(p.x(), p.y());
 }
 
 void TLayersList::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    form_.IMLMouseUp(p.x(), p.y());
+    form_.RowsMouseUp(p.x(), p.y());
 }
 
 TLayersForm::TLayersForm(QWidget* owner, Document& doc)
@@ -52,38 +52,38 @@ TLayersForm::TLayersForm(QWidget* owner, Document& doc)
     setWindowTitle(QStringLiteral("Layers Toolbox"));
     SetupFonts();
 
-    SB2 = new QScrollArea(this);
-    SB2->setObjectName("SB2");
-    SB2->setFrameShape(QFrame::NoFrame);
-    SB2->setWidgetResizable(false);  // the list's size is ours to set
-    SB2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SB2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SB2->setBackgroundRole(QPalette::Base);
+    rowsScroll = new QScrollArea(this);
+    rowsScroll->setObjectName("SB2");
+    rowsScroll->setFrameShape(QFrame::NoFrame);
+    rowsScroll->setWidgetResizable(false);  // the list's size is ours to set
+    rowsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rowsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rowsScroll->setBackgroundRole(QPalette::Base);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(SB2);
+    layout->addWidget(rowsScroll);
 
-    IML = new TLayersList(*this, nullptr);
-    IML->setObjectName("IML");
-    IML->resize(kInitialListRight + kListMargin, 0);
-    SB2->setWidget(IML);
+    rows = new TLayersList(*this, nullptr);
+    rows->setObjectName("IML");
+    rows->resize(kInitialListRight + kListMargin, 0);
+    rowsScroll->setWidget(rows);
 
-    TB1 = new QSlider(Qt::Horizontal, IML);
-    TB1->setObjectName("TB1");
-    TB1->setRange(0, 100);
-    TB1->setValue(0);
-    TB1->setGeometry(kSliderX, 0, kSliderWidth, kSliderHeight);
-    TB1->setFocusPolicy(Qt::NoFocus);
-    TB1->hide();
+    opacitySlider = new QSlider(Qt::Horizontal, rows);
+    opacitySlider->setObjectName("TB1");
+    opacitySlider->setRange(0, 100);
+    opacitySlider->setValue(0);
+    opacitySlider->setGeometry(kSliderX, 0, kSliderWidth, kSliderHeight);
+    opacitySlider->setFocusPolicy(Qt::NoFocus);
+    opacitySlider->hide();
     // The words "Hide" and "Lock" reach down into the slider's top: that
     // strip belongs to the list, so a click on a word toggles it on the
     // selected row as on any other.
     const int wordsBottom = kWordDy + std::max(QFontMetrics(rowFont_).height(), QFontMetrics(boldFont_).height());
     const int strip = std::clamp(wordsBottom - kLabelDy, 0, kSliderHeight);
-    if (strip > 0) TB1->setMask(QRegion(0, strip, kSliderWidth, kSliderHeight - strip));
-    connect(TB1, &QSlider::valueChanged, this, &TLayersForm::TB1Change);
+    if (strip > 0) opacitySlider->setMask(QRegion(0, strip, kSliderWidth, kSliderHeight - strip));
+    connect(opacitySlider, &QSlider::valueChanged, this, &TLayersForm::OpacitySliderChange);
 
-    SB2->viewport()->installEventFilter(this);
+    rowsScroll->viewport()->installEventFilter(this);
     resize(kFormClientWidth, kFormClientHeight);
     layout->activate();  // lay the scroll box out now, so a refresh before the first show sees its width
 }
@@ -95,9 +95,9 @@ void TLayersForm::RefreshLayers() {
     if (count > SizedCount) SizedCount = count;
     // The scroll box's width less its vertical scroll bar: the viewport's
     // width, also while the window is hidden and its viewport not laid out.
-    const int width = SB2->width() - 2 * SB2->frameWidth() - SB2->verticalScrollBar()->sizeHint().width();
+    const int width = rowsScroll->width() - 2 * rowsScroll->frameWidth() - rowsScroll->verticalScrollBar()->sizeHint().width();
     const QSize size(std::max(width, kThumbX + kListMargin), SizedCount * kRowHeight);
-    if (IML->size() != size) IML->resize(size);
+    if (rows->size() != size) rows->resize(size);
     ListRight = size.width() - kListMargin;
     if (DraggedRow >= count) {  // the table shrank under a drag (undo, new project)
         DraggedRow = -1;
@@ -105,20 +105,20 @@ void TLayersForm::RefreshLayers() {
     }
     thumbs_.DropExpired();
     UpdateSlider();
-    IML->update();
+    rows->update();
 }
 
 void TLayersForm::UpdateSlider() {
     const int sel = doc_.Selected;
     const bool onRow = sel >= 0 && sel < doc_.ElementCount && !doc_.Elements[sel].Deleted;
     if (!onRow) {
-        TB1->hide();
+        opacitySlider->hide();
         return;
     }
     Updating = true;
-    TB1->move(kSliderX, RowTop(doc_.ElementCount, sel) + kLabelDy);
-    TB1->setValue(doc_.Elements[sel].Opacity);
-    TB1->setVisible(DraggedRow == -1);
+    opacitySlider->move(kSliderX, RowTop(doc_.ElementCount, sel) + kLabelDy);
+    opacitySlider->setValue(doc_.Elements[sel].Opacity);
+    opacitySlider->setVisible(DraggedRow == -1);
     Updating = false;
 }
 
@@ -130,7 +130,7 @@ void TLayersForm::NotifyChanged() {
     if (OnElementChanged) OnElementChanged();
 }
 
-void TLayersForm::IMLMouseDown(int x, int y) {
+void TLayersForm::RowsMouseDown(int x, int y) {
     PressY = y;
     const int row = HitRow(doc_.ElementCount, y);
     if (row < 0) return;
@@ -155,21 +155,21 @@ void TLayersForm::IMLMouseDown(int x, int y) {
         DraggedRow = row;
         dragMoved_ = false;
         dragY_ = y;
-        TB1->hide();
+        opacitySlider->hide();
     }
-    IML->update();  // the row, and the one that lost the selection
+    rows->update();  // the row, and the one that lost the selection
 }
 
-void TLayersForm::IMLMouseMove(int, int y) {
+void TLayersForm::RowsMouseMove(int, int y) {
     if (DraggedRow >= 0 && DraggedRow < doc_.ElementCount) {
         dragMoved_ = true;
         dragY_ = y;
-        IML->update();
+        rows->update();
     }
     UpdateSlider();
 }
 
-void TLayersForm::IMLMouseUp(int, int y) {
+void TLayersForm::RowsMouseUp(int, int y) {
     const int dragged = DraggedRow;
     const int count = doc_.ElementCount;
     if (dragged >= 0 && dragged < count) {
@@ -189,7 +189,7 @@ void TLayersForm::IMLMouseUp(int, int y) {
     UpdateSlider();
 }
 
-void TLayersForm::TB1Change(int position) {
+void TLayersForm::OpacitySliderChange(int position) {
     if (Updating || doc_.Selected < 0) return;
     RunCommand(doc_, OpacityLine(position));
 }
@@ -219,7 +219,7 @@ void TLayersForm::hideEvent(QHideEvent* event) {
 
 bool TLayersForm::eventFilter(QObject* watched, QEvent* event) {
     // The list's width follows the scroll box's viewport.
-    if (watched == SB2->viewport() && event->type() == QEvent::Resize) RefreshLayers();
+    if (watched == rowsScroll->viewport() && event->type() == QEvent::Resize) RefreshLayers();
     return QWidget::eventFilter(watched, event);
 }
 

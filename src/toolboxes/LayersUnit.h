@@ -48,9 +48,9 @@ public:
     TLayersForm(QWidget* owner, Document& doc);
 
     // Controls.
-    QScrollArea* SB2 = nullptr;  // scroll box around the list
-    TLayersList* IML = nullptr;  // the painted list
-    QSlider* TB1 = nullptr;      // opacity of the selected element, on its row
+    QScrollArea* rowsScroll = nullptr;  // scroll box around the list
+    TLayersList* rows = nullptr;  // the painted list
+    QSlider* opacitySlider = nullptr;      // opacity of the selected element, on its row
 
     // The main window's "Layers" menu item: its check mark is cleared when
     // the toolbox hides. May be null; becomes null when the item is deleted.
@@ -58,7 +58,7 @@ public:
     // Called after the toolbox changed the document (a click or a drag on a
     // row); the main window points it at its canvas repaint.
     std::function<void()> OnElementChanged;
-    // True while the toolbox itself moves TB1, so that TB1Change ignores it.
+    // True while the toolbox itself moves opacitySlider, so that OpacitySliderChange ignores it.
     bool Updating = false;
 
     // State of the list.
@@ -74,11 +74,11 @@ public:
     void RefreshLayers();
 
     // Mouse handling of the list, in list coordinates (any button).
-    void IMLMouseDown(int x, int y);
-    void IMLMouseMove(int x, int y);
-    void IMLMouseUp(int x, int y);
+    void RowsMouseDown(int x, int y);
+    void RowsMouseMove(int x, int y);
+    void RowsMouseUp(int x, int y);
     // The slider moved to `position` (0..100).
-    void TB1Change(int position);
+    void OpacitySliderChange(int position);
 
     // Painting of the list (the list's paint event calls PaintList).
     void PaintList(QPainter& painter, const QRect& exposed);

@@ -67,53 +67,53 @@ void TPrototypeTB::LoadFromElement() {
     const int pageBefore = Page();
     Updating = true;
 
-    LineColorEdit->SetColor(e.LineColor);
-    LWidthCB->SetPenColor(ToQColor(e.LineColor));
-    SetEntry(LWidthCB, e.LineWidth);
+    lineColourPanel->SetColor(e.LineColor);
+    lineWidthList->SetPenColor(ToQColor(e.LineColor));
+    SetEntry(lineWidthList, e.LineWidth);
     SetCornerLimit(CornerLimit(e, isTemplate));
-    SetSpin(RSpin1, e.CornerRadius);
-    SetTrack(CornerTrack, e.CornerRadius);
+    SetSpin(cornerRadiusSpin, e.CornerRadius);
+    SetTrack(cornerRadiusSlider, e.CornerRadius);
 
-    SetSpin(XSpin, e.ShadowOffsetX);
-    SetSpin(YSpin, e.ShadowOffsetY);
-    SetSpin(RSpin, e.ShadowBlur);
-    ShadowColEdit->SetColor(e.ShadowColor);
-    ShadowCheck->setChecked(e.ShadowOn);
+    SetSpin(shadowXSpin, e.ShadowOffsetX);
+    SetSpin(shadowYSpin, e.ShadowOffsetY);
+    SetSpin(shadowBlurSpin, e.ShadowBlur);
+    shadowColourPanel->SetColor(e.ShadowColor);
+    shadowCheck->setChecked(e.ShadowOn);
 
-    ShColEdit1->SetColor(e.Kind == kText ? e.Font.Color : e.FillColor);
-    ShColEdit2->SetColor(e.GradientColor);
-    SetEntry(GradientCB, e.GradientType);
+    fillColourPanel->SetColor(e.Kind == kText ? e.Font.Color : e.FillColor);
+    gradientColourPanel->SetColor(e.GradientColor);
+    SetEntry(gradientCombo, e.GradientType);
     ShowGradientControls();
-    KnobG->setValue(KnobFromAngle(e.GradientAngle));
+    gradientAngleDial->setValue(KnobFromAngle(e.GradientAngle));
 
-    SetSpin(HSpin, e.Font.Height);
-    SetTrack(TB2, e.GradientScale);
-    Fonts->SelectFamily(QString::fromStdString(e.Font.Name));
-    SetFlat(SpeedBold, !e.Font.Bold);
-    SetFlat(SpeedItalic, !e.Font.Italic);
-    SetFlat(SpeedUnderline, !e.Font.Underline);
+    SetSpin(fontHeightSpin, e.Font.Height);
+    SetTrack(gradientScaleSlider, e.GradientScale);
+    fontList->SelectFamily(QString::fromStdString(e.Font.Name));
+    SetFlat(boldButton, !e.Font.Bold);
+    SetFlat(italicButton, !e.Font.Italic);
+    SetFlat(underlineButton, !e.Font.Underline);
 
     loadedSource_ = e.Kind == kText ? e.Source : std::string();
     loadedText_ = TextToQString(loadedSource_);
-    XEdit->setText(loadedText_);
-    Panel2->setEnabled(e.Kind == kText);
+    textEdit->setText(loadedText_);
+    textPanel->setEnabled(e.Kind == kText);
 
     doc_.Elements[kEditBackup] = e;
 
-    SetTrack(HueTrack, e.Hue);
-    SetTrack(SatTrack, -int64_t(e.Saturation));
-    SetTrack(LightTrack, -int64_t(e.Lightness));
-    SetTrack(OpacityTrack, e.Opacity);
+    SetTrack(hueSlider, e.Hue);
+    SetTrack(saturationSlider, -int64_t(e.Saturation));
+    SetTrack(lightnessSlider, -int64_t(e.Lightness));
+    SetTrack(opacitySlider, e.Opacity);
 
     const int selected = isTemplate ? -1 : index;
-    for (int page = 0; page < kPageCount; ++page) PC1->setTabEnabled(page, PageEnabled(page, selected, e.Kind));
+    for (int page = 0; page < kPageCount; ++page) pages->setTabEnabled(page, PageEnabled(page, selected, e.Kind));
     const bool corner = CornerControlsEnabled(selected, e.Kind);
-    HeightLabel6->setEnabled(corner);
-    RSpin1->setEnabled(corner);
-    CornerTrack->setEnabled(corner);
+    cornerRadiusLabel->setEnabled(corner);
+    cornerRadiusSpin->setEnabled(corner);
+    cornerRadiusSlider->setEnabled(corner);
     // Disabling the shown tab lets the tab bar move on by itself; the page is
     // decided here from the page shown before.
-    PC1->setCurrentIndex(isTemplate ? pageBefore : CorrectedPage(pageBefore, e.Kind));
+    pages->setCurrentIndex(isTemplate ? pageBefore : CorrectedPage(pageBefore, e.Kind));
 
     Updating = false;
 }
@@ -123,41 +123,41 @@ void TPrototypeTB::ApplyToElement() {
     TElement& e = Edited();
     Updating = true;
 
-    e.LineColor = LineColorEdit->Color();
-    e.LineWidth = LWidthCB->currentIndex();
-    e.CornerRadius = RSpin1->value();
+    e.LineColor = lineColourPanel->Color();
+    e.LineWidth = lineWidthList->currentIndex();
+    e.CornerRadius = cornerRadiusSpin->value();
     if (e.Kind == kLine) {
         e.Width = std::max(e.Width, e.LineWidth);
         e.Height = std::max(e.Height, e.LineWidth);
     }
 
     const TElement& b = Backup();
-    e.ShadowOffsetX = int32_t(Kept(XSpin, b.ShadowOffsetX));
-    e.ShadowOffsetY = int32_t(Kept(YSpin, b.ShadowOffsetY));
-    e.ShadowBlur = int32_t(Kept(RSpin, b.ShadowBlur));
-    e.ShadowColor = ShadowColEdit->Color();
-    e.ShadowOn = ShadowCheck->isChecked();
+    e.ShadowOffsetX = int32_t(Kept(shadowXSpin, b.ShadowOffsetX));
+    e.ShadowOffsetY = int32_t(Kept(shadowYSpin, b.ShadowOffsetY));
+    e.ShadowBlur = int32_t(Kept(shadowBlurSpin, b.ShadowBlur));
+    e.ShadowColor = shadowColourPanel->Color();
+    e.ShadowOn = shadowCheck->isChecked();
 
-    e.GradientAngle = AngleFromKnob(KnobG->value());
-    e.GradientType = GradientCB->currentIndex();
-    e.GradientScale = int32_t(Kept(TB2, b.GradientScale));
+    e.GradientAngle = AngleFromKnob(gradientAngleDial->value());
+    e.GradientType = gradientCombo->currentIndex();
+    e.GradientScale = int32_t(Kept(gradientScaleSlider, b.GradientScale));
 
-    e.Font.Color = ShColEdit1->Color();
-    e.GradientColor = ShColEdit2->Color();
+    e.Font.Color = fillColourPanel->Color();
+    e.GradientColor = gradientColourPanel->Color();
     e.FillColor = e.Font.Color;
 
     if (e.Kind == kText) {
         // A pasted line break would split the "newtext" line: it becomes a space.
-        QString text = XEdit->text();
+        QString text = textEdit->text();
         for (QChar& c : text)
             if (c == '\n' || c == '\r' || c == QChar(0)) c = ' ';
         e.Source = text == loadedText_ ? loadedSource_ : text.toStdString();
     }
-    e.Font.Height = int32_t(Kept(HSpin, b.Font.Height));
-    if (Fonts->currentIndex() >= 0) e.Font.Name = Fonts->currentText().toStdString();
-    e.Font.Bold = !Flat(SpeedBold);
-    e.Font.Italic = !Flat(SpeedItalic);
-    e.Font.Underline = !Flat(SpeedUnderline);
+    e.Font.Height = int32_t(Kept(fontHeightSpin, b.Font.Height));
+    if (fontList->currentIndex() >= 0) e.Font.Name = fontList->currentText().toStdString();
+    e.Font.Bold = !Flat(boldButton);
+    e.Font.Italic = !Flat(italicButton);
+    e.Font.Underline = !Flat(underlineButton);
 
     TakeImageTracks(e);
 
@@ -168,13 +168,13 @@ void TPrototypeTB::ApplyToElement() {
 
 void TPrototypeTB::TakeImageTracks(TElement& e) const {
     const TElement& b = Backup();
-    e.Hue = int32_t(Kept(HueTrack, b.Hue));
-    e.Saturation = int32_t(-Kept(SatTrack, -int64_t(b.Saturation)));
-    e.Lightness = int32_t(-Kept(LightTrack, -int64_t(b.Lightness)));
-    e.Opacity = uint8_t(Kept(OpacityTrack, b.Opacity));
+    e.Hue = int32_t(Kept(hueSlider, b.Hue));
+    e.Saturation = int32_t(-Kept(saturationSlider, -int64_t(b.Saturation)));
+    e.Lightness = int32_t(-Kept(lightnessSlider, -int64_t(b.Lightness)));
+    e.Opacity = uint8_t(Kept(opacitySlider, b.Opacity));
 }
 
-void TPrototypeTB::HueTrackChange() {
+void TPrototypeTB::ImageSliderChange() {
     if (Updating) return;
     const int index = EditedIndex();
     if (index < 0) return;  // the template takes them with the next other change
@@ -251,16 +251,16 @@ void TPrototypeTB::ApplyDefaultShadow() {
     if (e.ShadowOn) return;
     CaptureAndPush(doc_);
     Updating = true;
-    XSpin->setValue(5);
-    YSpin->setValue(5);
-    RSpin->setValue(5);
-    ShadowColEdit->SetColor(0);
-    ShadowCheck->setChecked(true);
-    e.ShadowOffsetX = XSpin->value();
-    e.ShadowOffsetY = YSpin->value();
-    e.ShadowBlur = RSpin->value();
-    e.ShadowColor = ShadowColEdit->Color();
-    e.ShadowOn = ShadowCheck->isChecked();
+    shadowXSpin->setValue(5);
+    shadowYSpin->setValue(5);
+    shadowBlurSpin->setValue(5);
+    shadowColourPanel->SetColor(0);
+    shadowCheck->setChecked(true);
+    e.ShadowOffsetX = shadowXSpin->value();
+    e.ShadowOffsetY = shadowYSpin->value();
+    e.ShadowBlur = shadowBlurSpin->value();
+    e.ShadowColor = shadowColourPanel->Color();
+    e.ShadowOn = shadowCheck->isChecked();
     // A change without a history line: still an unsaved change.
     doc_.EditedWithoutHistory = true;
     doc_.Renderer().RefreshElement(doc_, index);

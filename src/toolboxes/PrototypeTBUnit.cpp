@@ -101,11 +101,10 @@ TPrototypeTB::TPrototypeTB(QWidget* owner, Document& doc, Prompts& prompts)
     setWindowTitle(QStringLiteral("Properties"));
     setSizeGripEnabled(false);
 
-    PC1 = new QTabWidget(this);
-    PC1->setObjectName(QStringLiteral("PC1"));
-    auto* tabs = new CompactTabs;
-    tabs->setParent(PC1);
-    PC1->tabBar()->setStyle(tabs);
+    pages = new QTabWidget(this);
+        auto* tabs = new CompactTabs;
+    tabs->setParent(pages);
+    pages->tabBar()->setStyle(tabs);
     BuildShadowPage();
     BuildTextPage();
     BuildFillPage();
@@ -120,34 +119,74 @@ TPrototypeTB::TPrototypeTB(QWidget* owner, Document& doc, Prompts& prompts)
 
     setMinimumSize(kClientWidth, kClientHeight);
     resize(kClientWidth, kClientHeight);
+    NameControls();
     ConnectHandlers();
     WatchKeys();
     FormCreate();
+}
+
+// The controls' Qt object names are their names in the original design, by
+// which the layout and the tests may look them up.
+void TPrototypeTB::NameControls() {
+    const std::pair<QObject*, const char*> names[] = {
+        {pages, "PC1"},
+        {shadowXSpin, "XSpin"},
+        {shadowYSpin, "YSpin"},
+        {shadowBlurSpin, "RSpin"},
+        {shadowColourPanel, "ShadowColEdit"},
+        {shadowCheck, "ShadowCheck"},
+        {textPanel, "Panel2"},
+        {textEdit, "XEdit"},
+        {fontList, "Fonts"},
+        {fontHeightSpin, "HSpin"},
+        {boldButton, "SpeedBold"},
+        {italicButton, "SpeedItalic"},
+        {underlineButton, "SpeedUnderline"},
+        {fillColourPanel, "ShColEdit1"},
+        {gradientCombo, "GradientCB"},
+        {gradientArrowLabel, "gradLabel"},
+        {gradientColourPanel, "ShColEdit2"},
+        {gradientScaleLabel, "ScaleLabel"},
+        {gradientScaleSlider, "TB2"},
+        {gradientAngleDial, "KnobG"},
+        {lineColourPanel, "LineColorEdit"},
+        {lineWidthList, "LWidthCB"},
+        {cornerRadiusLabel, "HeightLabel6"},
+        {cornerRadiusSpin, "RSpin1"},
+        {cornerRadiusSlider, "CornerTrack"},
+        {hueSlider, "HueTrack"},
+        {saturationSlider, "SatTrack"},
+        {lightnessSlider, "LightTrack"},
+        {opacitySlider, "OpacityTrack"},
+        {OKButton, "OKButton"},
+        {CancelButton, "CancelButton"},
+    };
+    for (const auto& [control, name] : names) control->setObjectName(QLatin1String(name));
 }
 
 void TPrototypeTB::BuildShadowPage() {
     TabShadow = new QWidget;
     TabShadow->setObjectName(QStringLiteral("TabShadow"));
     auto* grid = PageGrid(TabShadow);
-    XSpin = Spin(TabShadow, -10, 10, 5);
-    YSpin = Spin(TabShadow, -10, 10, 5);
-    RSpin = Spin(TabShadow, 0, 10, 5);
-    ShadowColEdit = new ColorPanel(TabShadow);
-    ShadowCheck = new QCheckBox(QStringLiteral("Active"), TabShadow);
-    ShadowCheck->setChecked(true);
+    shadowXSpin = Spin(TabShadow, -10, 10, 5);
+    shadowYSpin = Spin(TabShadow, -10, 10, 5);
+    shadowBlurSpin = Spin(TabShadow, 0, 10, 5);
+    shadowColourPanel = new ColorPanel(TabShadow);
+    shadowCheck = new QCheckBox(QStringLiteral("Active"), TabShadow);
+    shadowCheck->setChecked(true);
     grid->addWidget(new QLabel(QStringLiteral("X offset"), TabShadow), 0, 0);
-    grid->addWidget(XSpin, 0, 1);
+    grid->addWidget(shadowXSpin, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Y offset"), TabShadow), 1, 0);
-    grid->addWidget(YSpin, 1, 1);
+    grid->addWidget(shadowYSpin, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Radius"), TabShadow), 2, 0);
-    grid->addWidget(RSpin, 2, 1);
+    grid->addWidget(shadowBlurSpin, 2, 1);
     grid->setColumnMinimumWidth(2, 12);
     grid->addWidget(new QLabel(QStringLiteral("Shadow color"), TabShadow), 0, 3);
-    grid->addWidget(ShadowColEdit, 1, 3, Qt::AlignLeft);
-    grid->addWidget(ShadowCheck, 2, 3);
+    grid->addWidget(shadowColourPanel, 1, 3, Qt::AlignLeft);
+    grid->addWidget(shadowCheck, 2, 3);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(3, 1);
-    PC1->addTab(TabShadow, QStringLiteral("Shadow"));
+    pages->addTab(TabShadow, QStringLiteral("Shadow"));
 }
 
 void TPrototypeTB::BuildTextPage() {
@@ -155,97 +194,97 @@ void TPrototypeTB::BuildTextPage() {
     TabText->setObjectName(QStringLiteral("TabText"));
     auto* outer = new QHBoxLayout(TabText);
     outer->setContentsMargins(0, 0, 0, 0);
-    Panel2 = new QWidget(TabText);  // borderless: enabled or disabled as a whole
-    outer->addWidget(Panel2);
-    auto* grid = PageGrid(Panel2);
-    XEdit = new QLineEdit(QStringLiteral("DaroVU"), Panel2);
-    Fonts = new FontList(Panel2);
-    HSpin = Spin(Panel2, 8, 300, 32);
-    SpeedBold = StyleButton(Panel2, QStringLiteral("B"), [](QFont& f) { f.setBold(true); });
-    SpeedItalic = StyleButton(Panel2, QStringLiteral("I"), [](QFont& f) { f.setItalic(true); });
-    SpeedUnderline = StyleButton(Panel2, QStringLiteral("U"), [](QFont& f) { f.setUnderline(true); });
-    grid->addWidget(new QLabel(QStringLiteral("Text"), Panel2), 0, 0);
-    grid->addWidget(XEdit, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Font"), Panel2), 1, 0);
-    grid->addWidget(Fonts, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Height"), Panel2), 2, 0);
-    grid->addWidget(HSpin, 2, 1);
+    textPanel = new QWidget(TabText);  // borderless: enabled or disabled as a whole
+    outer->addWidget(textPanel);
+    auto* grid = PageGrid(textPanel);
+    textEdit = new QLineEdit(QStringLiteral("DaroVU"), textPanel);
+    fontList = new FontList(textPanel);
+    fontHeightSpin = Spin(textPanel, 8, 300, 32);
+    boldButton = StyleButton(textPanel, QStringLiteral("B"), [](QFont& f) { f.setBold(true); });
+    italicButton = StyleButton(textPanel, QStringLiteral("I"), [](QFont& f) { f.setItalic(true); });
+    underlineButton = StyleButton(textPanel, QStringLiteral("U"), [](QFont& f) { f.setUnderline(true); });
+    grid->addWidget(new QLabel(QStringLiteral("Text"), textPanel), 0, 0);
+    grid->addWidget(textEdit, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Font"), textPanel), 1, 0);
+    grid->addWidget(fontList, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Height"), textPanel), 2, 0);
+    grid->addWidget(fontHeightSpin, 2, 1);
     auto* styles = new QHBoxLayout;
     styles->setSpacing(2);
-    styles->addWidget(SpeedBold);
-    styles->addWidget(SpeedItalic);
-    styles->addWidget(SpeedUnderline);
+    styles->addWidget(boldButton);
+    styles->addWidget(italicButton);
+    styles->addWidget(underlineButton);
     styles->addStretch(1);
     grid->addLayout(styles, 2, 2);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(3, 1);
-    PC1->addTab(TabText, QStringLiteral("Text"));
+    pages->addTab(TabText, QStringLiteral("Text"));
 }
 
 void TPrototypeTB::BuildFillPage() {
     TabFill = new QWidget;
     TabFill->setObjectName(QStringLiteral("TabFill"));
     auto* grid = PageGrid(TabFill);
-    ShColEdit1 = new ColorPanel(TabFill);
-    GradientCB = new QComboBox(TabFill);
-    GradientCB->addItems({QStringLiteral("None"), QStringLiteral("Linear"), QStringLiteral("Radial")});
-    gradLabel = new QLabel(QStringLiteral("=>"), TabFill);
-    ShColEdit2 = new ColorPanel(TabFill);
-    ShColEdit2->SetColor(0xFFFFFF);
-    ScaleLabel = new QLabel(QStringLiteral("scale"), TabFill);
-    TB2 = Track(TabFill, 0, 200, 100, 0);
-    KnobG = new QDial(TabFill);
-    KnobG->setRange(0, 360);
-    KnobG->setWrapping(true);  // the minimum sits at the bottom of the dial
-    KnobG->setNotchesVisible(true);
-    KnobG->setNotchTarget(8);
-    KnobG->setTracking(true);
-    KnobG->setValue(270);
-    KnobG->setFixedSize(64, 64);
-    for (QWidget* w : {static_cast<QWidget*>(gradLabel), static_cast<QWidget*>(ShColEdit2),
-                       static_cast<QWidget*>(ScaleLabel), static_cast<QWidget*>(TB2), static_cast<QWidget*>(KnobG)})
+    fillColourPanel = new ColorPanel(TabFill);
+    gradientCombo = new QComboBox(TabFill);
+    gradientCombo->addItems({QStringLiteral("None"), QStringLiteral("Linear"), QStringLiteral("Radial")});
+    gradientArrowLabel = new QLabel(QStringLiteral("=>"), TabFill);
+    gradientColourPanel = new ColorPanel(TabFill);
+    gradientColourPanel->SetColor(0xFFFFFF);
+    gradientScaleLabel = new QLabel(QStringLiteral("scale"), TabFill);
+    gradientScaleSlider = Track(TabFill, 0, 200, 100, 0);
+    gradientAngleDial = new QDial(TabFill);
+    gradientAngleDial->setRange(0, 360);
+    gradientAngleDial->setWrapping(true);  // the minimum sits at the bottom of the dial
+    gradientAngleDial->setNotchesVisible(true);
+    gradientAngleDial->setNotchTarget(8);
+    gradientAngleDial->setTracking(true);
+    gradientAngleDial->setValue(270);
+    gradientAngleDial->setFixedSize(64, 64);
+    for (QWidget* w : {static_cast<QWidget*>(gradientArrowLabel), static_cast<QWidget*>(gradientColourPanel),
+                       static_cast<QWidget*>(gradientScaleLabel), static_cast<QWidget*>(gradientScaleSlider), static_cast<QWidget*>(gradientAngleDial)})
         KeepPlaceWhenHidden(w);
 
     // Colours and the gradient list above; the scale and the knob below.
     grid->addWidget(new QLabel(QStringLiteral("Fill color"), TabFill), 0, 0);
-    grid->addWidget(ShColEdit1, 0, 1, 1, 2, Qt::AlignLeft);
+    grid->addWidget(fillColourPanel, 0, 1, 1, 2, Qt::AlignLeft);
     grid->addWidget(new QLabel(QStringLiteral("Gradient"), TabFill), 1, 0);
     auto* gradient = new QHBoxLayout;
     gradient->setSpacing(4);
-    gradient->addWidget(GradientCB);
-    gradient->addWidget(gradLabel);
-    gradient->addWidget(ShColEdit2);
+    gradient->addWidget(gradientCombo);
+    gradient->addWidget(gradientArrowLabel);
+    gradient->addWidget(gradientColourPanel);
     gradient->addStretch(1);
     grid->addLayout(gradient, 1, 1, 1, 2);
-    grid->addWidget(ScaleLabel, 2, 0);
-    grid->addWidget(TB2, 2, 1);
-    grid->addWidget(KnobG, 2, 2, 2, 1, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(gradientScaleLabel, 2, 0);
+    grid->addWidget(gradientScaleSlider, 2, 1);
+    grid->addWidget(gradientAngleDial, 2, 2, 2, 1, Qt::AlignRight | Qt::AlignTop);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
-    PC1->addTab(TabFill, QStringLiteral("Fill"));
+    pages->addTab(TabFill, QStringLiteral("Fill"));
 }
 
 void TPrototypeTB::BuildLinePage() {
     TabLine = new QWidget;
     TabLine->setObjectName(QStringLiteral("TabLine"));
     auto* grid = PageGrid(TabLine);
-    LineColorEdit = new ColorPanel(TabLine);
-    LineColorEdit->SetColor(0x008000);  // green
-    LWidthCB = new LineWidthList(TabLine);
-    LWidthCB->SetPenColor(ToQColor(LineColorEdit->Color()));
-    HeightLabel6 = new QLabel(QStringLiteral("Round corner"), TabLine);
-    RSpin1 = Spin(TabLine, 0, 0, 0);
-    CornerTrack = Track(TabLine, 0, 0, 0, 0);
+    lineColourPanel = new ColorPanel(TabLine);
+    lineColourPanel->SetColor(0x008000);  // green
+    lineWidthList = new LineWidthList(TabLine);
+    lineWidthList->SetPenColor(ToQColor(lineColourPanel->Color()));
+    cornerRadiusLabel = new QLabel(QStringLiteral("Round corner"), TabLine);
+    cornerRadiusSpin = Spin(TabLine, 0, 0, 0);
+    cornerRadiusSlider = Track(TabLine, 0, 0, 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Line color"), TabLine), 0, 0);
-    grid->addWidget(LineColorEdit, 0, 1, Qt::AlignLeft);
+    grid->addWidget(lineColourPanel, 0, 1, Qt::AlignLeft);
     grid->addWidget(new QLabel(QStringLiteral("Line width"), TabLine), 1, 0);
-    grid->addWidget(LWidthCB, 1, 1, Qt::AlignLeft);
-    grid->addWidget(HeightLabel6, 2, 0);
-    grid->addWidget(RSpin1, 2, 1, Qt::AlignLeft);
-    grid->addWidget(CornerTrack, 3, 0, 1, 2);
+    grid->addWidget(lineWidthList, 1, 1, Qt::AlignLeft);
+    grid->addWidget(cornerRadiusLabel, 2, 0);
+    grid->addWidget(cornerRadiusSpin, 2, 1, Qt::AlignLeft);
+    grid->addWidget(cornerRadiusSlider, 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
-    PC1->addTab(TabLine, QStringLiteral("Line"));
+    pages->addTab(TabLine, QStringLiteral("Line"));
 }
 
 void TPrototypeTB::BuildImagePage() {
@@ -253,14 +292,14 @@ void TPrototypeTB::BuildImagePage() {
     TabImage->setObjectName(QStringLiteral("TabImage"));
     auto* grid = PageGrid(TabImage);
     grid->setVerticalSpacing(0);
-    HueTrack = Track(TabImage, -100, 100, 0, 100);
-    SatTrack = Track(TabImage, -100, 100, 0, 100);
-    LightTrack = Track(TabImage, -100, 100, 0, 100);
-    OpacityTrack = Track(TabImage, 0, 100, 100, 10);
-    OpacityTrack->setSingleStep(10);
-    OpacityTrack->setPageStep(10);
+    hueSlider = Track(TabImage, -100, 100, 0, 100);
+    saturationSlider = Track(TabImage, -100, 100, 0, 100);
+    lightnessSlider = Track(TabImage, -100, 100, 0, 100);
+    opacitySlider = Track(TabImage, 0, 100, 100, 10);
+    opacitySlider->setSingleStep(10);
+    opacitySlider->setPageStep(10);
     const char* names[] = {"Hue", "Saturation", "Lightness", "Opacity"};
-    QSlider* tracks[] = {HueTrack, SatTrack, LightTrack, OpacityTrack};
+    QSlider* tracks[] = {hueSlider, saturationSlider, lightnessSlider, opacitySlider};
     for (int i = 0; i < 4; ++i) {
         // Level with the groove: the ticks hang below it.
         grid->addWidget(new QLabel(QString::fromLatin1(names[i]), TabImage), i, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -268,27 +307,27 @@ void TPrototypeTB::BuildImagePage() {
     }
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
-    PC1->addTab(TabImage, QStringLiteral("Image"));
+    pages->addTab(TabImage, QStringLiteral("Image"));
 }
 
 void TPrototypeTB::ConnectHandlers() {
-    for (QSpinBox* s : {XSpin, YSpin, RSpin, HSpin})
-        connect(s, &QSpinBox::valueChanged, this, &TPrototypeTB::XEditChange);
-    connect(ShadowCheck, &QCheckBox::toggled, this, &TPrototypeTB::XEditChange);
-    connect(Fonts, &QComboBox::currentIndexChanged, this, &TPrototypeTB::XEditChange);
-    connect(XEdit, &QLineEdit::textChanged, this, &TPrototypeTB::XEditChange);
-    for (QToolButton* b : {SpeedBold, SpeedItalic, SpeedUnderline})
-        connect(b, &QToolButton::clicked, this, &TPrototypeTB::SpeedBoldClick);
-    for (ColorPanel* p : {ShadowColEdit, ShColEdit1, ShColEdit2, LineColorEdit})
-        connect(p, &ColorPanel::clicked, this, [this, p] { ShColEdit1Click(p); });
-    connect(GradientCB, &QComboBox::currentIndexChanged, this, &TPrototypeTB::GradientCBChange);
-    connect(TB2, &QSlider::valueChanged, this, &TPrototypeTB::GradientCBChange);
-    connect(KnobG, &QDial::valueChanged, this, &TPrototypeTB::KnobGValueChanged);
-    connect(LWidthCB, &QComboBox::currentIndexChanged, this, &TPrototypeTB::LWidthCBChange);
-    connect(RSpin1, &QSpinBox::valueChanged, this, &TPrototypeTB::RSpin1Change);
-    connect(CornerTrack, &QSlider::valueChanged, this, &TPrototypeTB::CornerTrackChange);
-    for (QSlider* t : {HueTrack, SatTrack, LightTrack, OpacityTrack})
-        connect(t, &QSlider::valueChanged, this, &TPrototypeTB::HueTrackChange);
+    for (QSpinBox* s : {shadowXSpin, shadowYSpin, shadowBlurSpin, fontHeightSpin})
+        connect(s, &QSpinBox::valueChanged, this, &TPrototypeTB::TextChange);
+    connect(shadowCheck, &QCheckBox::toggled, this, &TPrototypeTB::TextChange);
+    connect(fontList, &QComboBox::currentIndexChanged, this, &TPrototypeTB::TextChange);
+    connect(textEdit, &QLineEdit::textChanged, this, &TPrototypeTB::TextChange);
+    for (QToolButton* b : {boldButton, italicButton, underlineButton})
+        connect(b, &QToolButton::clicked, this, &TPrototypeTB::StyleButtonClick);
+    for (ColorPanel* p : {shadowColourPanel, fillColourPanel, gradientColourPanel, lineColourPanel})
+        connect(p, &ColorPanel::clicked, this, [this, p] { ColourPanelClick(p); });
+    connect(gradientCombo, &QComboBox::currentIndexChanged, this, &TPrototypeTB::GradientKindChange);
+    connect(gradientScaleSlider, &QSlider::valueChanged, this, &TPrototypeTB::GradientKindChange);
+    connect(gradientAngleDial, &QDial::valueChanged, this, &TPrototypeTB::GradientAngleChange);
+    connect(lineWidthList, &QComboBox::currentIndexChanged, this, &TPrototypeTB::LineWidthChange);
+    connect(cornerRadiusSpin, &QSpinBox::valueChanged, this, &TPrototypeTB::CornerRadiusSpinChange);
+    connect(cornerRadiusSlider, &QSlider::valueChanged, this, &TPrototypeTB::CornerRadiusSliderChange);
+    for (QSlider* t : {hueSlider, saturationSlider, lightnessSlider, opacitySlider})
+        connect(t, &QSlider::valueChanged, this, &TPrototypeTB::ImageSliderChange);
     connect(OKButton, &QPushButton::clicked, this, &TPrototypeTB::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &TPrototypeTB::CancelButtonClick);
 }
@@ -314,91 +353,91 @@ bool TPrototypeTB::eventFilter(QObject* watched, QEvent* event) {
 void TPrototypeTB::FormCreate() {
     Updating = true;
     OnElementChanged = nullptr;
-    Fonts->clear();
-    Fonts->addItems(QFontDatabase::families());
-    Fonts->setCurrentIndex(-1);
-    GradientCB->setCurrentIndex(0);
-    LWidthCB->setCurrentIndex(1);
+    fontList->clear();
+    fontList->addItems(QFontDatabase::families());
+    fontList->setCurrentIndex(-1);
+    gradientCombo->setCurrentIndex(0);
+    lineWidthList->setCurrentIndex(1);
     FirstShow = true;
-    for (QSlider* t : {HueTrack, SatTrack, LightTrack}) {
+    for (QSlider* t : {hueSlider, saturationSlider, lightnessSlider}) {
         t->setRange(-100, 100);
         t->setValue(0);
         t->setTickInterval(100);
     }
-    OpacityTrack->setValue(100);
+    opacitySlider->setValue(100);
     Updating = false;
     ShowGradientControls();
 }
 
 void TPrototypeTB::ShowPage(int page) {
-    if (page >= 0 && page < kPageCount) PC1->setCurrentIndex(page);
+    if (page >= 0 && page < kPageCount) pages->setCurrentIndex(page);
 }
 
-int TPrototypeTB::Page() const { return PC1->currentIndex(); }
+int TPrototypeTB::Page() const { return pages->currentIndex(); }
 
 void TPrototypeTB::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     const int dw = width() - kClientWidth;
     const int dh = height() - kClientHeight;
-    PC1->setGeometry(kPageControl.adjusted(0, 0, dw, dh));
+    pages->setGeometry(kPageControl.adjusted(0, 0, dw, dh));
     OKButton->setGeometry(kOkButton.translated(0, dh));
     CancelButton->setGeometry(kCancelButton.translated(0, dh));
 }
 
 // ----- change handlers -----
 
-void TPrototypeTB::XEditChange() {
+void TPrototypeTB::TextChange() {
     if (Updating) return;
     ApplyToElement();
 }
 
-void TPrototypeTB::SpeedBoldClick() { XEditChange(); }
+void TPrototypeTB::StyleButtonClick() { TextChange(); }
 
-void TPrototypeTB::KnobGValueChanged() { XEditChange(); }
+void TPrototypeTB::GradientAngleChange() { TextChange(); }
 
-void TPrototypeTB::LWidthCBChange() { XEditChange(); }
+void TPrototypeTB::LineWidthChange() { TextChange(); }
 
-void TPrototypeTB::ShColEdit1Click(ColorPanel* panel) {
+void TPrototypeTB::ColourPanelClick(ColorPanel* panel) {
     if (Updating || !panel) return;
     const std::optional<int32_t> chosen = prompts_.PickColor(this, panel->Color());
     if (!chosen) return;
     panel->SetColor(*chosen);
-    if (panel == LineColorEdit) LWidthCB->SetPenColor(ToQColor(*chosen));
-    XEditChange();
+    if (panel == lineColourPanel) lineWidthList->SetPenColor(ToQColor(*chosen));
+    TextChange();
 }
 
 void TPrototypeTB::ShowGradientControls() {
-    const int g = GradientCB->currentIndex();
-    for (QWidget* w : {static_cast<QWidget*>(ShColEdit2), static_cast<QWidget*>(gradLabel),
-                       static_cast<QWidget*>(TB2), static_cast<QWidget*>(ScaleLabel)})
+    const int g = gradientCombo->currentIndex();
+    for (QWidget* w : {static_cast<QWidget*>(gradientColourPanel), static_cast<QWidget*>(gradientArrowLabel),
+                       static_cast<QWidget*>(gradientScaleSlider), static_cast<QWidget*>(gradientScaleLabel)})
         w->setVisible(g > 0);
-    KnobG->setVisible(g == 1);
+    gradientAngleDial->setVisible(g == 1);
 }
 
-void TPrototypeTB::GradientCBChange() {
+void TPrototypeTB::GradientKindChange() {
     ShowGradientControls();
     if (!Updating) ApplyToElement();
 }
 
-void TPrototypeTB::RSpin1Change() {
+void TPrototypeTB::CornerRadiusSpinChange() {
     if (Updating) return;
     Updating = true;
-    CornerTrack->setValue(RSpin1->value());
+    cornerRadiusSlider->setValue(cornerRadiusSpin->value());
     ApplyToElement();
     Updating = false;
 }
 
-void TPrototypeTB::CornerTrackChange() {
+void TPrototypeTB::CornerRadiusSliderChange() {
     if (Updating) return;
     Updating = true;
-    RSpin1->setValue(CornerTrack->value());
+    cornerRadiusSpin->setValue(cornerRadiusSlider->value());
     ApplyToElement();
     Updating = false;
 }
 
 void TPrototypeTB::SetCornerLimit(int limit) {
-    RSpin1->setRange(0, limit);
-    CornerTrack->setRange(0, RSpin1->maximum());
+    cornerRadiusSpin->setRange(0, limit);
+    cornerRadiusSlider->setRange(0, cornerRadiusSpin->maximum());
 }
 
 // ----- window events -----

@@ -84,61 +84,61 @@ public:
     bool OpacityChanged() const;
     bool AnyChanged() const;
 
-    // ----- controls -----
-    QTabWidget* PC1 = nullptr;
+    // ----- controls (their object names are the original design's, see NameControls) -----
+    QTabWidget* pages = nullptr;
     QWidget* TabShadow = nullptr;
     QWidget* TabText = nullptr;
     QWidget* TabFill = nullptr;
     QWidget* TabLine = nullptr;
     QWidget* TabImage = nullptr;
 
-    QSpinBox* XSpin = nullptr;  // ShadowOffsetX, -10..10
-    QSpinBox* YSpin = nullptr;  // ShadowOffsetY, -10..10
-    QSpinBox* RSpin = nullptr;  // ShadowBlur, 0..10
-    ColorPanel* ShadowColEdit = nullptr;
-    QCheckBox* ShadowCheck = nullptr;
+    QSpinBox* shadowXSpin = nullptr;  // ShadowOffsetX, -10..10
+    QSpinBox* shadowYSpin = nullptr;  // ShadowOffsetY, -10..10
+    QSpinBox* shadowBlurSpin = nullptr;  // ShadowBlur, 0..10
+    ColorPanel* shadowColourPanel = nullptr;
+    QCheckBox* shadowCheck = nullptr;
 
-    QWidget* Panel2 = nullptr;  // everything of the Text page
-    QLineEdit* XEdit = nullptr;
-    FontList* Fonts = nullptr;
-    QSpinBox* HSpin = nullptr;  // Font.Height, 8..300
+    QWidget* textPanel = nullptr;  // everything of the Text page
+    QLineEdit* textEdit = nullptr;
+    FontList* fontList = nullptr;
+    QSpinBox* fontHeightSpin = nullptr;  // Font.Height, 8..300
     // Style toggles: a style is on while its button is checked (not flat).
-    QToolButton* SpeedBold = nullptr;
-    QToolButton* SpeedItalic = nullptr;
-    QToolButton* SpeedUnderline = nullptr;
+    QToolButton* boldButton = nullptr;
+    QToolButton* italicButton = nullptr;
+    QToolButton* underlineButton = nullptr;
 
-    ColorPanel* ShColEdit1 = nullptr;  // Font.Color and FillColor
-    QComboBox* GradientCB = nullptr;   // "None", "Linear", "Radial"
-    QLabel* gradLabel = nullptr;       // "=>"
-    ColorPanel* ShColEdit2 = nullptr;  // GradientColor
-    QLabel* ScaleLabel = nullptr;      // "scale"
-    QSlider* TB2 = nullptr;            // GradientScale, 0..200
-    QDial* KnobG = nullptr;            // 0..360, 0 at the bottom; KnobFromAngle
+    ColorPanel* fillColourPanel = nullptr;  // Font.Color and FillColor
+    QComboBox* gradientCombo = nullptr;   // "None", "Linear", "Radial"
+    QLabel* gradientArrowLabel = nullptr;       // "=>"
+    ColorPanel* gradientColourPanel = nullptr;  // GradientColor
+    QLabel* gradientScaleLabel = nullptr;      // "scale"
+    QSlider* gradientScaleSlider = nullptr;            // GradientScale, 0..200
+    QDial* gradientAngleDial = nullptr;            // 0..360, 0 at the bottom; KnobFromAngle
 
-    ColorPanel* LineColorEdit = nullptr;
-    LineWidthList* LWidthCB = nullptr;  // LineWidth = entry index
-    QLabel* HeightLabel6 = nullptr;     // "Round corner"
-    QSpinBox* RSpin1 = nullptr;         // CornerRadius, 0..CornerLimit
-    QSlider* CornerTrack = nullptr;     // kept equal to RSpin1
+    ColorPanel* lineColourPanel = nullptr;
+    LineWidthList* lineWidthList = nullptr;  // LineWidth = entry index
+    QLabel* cornerRadiusLabel = nullptr;     // "Round corner"
+    QSpinBox* cornerRadiusSpin = nullptr;         // CornerRadius, 0..CornerLimit
+    QSlider* cornerRadiusSlider = nullptr;     // kept equal to cornerRadiusSpin
 
-    QSlider* HueTrack = nullptr;      // Hue
-    QSlider* SatTrack = nullptr;      // -Saturation
-    QSlider* LightTrack = nullptr;    // -Lightness
-    QSlider* OpacityTrack = nullptr;  // Opacity
+    QSlider* hueSlider = nullptr;      // Hue
+    QSlider* saturationSlider = nullptr;      // -Saturation
+    QSlider* lightnessSlider = nullptr;    // -Lightness
+    QSlider* opacitySlider = nullptr;  // Opacity
 
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
 
     // ----- change handlers (each returns at once while Updating) -----
-    void XEditChange();
-    void SpeedBoldClick();  // the button has already toggled itself
-    void ShColEdit1Click(ColorPanel* panel);
-    void GradientCBChange();
-    void KnobGValueChanged();
-    void LWidthCBChange();
-    void RSpin1Change();
-    void CornerTrackChange();
-    void HueTrackChange();
+    void TextChange();
+    void StyleButtonClick();  // the button has already toggled itself
+    void ColourPanelClick(ColorPanel* panel);
+    void GradientKindChange();
+    void GradientAngleChange();
+    void LineWidthChange();
+    void CornerRadiusSpinChange();
+    void CornerRadiusSliderChange();
+    void ImageSliderChange();
 
     // The title bar's close: settles pending edits; the window always closes.
     bool FormCloseQuery();
@@ -156,6 +156,7 @@ protected:
 
 private:
     void FormCreate();
+    void NameControls();
     void BuildShadowPage();
     void BuildTextPage();
     void BuildFillPage();
@@ -178,7 +179,7 @@ private:
 
     Document& doc_;
     Prompts& prompts_;
-    // The text as loaded into XEdit and the element's own bytes for it, so
+    // The text as loaded into textEdit and the element's own bytes for it, so
     // that an untouched text keeps its bytes exactly.
     QString loadedText_;
     std::string loadedSource_;

@@ -124,12 +124,12 @@ TEST(CanvasSizeDialog, CaptionRangesAndLoading) {
     TDocumentForm form;
     EXPECT_EQ(form.windowTitle(), "Canvas Size ");
     EXPECT_EQ(form.size(), QSize(320, 240));
-    EXPECT_EQ(form.Label1->text(), "Width");
-    EXPECT_EQ(form.Label2->text(), "Height");
-    EXPECT_EQ(form.SpinEdit1->minimum(), 15);
-    EXPECT_EQ(form.SpinEdit1->maximum(), 4096);
-    EXPECT_EQ(form.SpinEdit2->minimum(), 15);
-    EXPECT_EQ(form.SpinEdit2->maximum(), 1600);
+    EXPECT_EQ(form.widthLabel->text(), "Width");
+    EXPECT_EQ(form.heightLabel->text(), "Height");
+    EXPECT_EQ(form.widthSpin->minimum(), 15);
+    EXPECT_EQ(form.widthSpin->maximum(), 4096);
+    EXPECT_EQ(form.heightSpin->minimum(), 15);
+    EXPECT_EQ(form.heightSpin->maximum(), 1600);
     form.LoadFromCanvas(TRect{70, 20, 820, 195});
     EXPECT_EQ(form.CanvasWidth(), 750);
     EXPECT_EQ(form.CanvasHeight(), 175);
@@ -150,23 +150,23 @@ TEST(AlignDialog, ListsStartAtNoneAndChoicesPersist) {
     EXPECT_EQ(form.size(), QSize(189, 116));
     const QStringList h{"None", "Left", "Center", "Right"};
     const QStringList v{"None", "Top", "Center", "Bottom"};
-    ASSERT_EQ(form.HCB->count(), 4);
-    ASSERT_EQ(form.VCB->count(), 4);
+    ASSERT_EQ(form.horizontalCombo->count(), 4);
+    ASSERT_EQ(form.verticalCombo->count(), 4);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(form.HCB->itemText(i), h[i]);
-        EXPECT_EQ(form.VCB->itemText(i), v[i]);
+        EXPECT_EQ(form.horizontalCombo->itemText(i), h[i]);
+        EXPECT_EQ(form.verticalCombo->itemText(i), v[i]);
     }
     EXPECT_EQ(form.Horizontal(), 0);
     EXPECT_EQ(form.Vertical(), 0);
-    EXPECT_EQ(form.Apply->text(), "OK");
-    EXPECT_EQ(form.Cancel->text(), "Cancel");
+    EXPECT_EQ(form.OKButton->text(), "OK");
+    EXPECT_EQ(form.CancelButton->text(), "Cancel");
 
     ScriptedPrompts prompts;
     prompts.DialogHandler = [](QDialog& d) {
         auto& align = static_cast<TAlignForm&>(d);
-        align.HCB->setCurrentIndex(2);
-        align.VCB->setCurrentIndex(3);
-        align.Apply->click();
+        align.horizontalCombo->setCurrentIndex(2);
+        align.verticalCombo->setCurrentIndex(3);
+        align.OKButton->click();
         return d.result();
     };
     EXPECT_EQ(prompts.RunDialog(form), QDialog::Accepted);

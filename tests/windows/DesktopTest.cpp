@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, DialogsStartInTheProjectFolderElseTheLastOne) {
     // The export starts in the project's folder; the folder chosen there is remembered.
     prompts.Files = {dir.filePath("exports/out.png")};
     window->ExportForm()->SetSource(&Doc(), nullptr);
-    window->ExportForm()->savePNG->click();
+    window->ExportForm()->pngButton->click();
     EXPECT_EQ(prompts.FileQuestions.last().Folder, dir.filePath("projects"));
 
     // Without a project, in the next run too: the last folder of each kind.

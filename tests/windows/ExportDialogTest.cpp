@@ -73,14 +73,14 @@ struct ExportDialogFixture : ::testing::Test {
 TEST_F(ExportDialogFixture, ControlsAsTheUserSeesThem) {
     EXPECT_EQ(form.windowTitle(), "Export Canvas As");
     EXPECT_EQ(form.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
-    EXPECT_EQ(form.saveJPG->text(), "Jpeg 90%");
-    EXPECT_EQ(form.savePNG->text(), "Save as PNG");
-    EXPECT_EQ(form.SaveTrPNG->text(), "Save as Transparent PNG");
-    EXPECT_EQ(TSavePNGForm::Tag(form.saveJPG), 11);
-    EXPECT_EQ(TSavePNGForm::Tag(form.savePNG), 1);
-    EXPECT_EQ((TSavePNGForm::Tag(form.saveJPG) - 2) * 10, kJpegQuality);
-    EXPECT_EQ(form.PC->text(), "Preview after Save");
-    EXPECT_TRUE(form.PC->isChecked());
+    EXPECT_EQ(form.jpegButton->text(), "Jpeg 90%");
+    EXPECT_EQ(form.pngButton->text(), "Save as PNG");
+    EXPECT_EQ(form.transparentPngButton->text(), "Save as Transparent PNG");
+    EXPECT_EQ(TSavePNGForm::Tag(form.jpegButton), 11);
+    EXPECT_EQ(TSavePNGForm::Tag(form.pngButton), 1);
+    EXPECT_EQ((TSavePNGForm::Tag(form.jpegButton) - 2) * 10, kJpegQuality);
+    EXPECT_EQ(form.previewCheck->text(), "Preview after Save");
+    EXPECT_TRUE(form.previewCheck->isChecked());
 }
 
 TEST_F(ExportDialogFixture, ExtensionIsAddedUnlessTheNameHasItInTheSameCase) {
@@ -115,9 +115,9 @@ TEST_F(ExportDialogFixture, ExtensionIsAddedUnlessTheNameHasItInTheSameCase) {
 }
 
 TEST_F(ExportDialogFixture, TheScaleIsRememberedAndAppliesToEveryExport) {
-    EXPECT_EQ(form.Scale->currentText(), "1x");
-    EXPECT_EQ(form.Scale->count(), 3);
-    form.Scale->setCurrentIndex(1);
+    EXPECT_EQ(form.scaleCombo->currentText(), "1x");
+    EXPECT_EQ(form.scaleCombo->count(), 3);
+    form.scaleCombo->setCurrentIndex(1);
     Click(Jpeg, QString("a"));
     Click(Png, QString("b"));
     Click(Transparent, QString("c"));
@@ -129,7 +129,7 @@ TEST_F(ExportDialogFixture, TheScaleIsRememberedAndAppliesToEveryExport) {
 
     ScriptedPrompts other;
     TSavePNGForm next{nullptr, other};
-    EXPECT_EQ(next.Scale->currentText(), "2x");
+    EXPECT_EQ(next.scaleCombo->currentText(), "2x");
     EXPECT_EQ(next.ExportScale(), 2);
 }
 
@@ -209,7 +209,7 @@ TEST_F(ExportDialogFixture, RefusedOverwriteWritesNothing) {
 }
 
 TEST_F(ExportDialogFixture, PreviewOnlyWhenChecked) {
-    form.PC->setChecked(false);
+    form.previewCheck->setChecked(false);
     Click(Jpeg, QString("quiet"));
     Click(Png, QString("quiet"));
     Click(Transparent, QString("quiet-t"));
@@ -217,7 +217,7 @@ TEST_F(ExportDialogFixture, PreviewOnlyWhenChecked) {
     EXPECT_TRUE(QFile::exists(Path("quiet.png")));
     EXPECT_TRUE(QFile::exists(Path("quiet-t.html")));  // the page is written all the same
     EXPECT_TRUE(prompts.Opened.isEmpty());
-    EXPECT_FALSE(form.PC->isChecked());  // kept between exports
+    EXPECT_FALSE(form.previewCheck->isChecked());  // kept between exports
     EXPECT_EQ(closed.count(), 3);
 }
 

@@ -45,8 +45,8 @@ TEST_F(LayersTest, DraggingARowMovesItsElementOneLivePlacePerRow) {
             previous = IndexOf(original);
         }
         EXPECT_EQ(form->DraggedRow, -1);
-        EXPECT_TRUE(form->TB1->isVisible());
-        EXPECT_EQ(form->TB1->y(), Top(c.endsAt) + 16);
+        EXPECT_TRUE(form->opacitySlider->isVisible());
+        EXPECT_EQ(form->opacitySlider->y(), Top(c.endsAt) + 16);
     }
 }
 
@@ -72,14 +72,14 @@ TEST_F(LayersTest, DraggedRowFloatsUnderThePointerAboveAnInsertionMark) {
     Move(10, y - 30);
     Move(10, y - 60);
     ASSERT_TRUE(form->DragInProgress());
-    EXPECT_FALSE(form->TB1->isVisible());
+    EXPECT_FALSE(form->opacitySlider->isVisible());
     const QImage list = Grab();
 
     // The floating row's top follows the pointer: 150 - 60 = 90; the element
     // under it is 3, and the mark, three pixels thick, lies on the boundary
     // below element 3's row, at y 100 (on the rows' frame lines at 99 and 100).
     // The floating row covers its middle; it shows beside the floating row.
-    const int right = form->IML->width() - 6;
+    const int right = form->rows->width() - 6;
     for (int x : {1, right}) {
         EXPECT_EQ(list.pixel(x, 101), qRgb(0, 0, 0)) << x;
         EXPECT_EQ(list.pixel(x, 102), qRgb(255, 255, 255)) << x;

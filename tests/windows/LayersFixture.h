@@ -85,7 +85,7 @@ struct LayersTest : ::testing::Test {
     }
 
     int Top(int index) const { return form->RowRect(index).top(); }
-    QWidget* List() const { return form->IML; }
+    QWidget* List() const { return form->rows; }
     void Press(int x, int y) { QTest::mousePress(List(), Qt::LeftButton, {}, QPoint(x, y)); }
     void Move(int x, int y) { QTest::mouseMove(List(), QPoint(x, y)); }
     void Release(int x, int y) { QTest::mouseRelease(List(), Qt::LeftButton, {}, QPoint(x, y)); }
@@ -98,7 +98,7 @@ struct LayersTest : ::testing::Test {
         Move(10, y + dy);
         Release(10, y + dy);
     }
-    QImage Grab() const { return form->IML->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Grab() const { return form->rows->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
 // Bounding box of the pixels of `image` within `area` that are close to `colour`.

@@ -32,20 +32,20 @@ TEST_F(LayersTest, ThreeElementsAreListedFrontToBack) {
     }
     // Nothing below the last row, and no slider without a selection.
     EXPECT_EQ(DarkPixels(list, QRect(0, 151, list.width(), list.height() - 151)), 0);
-    EXPECT_FALSE(form->TB1->isVisible());
+    EXPECT_FALSE(form->opacitySlider->isVisible());
 }
 
 TEST_F(LayersTest, ListGrowsWithTheElementCountAndNeverShrinks) {
     for (int i = 0; i < 12; ++i) Add(10, 10, kRed);
     form->RefreshLayers();
-    EXPECT_EQ(form->IML->height(), 600);
-    EXPECT_EQ(form->ListRight, form->IML->width() - 4);
-    EXPECT_EQ(form->IML->width(), form->SB2->viewport()->width());
+    EXPECT_EQ(form->rows->height(), 600);
+    EXPECT_EQ(form->ListRight, form->rows->width() - 4);
+    EXPECT_EQ(form->rows->width(), form->rowsScroll->viewport()->width());
 
     RunCommand(doc, "delete 3");
     doc.ElementCount = 2;  // as after an undo
     form->RefreshLayers();
-    EXPECT_EQ(form->IML->height(), 600);
+    EXPECT_EQ(form->rows->height(), 600);
     EXPECT_EQ(Top(1), 0);
 }
 
@@ -61,9 +61,9 @@ TEST_F(LayersTest, SelectedRowIsShadedWithItsSliderAndDeletedRowsStayBlank) {
 
     EXPECT_EQ(list.pixel(150, Top(1) + 45), qRgb(222, 232, 245));
     EXPECT_EQ(list.pixel(0, Top(1) + 25), qRgb(222, 232, 245)) << "no frame on the selected row";
-    EXPECT_TRUE(form->TB1->isVisible());
-    EXPECT_EQ(form->TB1->geometry(), QRect(18, Top(1) + 16, 60, 25));
-    EXPECT_EQ(form->TB1->value(), 70);
+    EXPECT_TRUE(form->opacitySlider->isVisible());
+    EXPECT_EQ(form->opacitySlider->geometry(), QRect(18, Top(1) + 16, 60, 25));
+    EXPECT_EQ(form->opacitySlider->value(), 70);
     EXPECT_EQ(DarkPixels(list, QRect(0, Top(0), list.width(), 50)), 0) << "deleted element 0";
     EXPECT_EQ(doc.History.back(), "select 1") << "placing the slider issues no opacity line";
 }
@@ -118,7 +118,7 @@ TEST_F(LayersTest, TheSliderOfTheSelectedRowLeavesClicksOnTheWordsToThem) {
     Add(40, 40, kGreen);
     RunCommand(doc, "select 1");
     doc.History.clear();
-    ASSERT_TRUE(form->TB1->isVisible());
+    ASSERT_TRUE(form->opacitySlider->isVisible());
     // The words' text boxes, in the list's font of 11 pixels.
     QFont font = form->font();
     font.setPixelSize(11);
@@ -135,7 +135,7 @@ TEST_F(LayersTest, TheSliderOfTheSelectedRowLeavesClicksOnTheWordsToThem) {
             EXPECT_EQ(doc.History.back(), line);
         }
     }
-    EXPECT_EQ(form->TB1->value(), 100);
+    EXPECT_EQ(form->opacitySlider->value(), 100);
 }
 
 TEST_F(LayersTest, ClickOnTheNumberSelectsWithoutAnUndoStepAndChangesNothingElse) {
@@ -144,15 +144,15 @@ TEST_F(LayersTest, ClickOnTheNumberSelectsWithoutAnUndoStepAndChangesNothingElse
     Press(10, y);
     EXPECT_EQ(doc.Selected, 1);
     EXPECT_EQ(form->DraggedRow, 1);
-    EXPECT_FALSE(form->TB1->isVisible()) << "hidden while the row may be dragged";
+    EXPECT_FALSE(form->opacitySlider->isVisible()) << "hidden while the row may be dragged";
     Release(10, y);
 
     EXPECT_EQ(doc.History, std::vector<std::string>{"select 1"});
     EXPECT_EQ(doc.Undo.UndoCount, 0);
     EXPECT_EQ(form->DraggedRow, -1);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(IndexOf(i), i);
-    EXPECT_TRUE(form->TB1->isVisible());
-    EXPECT_EQ(form->TB1->y(), Top(1) + 16);
+    EXPECT_TRUE(form->opacitySlider->isVisible());
+    EXPECT_EQ(form->opacitySlider->y(), Top(1) + 16);
     EXPECT_EQ(changed, 2) << "after the select and after the release";
 }
 
@@ -165,7 +165,7 @@ TEST_F(LayersTest, PressOnARowBoundaryOrBelowTheRowsChangesNothing) {
     EXPECT_TRUE(doc.History.empty());
     EXPECT_EQ(doc.Selected, -1);
     EXPECT_EQ(doc.Undo.UndoCount, 0);
-    EXPECT_FALSE(form->TB1->isVisible()) << "no slider without a selection";
+    EXPECT_FALSE(form->opacitySlider->isVisible()) << "no slider without a selection";
     EXPECT_EQ(changed, 4) << "each release still notifies";
 }
 
@@ -174,17 +174,17 @@ TEST_F(LayersTest, OpacitySliderLeavesOneHistoryLine) {
     doc.Elements[2].Opacity = 55;
     Press(10, Top(1) + 25);
     Release(10, Top(1) + 25);
-    ASSERT_EQ(form->TB1->value(), 100);
+    ASSERT_EQ(form->opacitySlider->value(), 100);
 
-    for (int position : {90, 75, 60, 40}) form->TB1->setSliderPosition(position);
+    for (int position : {90, 75, 60, 40}) form->opacitySlider->setSliderPosition(position);
     EXPECT_EQ(doc.Elements[1].Opacity, 40);
     EXPECT_EQ(doc.History, (std::vector<std::string>{"select 1", "opacity 40"}));
     EXPECT_EQ(doc.Undo.UndoCount, 0);
 
     // Selecting another element moves the slider to its opacity without a line.
     RunCommand(doc, "select 2");
-    EXPECT_EQ(form->TB1->value(), 55);
-    EXPECT_EQ(form->TB1->y(), Top(2) + 16);
+    EXPECT_EQ(form->opacitySlider->value(), 55);
+    EXPECT_EQ(form->opacitySlider->y(), Top(2) + 16);
     EXPECT_EQ(doc.History.back(), "select 2");
     EXPECT_EQ(doc.Elements[2].Opacity, 55);
 }

@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, EditsWithoutAHistoryLineStillAskOnClose) {
     Doc().MarkSaved();
     Doc().MultiSelection = {0, 1};
     prompts.DialogHandler = [](QDialog& d) {
-        static_cast<TAlignForm&>(d).HCB->setCurrentIndex(1);
+        static_cast<TAlignForm&>(d).horizontalCombo->setCurrentIndex(1);
         return int(QDialog::Accepted);
     };
     Trigger("ActionAlign");
@@ -249,8 +249,8 @@ TEST_F(MainWindowTest, AlignNeedsTwoMembers) {
 TEST_F(MainWindowTest, FormatCanvasKeepsTheCornerWithALeftOfAtLeast70) {
     prompts.DialogHandler = [](QDialog& d) {
         auto& form = static_cast<TDocumentForm&>(d);
-        form.SpinEdit1->setValue(800);
-        form.SpinEdit2->setValue(600);
+        form.widthSpin->setValue(800);
+        form.heightSpin->setValue(600);
         return int(QDialog::Accepted);
     };
     Doc().CanvasRect = {40, 20, 790, 195};

@@ -44,6 +44,16 @@ int CountDominant(const PicturePtr& p, int which) {
     return n;
 }
 
+// The controls keep their names from the original design as Qt object names.
+TEST_F(PropertiesToolboxTest, ControlsAnswerToTheirDesignNames) {
+    const std::pair<QWidget*, const char*> controls[] = {
+        {box.cornerRadiusSpin, "RSpin1"}, {box.cornerRadiusLabel, "HeightLabel6"}, {box.shadowBlurSpin, "RSpin"},
+        {box.textEdit, "XEdit"},          {box.gradientScaleSlider, "TB2"},        {box.opacitySlider, "OpacityTrack"},
+    };
+    for (const auto& [control, name] : controls) EXPECT_EQ(box.findChild<QWidget*>(name), control) << name;
+    EXPECT_EQ(box.cornerRadiusLabel->text(), "Round corner");
+}
+
 TEST_F(PropertiesToolboxTest, OkWithoutAChangeRecordsNothing) {
     const char* creates[] = {"create 4 10 10 110 50 0 65280", "create 2 0 0 80 0 255 0 3 0",
                              "create 5 5 5 60 60 255 0 2 0", "text Hello"};
@@ -61,7 +71,7 @@ TEST_F(PropertiesToolboxTest, OkWithoutAChangeRecordsNothing) {
 TEST_F(PropertiesToolboxTest, OpacityOnlyRecordsOneLineAndNoUndoStep) {
     Setup({"create 4 10 10 110 50 0 255"});
     Open(kPageImage);
-    box.OpacityTrack->setValue(40);
+    box.opacitySlider->setValue(40);
     EXPECT_EQ(Sel().Opacity, 40);  // previewed at once
     ASSERT_TRUE(Sel().FinalBitmap);
     EXPECT_EQ(Sel().FinalBitmap->at(50, 20).a, 102);  // round(255 * 0.4)
@@ -73,7 +83,7 @@ TEST_F(PropertiesToolboxTest, OpacityOnlyRecordsOneLineAndNoUndoStep) {
 TEST_F(PropertiesToolboxTest, OpacityOnlyClosedByTheTitleBarAsksNothingAndCountsAsUnsaved) {
     Setup({"create 4 10 10 110 50 0 255"});
     Open(kPageImage);
-    box.OpacityTrack->setValue(60);
+    box.opacitySlider->setValue(60);
     box.close();
     EXPECT_FALSE(box.isVisible());
     EXPECT_TRUE(prompts.Asked.isEmpty());
@@ -87,7 +97,7 @@ TEST_F(PropertiesToolboxTest, RedFillOfAFilledRectangleRecordsStyleGradientShape
     Forget();
     Open(kPageFill);
     prompts.Colors = {255};
-    box.ShColEdit1Click(box.ShColEdit1);
+    box.ColourPanelClick(box.fillColourPanel);
     EXPECT_EQ(Sel().FillColor, 255);
     EXPECT_EQ(Sel().Font.Color, 255);
     box.OKButtonClick();
@@ -105,7 +115,7 @@ TEST_F(PropertiesToolboxTest, HeightOnlyOfABoldTextRecordsOneStyleLine) {
     renderer.RenderElement(doc, doc.Selected);
     const int width = e.Width;
     Open(kPageText);
-    box.HSpin->setValue(40);
+    box.fontHeightSpin->setValue(40);
     EXPECT_GT(Sel().Width, width);  // measured again in the preview
     box.OKButtonClick();
     EXPECT_EQ(Lines(), std::vector<std::string>{"style 40 0 1 0 0 Times_New_Roman"});
@@ -121,13 +131,13 @@ TEST_F(PropertiesToolboxTest, ShadowOffAndOnAgainOnElementThree) {
     const TElement& e = doc.Elements[3];
 
     Open(kPageShadow);
-    box.ShadowCheck->setChecked(false);
+    box.shadowCheck->setChecked(false);
     box.OKButtonClick();
     EXPECT_EQ(Lines(), std::vector<std::string>{"shadowoff 3"});
     EXPECT_FALSE(e.ShadowOn);
 
     Open();
-    box.ShadowCheck->setChecked(true);
+    box.shadowCheck->setChecked(true);
     box.OKButtonClick();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"shadowoff 3", "shadow 5 5 5 0 3"}));
     EXPECT_TRUE(e.ShadowOn);
@@ -148,7 +158,7 @@ TEST_F(PropertiesToolboxTest, FontSettingsTheControlsCannotShowAreNoChange) {
     Forget();
     doc.Selected = shape;
     Open(kPageShadow);
-    box.ShadowCheck->setChecked(false);
+    box.shadowCheck->setChecked(false);
     box.OKButtonClick();
     EXPECT_EQ(Lines(), std::vector<std::string>{"shadowoff " + std::to_string(shape)});
     EXPECT_EQ(Sel().Font.Height, 0);
@@ -161,7 +171,7 @@ TEST_F(PropertiesToolboxTest, FontSettingsTheControlsCannotShowAreNoChange) {
     RunCommand(doc, "opacity 150");
     Forget();
     Open(kPageImage);
-    box.LightTrack->setValue(20);
+    box.lightnessSlider->setValue(20);
     box.OKButtonClick();
     EXPECT_EQ(Lines(), std::vector<std::string>{"hsl 300 0 -20"});
     EXPECT_EQ(Sel().Font.Height, 0);
@@ -171,8 +181,8 @@ TEST_F(PropertiesToolboxTest, FontSettingsTheControlsCannotShowAreNoChange) {
     Forget();
     doc.Selected = shape;
     Open(kPageShadow);
-    box.HSpin->setValue(9);
-    box.HSpin->setValue(8);
+    box.fontHeightSpin->setValue(9);
+    box.fontHeightSpin->setValue(8);
     box.OKButtonClick();
     EXPECT_EQ(Sel().Font.Height, 0);  // back to what it showed: no change
     EXPECT_TRUE(Lines().empty());
@@ -184,8 +194,8 @@ TEST_F(PropertiesToolboxTest, FaceOnlyRecordsOneStyleLine) {
     renderer.RenderElement(doc, doc.Selected);
     Forget();
     Open(kPageText);
-    const QString other = box.Fonts->itemText(box.Fonts->currentIndex() == 0 ? 1 : 0);
-    box.Fonts->setCurrentIndex(box.Fonts->findText(other));
+    const QString other = box.fontList->itemText(box.fontList->currentIndex() == 0 ? 1 : 0);
+    box.fontList->setCurrentIndex(box.fontList->findText(other));
     box.OKButtonClick();
     EXPECT_EQ(Lines(), std::vector<std::string>{"style 32 0 0 0 0 " + FontNameToToken(other.toStdString())});
 }
@@ -194,7 +204,7 @@ TEST_F(PropertiesToolboxTest, ShapeWhoseTextColourDiffersGetsStyleAndGradientToo
     AddBox(doc, "create 4 10 10 110 50 0 65280", false);  // Font.Color 0, fill green
     Forget();
     Open(kPageShadow);
-    box.XSpin->setValue(3);
+    box.shadowXSpin->setValue(3);
     box.OKButtonClick();
     ASSERT_EQ(Lines().size(), 3u);
     EXPECT_EQ(Lines()[0].rfind("style 32 65280 ", 0), 0u);
@@ -206,24 +216,24 @@ TEST_F(PropertiesToolboxTest, KnobTurnsTheLinearGradient) {
     AddBox(doc, "create 4 10 10 110 50 0 65280");
     Forget();
     Open(kPageFill);
-    EXPECT_EQ(box.KnobG->value(), 270);  // angle 0
-    EXPECT_FALSE(box.KnobG->isVisibleTo(&box));
-    box.GradientCB->setCurrentIndex(1);
-    EXPECT_TRUE(box.KnobG->isVisibleTo(&box));
-    EXPECT_TRUE(box.ShColEdit2->isVisibleTo(&box));
+    EXPECT_EQ(box.gradientAngleDial->value(), 270);  // angle 0
+    EXPECT_FALSE(box.gradientAngleDial->isVisibleTo(&box));
+    box.gradientCombo->setCurrentIndex(1);
+    EXPECT_TRUE(box.gradientAngleDial->isVisibleTo(&box));
+    EXPECT_TRUE(box.gradientColourPanel->isVisibleTo(&box));
     EXPECT_EQ(Sel().GradientType, 1);
     EXPECT_EQ(Sel().GradientAngle, 0);
-    box.KnobG->setValue(0);
+    box.gradientAngleDial->setValue(0);
     EXPECT_EQ(Sel().GradientAngle, 90);
-    box.KnobG->setValue(180);
+    box.gradientAngleDial->setValue(180);
     EXPECT_EQ(Sel().GradientAngle, 270);
-    box.KnobG->setValue(270);
+    box.gradientAngleDial->setValue(270);
     EXPECT_EQ(Sel().GradientAngle, 0);
 
-    box.GradientCB->setCurrentIndex(2);  // radial: no knob, second colour and scale stay
-    EXPECT_FALSE(box.KnobG->isVisibleTo(&box));
-    EXPECT_TRUE(box.TB2->isVisibleTo(&box));
-    EXPECT_TRUE(box.gradLabel->isVisibleTo(&box));
+    box.gradientCombo->setCurrentIndex(2);  // radial: no knob, second colour and scale stay
+    EXPECT_FALSE(box.gradientAngleDial->isVisibleTo(&box));
+    EXPECT_TRUE(box.gradientScaleSlider->isVisibleTo(&box));
+    EXPECT_TRUE(box.gradientArrowLabel->isVisibleTo(&box));
 }
 
 TEST_F(PropertiesToolboxTest, LoadingCorrectsThePageAndEnablesWhatTheKindUses) {
@@ -251,13 +261,13 @@ TEST_F(PropertiesToolboxTest, LoadingCorrectsThePageAndEnablesWhatTheKindUses) {
         box.ShowPage(c.before);
         box.LoadFromElement();
         EXPECT_EQ(box.Page(), c.after) << what;
-        EXPECT_TRUE(box.PC1->isTabEnabled(kPageShadow)) << what;
-        EXPECT_TRUE(box.PC1->isTabEnabled(kPageImage)) << what;
-        EXPECT_EQ(box.PC1->isTabEnabled(kPageText), c.text) << what;
-        EXPECT_EQ(box.PC1->isTabEnabled(kPageFill), c.fill) << what;
-        EXPECT_EQ(box.PC1->isTabEnabled(kPageLine), c.line) << what;
-        EXPECT_EQ(box.RSpin1->isEnabled(), c.corner) << what;
-        EXPECT_EQ(box.Panel2->isEnabled(), c.text) << what;
+        EXPECT_TRUE(box.pages->isTabEnabled(kPageShadow)) << what;
+        EXPECT_TRUE(box.pages->isTabEnabled(kPageImage)) << what;
+        EXPECT_EQ(box.pages->isTabEnabled(kPageText), c.text) << what;
+        EXPECT_EQ(box.pages->isTabEnabled(kPageFill), c.fill) << what;
+        EXPECT_EQ(box.pages->isTabEnabled(kPageLine), c.line) << what;
+        EXPECT_EQ(box.cornerRadiusSpin->isEnabled(), c.corner) << what;
+        EXPECT_EQ(box.textPanel->isEnabled(), c.text) << what;
     }
 }
 
@@ -267,15 +277,15 @@ TEST_F(PropertiesToolboxTest, WithNothingSelectedEditsGoToTheTemplateAndCancelKe
     doc.Selected = -1;
     Open(kPageImage);
     EXPECT_EQ(box.Page(), kPageImage);  // no correction for the template
-    for (int page = 0; page < kPageCount; ++page) EXPECT_TRUE(box.PC1->isTabEnabled(page));
-    EXPECT_TRUE(box.RSpin1->isEnabled());
-    EXPECT_EQ(box.XEdit->text(), ".");
-    EXPECT_EQ(box.Fonts->currentText(), ResolveFamily({}));  // the face new texts are drawn in
+    for (int page = 0; page < kPageCount; ++page) EXPECT_TRUE(box.pages->isTabEnabled(page));
+    EXPECT_TRUE(box.cornerRadiusSpin->isEnabled());
+    EXPECT_EQ(box.textEdit->text(), ".");
+    EXPECT_EQ(box.fontList->currentText(), ResolveFamily({}));  // the face new texts are drawn in
 
-    box.LWidthCB->setCurrentIndex(4);
-    box.RSpin1->setValue(12);  // the template has no box to limit the corner
+    box.lineWidthList->setCurrentIndex(4);
+    box.cornerRadiusSpin->setValue(12);  // the template has no box to limit the corner
     prompts.Colors = {255};
-    box.ShColEdit1Click(box.ShColEdit1);
+    box.ColourPanelClick(box.fillColourPanel);
     const TElement& t = doc.Elements[kToolTemplate];
     EXPECT_EQ(t.LineWidth, 4);
     EXPECT_EQ(t.CornerRadius, 12);
@@ -299,11 +309,11 @@ TEST_F(PropertiesToolboxTest, CancelAndEscPutTheOldColourBackOnTheCanvas) {
     for (bool esc : {false, true}) {
         Open(kPageFill);
         prompts.Colors = {255};
-        box.ShColEdit1Click(box.ShColEdit1);
+        box.ColourPanelClick(box.fillColourPanel);
         EXPECT_GT(CountDominant(e.FinalBitmap, 0), 20);
         const int before = changes;
         if (esc)
-            QTest::keyClick(box.HSpin, Qt::Key_Escape);
+            QTest::keyClick(box.fontHeightSpin, Qt::Key_Escape);
         else
             box.CancelButton->click();
         EXPECT_FALSE(box.isVisible());
@@ -311,7 +321,7 @@ TEST_F(PropertiesToolboxTest, CancelAndEscPutTheOldColourBackOnTheCanvas) {
         EXPECT_EQ(e.Font.Color, 0);
         EXPECT_EQ(CountDominant(e.FinalBitmap, 0), 0);
         EXPECT_GT(changes, before);  // the canvas is repainted
-        EXPECT_EQ(box.ShColEdit1->Color(), 0);
+        EXPECT_EQ(box.fillColourPanel->Color(), 0);
     }
     EXPECT_TRUE(Lines().empty());
 }
@@ -320,14 +330,14 @@ TEST_F(PropertiesToolboxTest, CornerRadiusIsLimitedByTheBoxAndTheLineWidth) {
     AddBox(doc, "create 3 0 0 100 40 0 0 4 0");
     Forget();
     Open(kPageLine);
-    EXPECT_EQ(box.RSpin1->maximum(), 16);
-    EXPECT_EQ(box.CornerTrack->maximum(), 16);
-    box.RSpin1->setValue(30);
-    EXPECT_EQ(box.RSpin1->value(), 16);
-    EXPECT_EQ(box.CornerTrack->value(), 16);
+    EXPECT_EQ(box.cornerRadiusSpin->maximum(), 16);
+    EXPECT_EQ(box.cornerRadiusSlider->maximum(), 16);
+    box.cornerRadiusSpin->setValue(30);
+    EXPECT_EQ(box.cornerRadiusSpin->value(), 16);
+    EXPECT_EQ(box.cornerRadiusSlider->value(), 16);
     EXPECT_EQ(Sel().CornerRadius, 16);
-    box.CornerTrack->setValue(7);
-    EXPECT_EQ(box.RSpin1->value(), 7);
+    box.cornerRadiusSlider->setValue(7);
+    EXPECT_EQ(box.cornerRadiusSpin->value(), 7);
     EXPECT_EQ(Sel().CornerRadius, 7);
     box.OKButtonClick();
     EXPECT_EQ(Lines(), std::vector<std::string>{"shape_style 0 0 4 7"});
@@ -337,13 +347,13 @@ TEST_F(PropertiesToolboxTest, LineWidthBeyondTheListKeepsTheShownEntry) {
     AddBox(doc, "create 3 0 0 100 40 0 0 4 0");
     Forget();
     Open(kPageLine);
-    EXPECT_EQ(box.LWidthCB->currentIndex(), 4);
+    EXPECT_EQ(box.lineWidthList->currentIndex(), 4);
     box.OKButtonClick();
     RunCommand(doc, "shape_style 0 0 15 0");
     doc.History.clear();
     Open(kPageLine);
-    EXPECT_EQ(box.LWidthCB->currentIndex(), 4);
-    box.XSpin->setValue(1);  // any preview writes the entry shown
+    EXPECT_EQ(box.lineWidthList->currentIndex(), 4);
+    box.shadowXSpin->setValue(1);  // any preview writes the entry shown
     EXPECT_EQ(Sel().LineWidth, 4);
 }
 
@@ -393,7 +403,7 @@ TEST_F(PropertiesToolboxTest, SettlingPendingEditsAsksAndFollowsTheAnswer) {
     EXPECT_TRUE(prompts.Asked.isEmpty());
     EXPECT_TRUE(box.isVisible());
 
-    box.LWidthCB->setCurrentIndex(3);
+    box.lineWidthList->setCurrentIndex(3);
     prompts.Answers = {Answer::Cancel};
     EXPECT_TRUE(box.SettlePendingEdits());
     EXPECT_EQ(prompts.Asked, QStringList{QString::fromUtf8(kSettleCaption)});
@@ -402,7 +412,7 @@ TEST_F(PropertiesToolboxTest, SettlingPendingEditsAsksAndFollowsTheAnswer) {
     EXPECT_TRUE(Lines().empty());
 
     Open(kPageLine);
-    box.LWidthCB->setCurrentIndex(3);
+    box.lineWidthList->setCurrentIndex(3);
     prompts.Answers = {Answer::Ok};
     EXPECT_TRUE(box.SettlePendingEdits());
     EXPECT_EQ(Sel().LineWidth, 3);
@@ -410,7 +420,7 @@ TEST_F(PropertiesToolboxTest, SettlingPendingEditsAsksAndFollowsTheAnswer) {
     EXPECT_EQ(settled, 2);
 
     Open(kPageLine);  // the title bar asks the same question
-    box.LWidthCB->setCurrentIndex(5);
+    box.lineWidthList->setCurrentIndex(5);
     prompts.Answers = {Answer::Ok};
     box.close();
     EXPECT_FALSE(box.isVisible());
@@ -423,11 +433,11 @@ TEST_F(PropertiesToolboxTest, TextPreviewAndNewTextLine) {
     renderer.RenderElement(doc, doc.Selected);
     const int width = Sel().Width;
     Open(kPageText);
-    EXPECT_EQ(box.XEdit->text(), "Hello");
-    QTest::keyClicks(box.XEdit, " world");
+    EXPECT_EQ(box.textEdit->text(), "Hello");
+    QTest::keyClicks(box.textEdit, " world");
     EXPECT_EQ(Sel().Source, "Hello world");
     EXPECT_GT(Sel().Width, width);
-    box.SpeedItalic->click();
+    box.italicButton->click();
     EXPECT_TRUE(Sel().Font.Italic);
     box.OKButtonClick();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"style 32 0 0 1 0 DejaVu_Sans", "newtext Hello world"}));
@@ -436,7 +446,7 @@ TEST_F(PropertiesToolboxTest, TextPreviewAndNewTextLine) {
 TEST_F(PropertiesToolboxTest, APastedLineBreakBecomesASpace) {
     Setup({"text Hello"});
     Open(kPageText);
-    box.XEdit->setText("two\nlines");
+    box.textEdit->setText("two\nlines");
     EXPECT_EQ(Sel().Source, "two lines");
     box.OKButtonClick();
     EXPECT_EQ(Lines().back(), "newtext two lines");
@@ -447,8 +457,8 @@ TEST_F(PropertiesToolboxTest, ImageSlidersRecolourAPictureAndRecordHsl) {
     Forget();
     Open(kPageImage);
     EXPECT_GT(CountDominant(Sel().FinalBitmap, 2), 0);
-    box.HueTrack->setValue(100);  // half a turn: blue becomes yellow
-    box.SatTrack->setValue(-20);
+    box.hueSlider->setValue(100);  // half a turn: blue becomes yellow
+    box.saturationSlider->setValue(-20);
     EXPECT_EQ(Sel().Hue, 100);
     EXPECT_EQ(Sel().Saturation, 20);
     EXPECT_EQ(CountDominant(Sel().FinalBitmap, 2), 0);
@@ -458,22 +468,22 @@ TEST_F(PropertiesToolboxTest, ImageSlidersRecolourAPictureAndRecordHsl) {
 
 TEST_F(PropertiesToolboxTest, FontListHoldsTheFamiliesAndMatchesNamesExactly) {
     const QStringList families = QFontDatabase::families();
-    ASSERT_EQ(box.Fonts->count(), families.size());
+    ASSERT_EQ(box.fontList->count(), families.size());
     ASSERT_FALSE(families.isEmpty());
     const QString first = families.front();
-    box.Fonts->SelectFamily(first);
-    EXPECT_EQ(box.Fonts->currentText(), first);
-    box.Fonts->SelectFamily(first.toUpper() == first ? first.toLower() : first.toUpper());
-    EXPECT_EQ(box.Fonts->currentIndex(), -1);
+    box.fontList->SelectFamily(first);
+    EXPECT_EQ(box.fontList->currentText(), first);
+    box.fontList->SelectFamily(first.toUpper() == first ? first.toLower() : first.toUpper());
+    EXPECT_EQ(box.fontList->currentIndex(), -1);
 
     Setup({"text Hello"});
     Sel().Font.Name = "No Such Family";
     Sel().Font.Height = 32;
     Open(kPageText);
-    EXPECT_EQ(box.Fonts->currentIndex(), -1);
-    box.HSpin->setValue(33);
+    EXPECT_EQ(box.fontList->currentIndex(), -1);
+    box.fontHeightSpin->setValue(33);
     EXPECT_EQ(Sel().Font.Name, "No Such Family");
-    box.Fonts->setCurrentIndex(0);
+    box.fontList->setCurrentIndex(0);
     EXPECT_EQ(Sel().Font.Name, first.toStdString());
 }
 
