@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test check-asan run install package bench fuzz clean
+.PHONY: all deps configure build test check-asan run install package bench fuzz format check-format tidy clean
 
 all: build
 
@@ -52,6 +52,22 @@ check-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
 		UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The style of .clang-format applied to every C++ file, or checked (lists the
+# files that differ, fails when there are any); clang-tidy with .clang-tidy.
+SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
+format:
+	@scripts/install-deps.sh --style
+	clang-format -i $(SOURCES)
+
+check-format:
+	@scripts/install-deps.sh --style
+	@bad=$$(for f in $(SOURCES); do clang-format --dry-run -Werror $$f >/dev/null 2>&1 || echo $$f; done); \
+		if [ -n "$$bad" ]; then echo "Not in the project's style (make format):"; echo "$$bad"; exit 1; fi
+
+tidy: build
+	@scripts/install-deps.sh --style
+	run-clang-tidy -quiet -p $(BUILD) '$(CURDIR)/src/' 2>/dev/null | grep -E 'warning:|error:' | sort -u || true
 
 fuzz:
 	@scripts/install-deps.sh --fuzz

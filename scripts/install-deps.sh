@@ -10,7 +10,8 @@ packages=(g++ cmake ninja-build make qt6-base-dev libgl-dev libgtest-dev libgmoc
 case "${1:-}" in
   --fuzz) packages+=(clang libclang-rt-14-dev) ;;
   --bench) packages+=(librsvg2-bin) ;;
-  --look) packages+=(xvfb x11-apps x11-utils imagemagick) ;;
+  --look) packages+=(xvfb x11-apps x11-utils imagemagick xdotool) ;;
+  --style) packages+=(clang-format clang-tidy) ;;
 esac
 
 missing=()
