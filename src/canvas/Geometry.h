@@ -26,7 +26,7 @@ float DegreesToRadians(double degrees);
 
 // Work-bitmap point of the box-local point (lx, ly) of an element, turned by
 // `angleDegrees` (default: the element's Rotation) about the box centre
-// (Left + Width div 2, Top + Height div 2).
+// (Left + Width / 2, Top + Height / 2).
 TPointF ElementCorner(const TElement& e, double lx, double ly, double angleDegrees);
 TPointF ElementCorner(const TElement& e, int lx, int ly);
 // Same for entry `index` of the table; (0, 0) for an index outside the table.
@@ -71,7 +71,7 @@ int CanvasBorderHit(const Document& doc, int x, int y);
 inline constexpr int kHandleCount = 8;
 // Box-local point of handle k of a W x H box; (0, 0) for k outside 0..7.
 TPoint HandlePoint(int w, int h, int k);
-// Half the side of a handle square in work-bitmap pixels: 400 div zoom.
+// Half the side of a handle square in work-bitmap pixels: 400 / zoom.
 int HandleHalfSize(int zoomPercent);
 // The square (px - e, py - e, px + e, py + e) around a handle centre.
 TRect HandleRect(TPoint centre, int zoomPercent);

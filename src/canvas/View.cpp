@@ -18,10 +18,10 @@ int SafeZoom(int percent) { return percent > 0 ? percent : kDefaultZoom; }
 // One scroll bar. `extent` is the canvas's far edge (Right or Bottom),
 // `space` the screen pixels available, `margin` the room left past the edge.
 //
-// The bar is shown when the zoomed extent, extent * Z div 100, is larger than
+// The bar is shown when the zoomed extent, extent * Z / 100, is larger than
 // the space. Its range maximum is in work-bitmap pixels (100 % scale): the
-// screen shows space * 100 div Z work pixels, so the maximum
-//     M = extent + margin - space * 100 div Z   (at least 0)
+// screen shows space * 100 / Z work pixels, so the maximum
+//     M = extent + margin - space * 100 / Z   (at least 0)
 // lets the view reach the canvas's far edge plus the margin at every zoom
 // level. At 100 % it is extent - space + margin.
 ScrollBarState LayoutScrollBar(int64_t extent, int64_t space, int64_t margin, int zoom,

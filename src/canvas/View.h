@@ -70,7 +70,7 @@ TPoint ViewToWork(const ViewLayout& view, TPoint viewPixel);
 TPoint ClientToWork(const ViewLayout& view, int clientX, int clientY);
 
 // What of WorkBitmap the screen shows. WorkBitmap is stretched, anchored at
-// the top-left, to ScaledWidth x ScaledHeight = work size * zoom div 100;
+// the top-left, to ScaledWidth x ScaledHeight = work size * zoom / 100;
 // Target is the part of that which falls inside ScreenBitmap (the rest of
 // the screen stays silver) and Source the WorkBitmap pixels that feed Target,
 // including one pixel of margin for interpolation when the size changes.

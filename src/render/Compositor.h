@@ -57,14 +57,11 @@ struct CanvasState {
 // size is kept as it is. New pictures start white.
 void ResizePictures(CanvasPictures& pictures, const ViewLayout& layout);
 
-// Draws the elements 0 .. ElementCount-1 of the document, skipping deleted
-// and hidden ones, with (ox, oy) added to every work-bitmap position: each
-// shadow (stretched to the box plus 20 each side, or unscaled around the
-// rotation square when rotated), then its picture (rotated: unscaled,
-// centred on the box; else FinalBitmap, or BaseBitmap while FinalBitmap is
-// missing, stretched into the box). An exception while drawing one picture is
-// reported to the document's host as "<index> <error text>" and the next
-// element is drawn. `cache` (optional) keeps resampled pictures between calls.
+// Draws the visible elements back to front, each shadow under its picture,
+// offset by (ox, oy). One picture that fails to draw is reported to the
+// document's host as "<index> <error text>" and the others are still drawn,
+// so one damaged element never blanks the canvas. `cache` (optional) keeps
+// the pictures stretched to their boxes between repaints.
 void DrawElements(const Document& doc, Picture& target, int64_t ox, int64_t oy,
                   StretchCache* cache = nullptr);
 // The same, drawing only inside `clip` (target pixels).
@@ -92,7 +89,7 @@ public:
     void ComposeWork(const Document& doc, const CanvasState& state, Picture& work);
 
     // ScreenBitmap := silver with WorkBitmap stretched into its top-left
-    // (WorkBitmap size * ZoomPercent div 100). Only the visible part is
+    // (WorkBitmap size * ZoomPercent / 100). Only the visible part is
     // computed; at 100 % it is a plain copy. Nothing when either is empty.
     void ShowZoomed(const Picture& work, Picture& screen, int zoomPercent);
 
@@ -100,8 +97,8 @@ public:
     // in WorkBitmap pixels of the view; stale while nothing is selected.
     const std::array<TRect, kHandleCount>& HandleRects() const { return handleRects_; }
 
-    // Drops the cached resampled pictures (they are also dropped as soon as a
-    // repaint no longer draws them).
+    // The pictures stretched to their boxes; an entry is dropped as soon as a
+    // repaint no longer draws it.
     const StretchCache& Cache() const { return cache_; }
 
 private:

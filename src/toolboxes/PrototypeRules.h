@@ -19,13 +19,13 @@ enum PropertiesPage : int {
     kPageCount = 5,
 };
 
-// The knob shows (angle + 270) mod 360 and gives back (knob + 450) mod 360
+// The knob shows (angle + 270) % 360 and gives back (knob + 450) % 360
 // after rounding; both remainders take the sign of the dividend.
 int32_t KnobFromAngle(int32_t angle);
 int32_t AngleFromKnob(double knob);
 
 // Largest corner radius the "Round corner" controls offer for an element:
-// min(Width, Height) div 2 - LineWidth, never below 0. The tool template has
+// min(Width, Height) / 2 - LineWidth, never below 0. The tool template has
 // no box (Width and Height 0), so it gets kTemplateCornerLimit instead.
 inline constexpr int32_t kTemplateCornerLimit = 100;
 int32_t CornerLimit(const TElement& e, bool isTemplate);
