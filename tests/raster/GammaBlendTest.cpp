@@ -87,6 +87,24 @@ TEST(DrawPicture, EveryRowKernelMatchesBlendOver) {
     }
 }
 
+// Every source colour value at every partial alpha over opaque destinations,
+// where the fast kernels read the gamma tables eight pixels at a time.
+TEST(DrawPicture, EveryRowKernelMatchesBlendOverForEveryPartialAlpha) {
+    Picture src(256, 254);
+    for (int a = 1; a <= 254; ++a)
+        for (int v = 0; v < 256; ++v) src.at(v, a - 1) = Rgba{uint8_t(v), uint8_t(255 - v), uint8_t(v * 7), uint8_t(a)};
+    const Picture bases[] = {Picture(256, 254, Rgba{0, 128, 255, 255}), NoisePicture(256, 254, 5)};
+    for (const BlendRowVariant& v : BlendRowVariants()) {
+        for (const Picture& base : bases) {
+            Picture got = base, expected = base;
+            BlendCache cache;
+            for (int y = 0; y < 254; ++y) v.fn(got.row(y), src.row(y), 256, cache);
+            DrawPictureReference(expected, src, 0, 0);
+            EXPECT_EQ(got, expected) << v.name;
+        }
+    }
+}
+
 TEST(DrawPicture, ClipsAndTouchesOnlyTheCoveredArea) {
     Picture dst(4, 3, Rgba{1, 2, 3, 255});
     const Picture src(3, 3, Rgba{200, 0, 0, 255});
