@@ -67,7 +67,9 @@ check-format:
 
 tidy: build
 	@scripts/install-deps.sh --style
-	run-clang-tidy -quiet -p $(BUILD) '$(CURDIR)/src/' 2>/dev/null | grep -E 'warning:|error:' | sort -u || true
+	@run-clang-tidy -quiet -p $(BUILD) '$(CURDIR)/src/' 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' \
+		| grep -E 'warning:|error:' | sort -u > $(BUILD)/tidy.txt || true
+	@cat $(BUILD)/tidy.txt; test ! -s $(BUILD)/tidy.txt
 
 fuzz:
 	@scripts/install-deps.sh --fuzz

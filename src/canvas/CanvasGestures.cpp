@@ -260,7 +260,7 @@ GestureResult CanvasGestures::ReleaseRotate(bool shift) {
     RotateIndex = -1;
     if (!doc_.IsValidIndex(index)) return {.Repaint = Paint::Canvas};
     TElement& e = doc_.Elements[index];
-    const double cx = e.Left + e.Width / 2, cy = e.Top + e.Height / 2;
+    const double cx = double(e.Left + e.Width / 2), cy = double(e.Top + e.Height / 2);  // whole pixels
     const double a1 = std::atan2(CurPos.Y - cy, CurPos.X - cx);
     const double a0 = std::atan2(DownPos.Y - cy, DownPos.X - cx);
     const int64_t d = std::llrint((a1 - a0) / std::numbers::pi * 180);  // halves to even

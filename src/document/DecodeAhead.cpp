@@ -8,7 +8,7 @@
 namespace vesk {
 
 DecodeAhead::DecodeAhead(std::shared_ptr<const InputFile> file, const std::vector<EmbeddedBlock>& blocks,
-                         std::vector<int32_t> wanted, PictureCodec& codec, uint64_t maxBlockBytes, unsigned threads)
+                         const std::vector<int32_t>& wanted, PictureCodec& codec, uint64_t maxBlockBytes, unsigned threads)
     : file_(std::move(file)), codec_(codec), maxBlockBytes_(maxBlockBytes) {
     for (const int32_t number : wanted) {
         if (number <= 0 || size_t(number) >= blocks.size() || jobs_.count(number)) continue;

@@ -34,7 +34,7 @@ public:
     // Starts up to `threads` workers (0: one per core) decoding `wanted`
     // (block numbers in the order the replay takes them) from `blocks` of `file`.
     DecodeAhead(std::shared_ptr<const InputFile> file, const std::vector<EmbeddedBlock>& blocks,
-                std::vector<int32_t> wanted, PictureCodec& codec, uint64_t maxBlockBytes, unsigned threads = 0);
+                const std::vector<int32_t>& wanted, PictureCodec& codec, uint64_t maxBlockBytes, unsigned threads = 0);
     // Stops the workers after the blocks in hand.
     ~DecodeAhead();
     DecodeAhead(const DecodeAhead&) = delete;

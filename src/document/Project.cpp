@@ -224,8 +224,10 @@ static std::vector<uint8_t> BuildPackage(const PackageSnapshot& snapshot, const 
 std::vector<uint8_t> EncodePackage(const PackageSnapshot& snapshot,
                                    const std::function<std::vector<uint8_t>(const PackagePicture&)>& payload) {
     std::vector<std::vector<uint8_t>> made;
+    made.reserve(snapshot.Pictures.size());
     for (const PackagePicture& picture : snapshot.Pictures) made.push_back(payload(picture));
     std::vector<const std::vector<uint8_t>*> payloads;
+    payloads.reserve(made.size());
     for (const auto& bytes : made) payloads.push_back(&bytes);
     return BuildPackage(snapshot, payloads);
 }

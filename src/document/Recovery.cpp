@@ -60,7 +60,7 @@ void SweepLocks(const std::string& folder) {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (!EndsWith(name, ".lock")) continue;
-        const std::string lock = folder + "/" + name;
+        const std::string lock = folder + '/' + name;
         const std::string package = lock.substr(0, lock.size() - 5) + kPackageSuffix;
         struct stat st {};
         if (::lstat(lock.c_str(), &st) != 0 || st.st_mtime > old || ::access(package.c_str(), F_OK) == 0) continue;
@@ -164,7 +164,7 @@ void RecoveryStore::Delete(const RecoveryCopy& copy) const {
 }
 
 std::string RecoveryStore::SetAside(const RecoveryCopy& copy) const {
-    const std::string aside = copy.PackagePath + ".damaged";
+    std::string aside = copy.PackagePath + ".damaged";
     ::rename(copy.PackagePath.c_str(), aside.c_str());
     ::unlink(PathOf(copy.Id, ".lock").c_str());
     return aside;

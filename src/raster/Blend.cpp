@@ -46,7 +46,7 @@ void DrawPicture(Picture& dst, const Picture& src, int x, int y) {
 
 void DrawPicture(Picture& dst, const Picture& src, int x, int y, const PixelRect& clip) {
     if (&dst == &src) {  // drawing a picture onto itself: read from a copy
-        const Picture copy = src;
+        const Picture copy = src;  // NOLINT(performance-unnecessary-copy-initialization): dst is src
         DrawPicture(dst, copy, x, y, clip);
         return;
     }
@@ -56,7 +56,7 @@ void DrawPicture(Picture& dst, const Picture& src, int x, int y, const PixelRect
 }
 
 void DrawPictureReference(Picture& dst, const Picture& src, int x, int y) {
-    const Picture copy = src;
+    const Picture copy = src;  // NOLINT(performance-unnecessary-copy-initialization): dst may be src
     ForEachClippedRow(dst, copy, x, y, PixelRect{0, 0, dst.width(), dst.height()}, [&](Rgba* d, const Rgba* s, int n) {
         for (int i = 0; i < n; ++i) d[i] = BlendOver(d[i], s[i]);
     });

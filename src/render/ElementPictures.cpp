@@ -35,8 +35,8 @@ Picture MakeGradient(const TElement& e, int w, int h, int l, int t, int r, int b
     settings.length = double(r) * e.GradientScale / 100.0;
     settings.angleDegrees = e.GradientAngle;
     settings.radial = e.GradientType == 2;
-    settings.originX = settings.radial ? (l + r) / 2 : l;
-    settings.originY = (t + b) / 2;
+    settings.originX = settings.radial ? double((l + r) / 2) : l;  // whole pixels
+    settings.originY = double((t + b) / 2);
     return GradientTexture(settings, w, h);
 }
 

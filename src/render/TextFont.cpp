@@ -70,10 +70,10 @@ QString TextToQString(const std::string& text) {
 QString ResolveFamily(const std::string& name) {
     if (!name.empty()) {
         // hasFamily compares without letter case and knows the system's aliases.
-        const QString wanted = QString::fromUtf8(name.data(), qsizetype(name.size()));
+        QString wanted = QString::fromUtf8(name.data(), qsizetype(name.size()));
         if (QFontDatabase::hasFamily(wanted)) return wanted;
     }
-    const QString fallback = QString::fromLatin1(kDefaultFamily);
+    QString fallback = QString::fromLatin1(kDefaultFamily);
     if (QFontDatabase::hasFamily(fallback)) return fallback;
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
