@@ -70,6 +70,111 @@ private:
     double inv_;
 };
 
+// The blur of one silhouette, row by row: each source row's alpha is
+// convolved with every row of the kernel (from its runs of equal alpha) and
+// added into a ring of 2r + 1 accumulator rows, and an output row is
+// finished as soon as no later source row can reach it.
+class SilhouetteBlur {
+public:
+    SilhouetteBlur(const Picture& src, Rgba colour, int margin, const BlurKernel& kernel, Picture& out)
+        : src_(src), colour_(colour), margin_(margin), r_(kernel.radius), ring_(2 * kernel.radius + 1),
+          W_(out.width()), H_(out.height()), out_(out), rows_(SplitRows(kernel)), divide_(kernel.sum),
+          alphaPad_(size_t(W_) + size_t(r_), 0), conv_(size_t(W_), 0), acc_(size_t(ring_) * size_t(W_), 0),
+          accLo_(size_t(ring_), W_), accHi_(size_t(ring_), 0) {}
+
+    void Run() {
+        for (int yy = 0; yy < H_ + r_; ++yy) {
+            if (yy < H_) BlurSourceRow(yy);
+            if (yy - r_ >= 0) FinishRow(yy - r_);
+        }
+    }
+
+private:
+    void AddRow(int y, int lo, int hi) {
+        if (y < 0 || y >= H_) return;
+        const size_t slot = size_t(y % ring_);
+        int32_t* a = acc_.data() + slot * size_t(W_);
+        for (int x = lo; x < hi; ++x) a[x] += conv_[size_t(x)];
+        accLo_[slot] = std::min(accLo_[slot], lo);
+        accHi_[slot] = std::max(accHi_[slot], hi);
+    }
+
+    // The source row's alpha (with r zero pixels in front for A(x - h)) and
+    // where it changes, by how much. False for a fully transparent row.
+    bool ReadAlphaRow(int sy) {
+        int32_t* alpha = alphaPad_.data() + r_;
+        const Rgba* s = src_.row(sy);
+        diffAt_.clear();
+        diffBy_.clear();
+        int32_t prev = 0;
+        for (int x = 0; x < src_.width(); ++x) {
+            const int32_t a = s[x].a;
+            alpha[margin_ + x] = a;
+            if (a != prev) {
+                diffAt_.push_back(margin_ + x);
+                diffBy_.push_back(a - prev);
+                prev = a;
+            }
+        }
+        if (prev != 0) {
+            diffAt_.push_back(margin_ + src_.width());
+            diffBy_.push_back(-prev);
+        }
+        return !diffAt_.empty();
+    }
+
+    void BlurSourceRow(int yy) {
+        const int sy = yy - margin_;
+        if (sy < 0 || sy >= src_.height() || !ReadAlphaRow(sy)) return;
+        const int32_t* alpha = alphaPad_.data() + r_;
+        const int b0 = diffAt_.front(), b1 = diffAt_.back();
+        for (int j = 0; j <= r_; ++j) {
+            const RowKernel& g = rows_[size_t(j)];
+            if (g.half < 0) continue;
+            const int h = g.half;
+            const int lo = std::max(0, b0 - h), hi = std::min(W_, b1 + h);
+            if (lo >= hi) continue;
+            const int32_t sum = g.sum;
+            const int32_t* shifted = alpha - h;
+            for (int x = lo; x < hi; ++x) conv_[size_t(x)] = sum * shifted[x];
+            const int32_t* tail = g.tail.data();
+            for (size_t d = 0; d < diffAt_.size(); ++d) {
+                const int b = diffAt_[d];
+                const int32_t by = diffBy_[d];
+                const int x0 = std::max(b - h, 0), x1 = std::min(b + h, W_);
+                const int shift = h - b;  // tail index of pixel x is x + shift
+                for (int x = x0; x < x1; ++x) conv_[size_t(x)] += by * tail[x + shift];
+            }
+            AddRow(yy - j, lo, hi);
+            if (j > 0) AddRow(yy + j, lo, hi);
+        }
+    }
+
+    void FinishRow(int y) {
+        const size_t slot = size_t(y % ring_);
+        int32_t* a = acc_.data() + slot * size_t(W_);
+        Rgba* o = out_.row(y);
+        for (int x = accLo_[slot]; x < accHi_[slot]; ++x) {
+            if (a[x] > 0) o[x] = Rgba{colour_.r, colour_.g, colour_.b, divide_(a[x])};
+            a[x] = 0;
+        }
+        accLo_[slot] = W_;
+        accHi_[slot] = 0;
+    }
+
+    const Picture& src_;
+    const Rgba colour_;
+    const int margin_, r_, ring_, W_, H_;
+    Picture& out_;
+    const std::vector<RowKernel> rows_;
+    const AlphaDivider divide_;
+    std::vector<int32_t> alphaPad_;
+    std::vector<int32_t> diffAt_, diffBy_;
+    std::vector<int32_t> conv_;
+    std::vector<int32_t> acc_;
+    std::vector<int> accLo_, accHi_;  // touched span per ring row
+};
+
 }  // namespace
 
 Picture ShadowSilhouette(const Picture& src, Rgba colour, int margin, int radius) {
@@ -78,89 +183,9 @@ Picture ShadowSilhouette(const Picture& src, Rgba colour, int margin, int radius
     margin = std::max(margin, 0);
     const int64_t w64 = src.width() + 2 * int64_t(margin), h64 = src.height() + 2 * int64_t(margin);
     if (!PictureSizeAllowed(w64, h64)) throw PictureTooLarge(w64, h64);
-    const int W = int(w64), H = int(h64), r = kernel.radius, ring = 2 * r + 1;
-    Picture out(W, H);
+    Picture out{int(w64), int(h64)};
     if (src.empty()) return out;
-
-    const std::vector<RowKernel> rows = SplitRows(kernel);
-    const AlphaDivider divide(kernel.sum);
-    // The silhouette's alpha row, with r zero pixels in front for A(x - h).
-    std::vector<int32_t> alphaPad(size_t(W) + size_t(r), 0);
-    int32_t* alpha = alphaPad.data() + r;
-    std::vector<int32_t> diffAt, diffBy;
-    std::vector<int32_t> conv(size_t(W), 0);
-    std::vector<int32_t> acc(size_t(ring) * size_t(W), 0);
-    std::vector<int> accLo(size_t(ring), W), accHi(size_t(ring), 0);  // touched span per ring row
-
-    auto addRow = [&](int y, int lo, int hi) {
-        if (y < 0 || y >= H) return;
-        const size_t slot = size_t(y % ring);
-        int32_t* a = acc.data() + slot * size_t(W);
-        for (int x = lo; x < hi; ++x) a[x] += conv[size_t(x)];
-        accLo[slot] = std::min(accLo[slot], lo);
-        accHi[slot] = std::max(accHi[slot], hi);
-    };
-
-    auto blurSourceRow = [&](int yy) {
-        const int sy = yy - margin;
-        if (sy < 0 || sy >= src.height()) return;
-        const Rgba* s = src.row(sy);
-        diffAt.clear();
-        diffBy.clear();
-        int32_t prev = 0;
-        for (int x = 0; x < src.width(); ++x) {
-            const int32_t a = s[x].a;
-            alpha[margin + x] = a;
-            if (a != prev) {
-                diffAt.push_back(margin + x);
-                diffBy.push_back(a - prev);
-                prev = a;
-            }
-        }
-        if (prev != 0) {
-            diffAt.push_back(margin + src.width());
-            diffBy.push_back(-prev);
-        }
-        if (diffAt.empty()) return;  // a fully transparent row adds nothing
-        const int b0 = diffAt.front(), b1 = diffAt.back();
-        for (int j = 0; j <= r; ++j) {
-            const RowKernel& g = rows[size_t(j)];
-            if (g.half < 0) continue;
-            const int h = g.half;
-            const int lo = std::max(0, b0 - h), hi = std::min(W, b1 + h);
-            if (lo >= hi) continue;
-            const int32_t sum = g.sum;
-            const int32_t* shifted = alpha - h;
-            for (int x = lo; x < hi; ++x) conv[size_t(x)] = sum * shifted[x];
-            const int32_t* tail = g.tail.data();
-            for (size_t d = 0; d < diffAt.size(); ++d) {
-                const int b = diffAt[d];
-                const int32_t by = diffBy[d];
-                const int x0 = std::max(b - h, 0), x1 = std::min(b + h, W);
-                const int shift = h - b;  // tail index of pixel x is x + shift
-                for (int x = x0; x < x1; ++x) conv[size_t(x)] += by * tail[x + shift];
-            }
-            addRow(yy - j, lo, hi);
-            if (j > 0) addRow(yy + j, lo, hi);
-        }
-    };
-
-    auto finishRow = [&](int y) {
-        const size_t slot = size_t(y % ring);
-        int32_t* a = acc.data() + slot * size_t(W);
-        Rgba* o = out.row(y);
-        for (int x = accLo[slot]; x < accHi[slot]; ++x) {
-            if (a[x] > 0) o[x] = Rgba{colour.r, colour.g, colour.b, divide(a[x])};
-            a[x] = 0;
-        }
-        accLo[slot] = W;
-        accHi[slot] = 0;
-    };
-
-    for (int yy = 0; yy < H + r; ++yy) {
-        if (yy < H) blurSourceRow(yy);
-        if (yy - r >= 0) finishRow(yy - r);
-    }
+    SilhouetteBlur(src, colour, margin, kernel, out).Run();
     return out;
 }
 
