@@ -16,10 +16,10 @@
 namespace vesk {
 
 inline constexpr int kJpegQuality = 90;
-// A picture with no transparency is written as 8-bit RGB PNG at this Qt
-// quality (a middle zlib level): measured on banners, smaller than RGBA at
-// the default level in a quarter of its time.
-inline constexpr int kOpaquePngQuality = 50;
+// A picture with no transparency is written as 8-bit RGB PNG at this zlib
+// level: measured on banners, smaller than RGBA at the default level in a
+// quarter of its time.
+inline constexpr int kOpaquePngLevel = 4;
 inline constexpr int kWebpQuality = 90;  // opaque WebP; a transparent one is lossless
 inline constexpr int kExportShadowMargin = 20;  // crop margin right and below with a shadow on
 inline constexpr int kExportPlainMargin = 5;    // without

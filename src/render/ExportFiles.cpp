@@ -8,6 +8,7 @@
 #include "render/Export.h"
 #include "render/QtPicture.h"
 #include "render/ExportScale.h"
+#include "render/PngFile.h"
 #include "render/QtPictureCodec.h"
 
 namespace vesk {
@@ -97,8 +98,7 @@ ExportResult WriteFileReplacing(const std::string& path, const std::vector<uint8
 std::vector<uint8_t> EncodePngForExport(const Picture& picture) {
     const bool opaque = std::all_of(picture.data(), picture.data() + picture.pixelCount(),
                                     [](const Rgba& p) { return p.a == 255; });
-    if (!opaque || picture.empty()) return EncodeImage(picture, "png");
-    return EncodeImage(WrapPicture(picture).convertToFormat(QImage::Format_RGB888), "png", kOpaquePngQuality);
+    return WritePngThroughLibpng(picture, opaque, opaque ? kOpaquePngLevel : -1);
 }
 
 ExportResult WriteCanvasPicture(const Picture& canvas, const std::string& path, CanvasFormat format) {

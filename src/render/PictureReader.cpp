@@ -140,6 +140,21 @@ QSize PictureRead::Size() const {
     return QSize(w, h);
 }
 
+// The reader for the common formats, told from their first bytes, so that
+// Qt does not load every image plugin it has to ask each whether it reads them.
+QByteArray CommonFormat(const QByteArray& data) {
+    if (data.startsWith("\x89PNG\r\n\x1a\n")) return "png";
+    if (data.startsWith("\xFF\xD8\xFF")) return "jpeg";
+    if (data.startsWith("GIF87a") || data.startsWith("GIF89a")) return "gif";
+    if (data.startsWith("RIFF") && data.mid(8, 4) == "WEBP") return "webp";
+    return {};
+}
+
+void PrepareReaders() {
+    if (QImageReader::allocationLimit() != kReaderAllocationMiB)
+        QImageReader::setAllocationLimit(kReaderAllocationMiB);
+}
+
 PictureRead ReadPicture(const QByteArray& data) {
     PictureRead read;
     if (data.isEmpty()) {
@@ -153,10 +168,11 @@ PictureRead ReadPicture(const QByteArray& data) {
         read.Error = "the data cannot be read";
         return read;
     }
-    if (QImageReader::allocationLimit() != kReaderAllocationMiB)
-        QImageReader::setAllocationLimit(kReaderAllocationMiB);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
+    PrepareReaders();
+    const QByteArray format = CommonFormat(data);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(format.isEmpty());
+    reader.setAutoDetectImageFormat(format.isEmpty());
     reader.setAutoTransform(false);
     if (!reader.canRead()) {
         read.UnreadableFormat = UnreadableFormatName(data);

@@ -43,6 +43,11 @@ struct PictureRead {
 // or exceeds the picture limits.
 PictureRead ReadPicture(const QByteArray& data);
 
+// Sets Qt's process-wide decoder allocation cap (ReadPicture does it too):
+// called on the thread that makes a codec, so decodes on other threads later
+// only ever read it.
+void PrepareReaders();
+
 // The upright picture as straight RGBA (the read's pixels are taken over, so
 // that nothing is copied twice). Throws PictureTooLarge, or std::bad_alloc
 // when memory runs out.

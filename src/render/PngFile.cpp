@@ -94,6 +94,62 @@ PngFacts InspectPng(const QByteArray& data) {
     return facts;
 }
 
+namespace {
+
+void WriteToMemory(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");
+    }
+}
+void FlushNothing(png_structp) {}
+
+bool WriteRows(png_structp png, png_infop info, const Picture& picture, bool withoutAlpha, int level,
+               std::vector<uint8_t>& rgb) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, png_uint_32(picture.width()), png_uint_32(picture.height()), 8,
+                 withoutAlpha ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (level >= 0) png_set_compression_level(png, level);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height(); ++y) {
+        const Rgba* row = picture.row(y);
+        if (withoutAlpha) {
+            for (int x = 0; x < picture.width(); ++x) {
+                rgb[size_t(x) * 3] = row[x].r;
+                rgb[size_t(x) * 3 + 1] = row[x].g;
+                rgb[size_t(x) * 3 + 2] = row[x].b;
+            }
+            png_write_row(png, rgb.data());
+        } else {
+            png_write_row(png, reinterpret_cast<png_const_bytep>(row));
+        }
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> WritePngThroughLibpng(const Picture& picture, bool withoutAlpha, int level) {
+    if (picture.empty()) return {};
+    std::vector<uint8_t> out, rgb(withoutAlpha ? size_t(picture.width()) * 3 : 0);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
+    if (!png) return {};
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    png_set_write_fn(png, &out, WriteToMemory, FlushNothing);
+    const bool written = WriteRows(png, info, picture, withoutAlpha, level, rgb);
+    png_destroy_write_struct(&png, &info);
+    if (!written) out.clear();
+    return out;
+}
+
 QImage ReadPngThroughLibpng(const QByteArray& data) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
     if (!png) return QImage();

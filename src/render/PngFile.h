@@ -6,6 +6,10 @@
 // shifted; libpng (which Qt itself links) expands them correctly.
 #include <QByteArray>
 #include <QImage>
+#include <cstdint>
+#include <vector>
+
+#include "raster/Picture.h"
 
 namespace vesk {
 
@@ -24,5 +28,11 @@ PngFacts InspectPng(const QByteArray& data);
 // the embedded profile (if any) as the image's colour space and no gamma
 // applied. Null for damaged data or a size beyond the picture limits.
 QImage ReadPngThroughLibpng(const QByteArray& data);
+
+// The picture as an 8-bit PNG, RGB when `withoutAlpha` (the alpha bytes are
+// dropped) else RGBA, compressed at zlib `level` (-1: libpng's default).
+// Written through libpng directly: Qt's writer loads every image plugin it
+// has before it writes a PNG. Empty when writing fails.
+std::vector<uint8_t> WritePngThroughLibpng(const Picture& picture, bool withoutAlpha, int level);
 
 }  // namespace vesk

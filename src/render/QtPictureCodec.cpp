@@ -15,7 +15,7 @@ QtPictureCodec::QtPictureCodec() {
     // The first read sets Qt's process-wide decoder allocation cap; doing it
     // here, on the thread that makes the codec, means decodes running on
     // several threads later only ever read it.
-    ReadPicture(QByteArray(1, '\0'));
+    PrepareReaders();
 }
 
 std::optional<PictureCodec::Decoded> QtPictureCodec::Decode(std::vector<uint8_t> bytes) {
