@@ -16,6 +16,7 @@
 #include "raster/Orient.h"
 #include "raster/ToSrgb.h"
 #include "render/PngFile.h"
+#include "render/SvgPicture.h"
 
 namespace vesk {
 
@@ -132,6 +133,27 @@ QImage Upright(const QImage& image, int orientation) {
     return out;
 }
 
+// An SVG drawn at its own size.
+PictureRead ReadSvg(const QByteArray& data) {
+    PictureRead read;
+    read.Format = "svg";
+    try {
+        const SvgDrawing drawing(data);
+        const Picture drawn = drawing.Draw(drawing.NaturalSize().width(), drawing.NaturalSize().height());
+        if (drawn.empty()) {
+            read.Error = drawing.Error().empty() ? "the SVG is damaged" : drawing.Error();
+            read.Refused = true;
+            return read;
+        }
+        read.Image = QImage(drawn.bytes(), drawn.width(), drawn.height(), drawn.stride(), QImage::Format_RGBA8888).copy();
+        if (read.Image.isNull()) throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+        read.Image = QImage();
+        read.Error = "not enough memory to read the picture";
+    }
+    return read;
+}
+
 }  // namespace
 
 QSize PictureRead::Size() const {
@@ -146,6 +168,7 @@ PictureRead ReadPicture(const QByteArray& data) {
         read.Error = "the file is empty";
         return read;
     }
+    if (LooksLikeSvg(data)) return ReadSvg(data);
     const PngFacts png = InspectPng(data);
     QByteArray bytes = data;  // shares the data
     QBuffer buffer(&bytes);
@@ -165,6 +188,11 @@ PictureRead ReadPicture(const QByteArray& data) {
         return read;
     }
     read.Format = reader.format().toLower().toStdString();
+    if (read.Format == "svg" || read.Format == "svgz") {
+        read.Error = "compressed SVG files and SVG text not in UTF-8 cannot be read: save it as a plain SVG";
+        read.Refused = true;
+        return read;
+    }
     const QSize stated = reader.size();
     if (stated.isValid() ? !PictureSizeAllowed(stated.width(), stated.height()) : !ReaderCapHolds()) {
         read.Error = stated.isValid() ? "the picture is too large (" + std::to_string(stated.width()) + " x " +
