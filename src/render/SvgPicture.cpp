@@ -6,7 +6,10 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace vesk {
@@ -191,7 +194,10 @@ std::string CheckSvg(const QByteArray& data) {
 SvgDrawing::SvgDrawing(const QByteArray& data) {
     error_ = CheckSvg(data);
     if (!error_.empty()) return;
-    renderer_ = std::make_unique<QSvgRenderer>(data);
+    data_ = data;
+    data_.detach();  // the drawing outlives the caller's buffer
+    renderer_ = std::make_unique<QSvgRenderer>(data_);
+    renderer_->setFramesPerSecond(0);  // a still picture: no animation timer
     if (!renderer_->isValid()) {
         error_ = "the SVG is damaged";
         return;
@@ -210,25 +216,78 @@ SvgDrawing::SvgDrawing(const QByteArray& data) {
 
 SvgDrawing::~SvgDrawing() = default;
 
+namespace {
+
+// Rows y0..y1 of the drawing stretched over w x h, into `out`. Qt paints
+// fastest in its own premultiplied format; the copy into the picture's
+// straight RGBA takes one pass.
+void DrawBand(QSvgRenderer& renderer, Picture& out, int y0, int y1) {
+    const int w = out.width(), h = out.height();
+    QImage image(w, y1 - y0, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) throw std::bad_alloc();
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter.translate(0, -y0);
+        renderer.render(&painter, QRectF(0, 0, w, h));
+    }
+    for (int y = y0; y < y1; ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(image.constScanLine(y - y0));
+        Rgba* to = out.row(y);
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = from[x];
+            const unsigned a = qAlpha(p);
+            if (a == 255) {
+                to[x] = Rgba{uint8_t(qRed(p)), uint8_t(qGreen(p)), uint8_t(qBlue(p)), 255};
+            } else if (a != 0) {
+                const unsigned half = a / 2;
+                to[x] = Rgba{uint8_t(std::min(255u, (unsigned(qRed(p)) * 255u + half) / a)),
+                             uint8_t(std::min(255u, (unsigned(qGreen(p)) * 255u + half) / a)),
+                             uint8_t(std::min(255u, (unsigned(qBlue(p)) * 255u + half) / a)), uint8_t(a)};
+            }
+        }
+    }
+}
+
+// Below this many pixels one thread draws it all.
+constexpr int64_t kBandedPixels = 128 * 128;
+
+}  // namespace
+
 Picture SvgDrawing::Draw(int w, int h) const {
     if (!error_.empty() || !renderer_ || w <= 0 || h <= 0) return Picture();
     Picture out(w, h);  // transparent; throws beyond the limits
-    {
-        // Qt paints premultiplied: straight into the picture's own pixels.
-        QImage image(out.bytes(), w, h, out.stride(), QImage::Format_RGBA8888_Premultiplied);
-        QPainter painter(&image);
-        if (!painter.isActive()) throw std::bad_alloc();
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        renderer_->render(&painter, QRectF(0, 0, w, h));
+    // Larger pictures: the lower half on a second thread, with a renderer of
+    // its own (a renderer is not shared between threads).
+    std::unique_ptr<std::thread> helper;
+    std::exception_ptr failure;
+    const int split = out.pixelCount() >= kBandedPixels && std::thread::hardware_concurrency() > 1 ? h / 2 : h;
+    if (split < h) {
+        if (!second_) {
+            second_ = std::make_unique<QSvgRenderer>(data_);
+            second_->setFramesPerSecond(0);
+        }
+        try {
+            helper = std::make_unique<std::thread>([&] {
+                try {
+                    DrawBand(*second_, out, split, h);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            helper.reset();  // no thread to be had: this one draws it all
+        }
     }
-    for (int64_t i = 0, n = out.pixelCount(); i < n; ++i) {
-        Rgba& p = out.data()[i];
-        if (p.a == 0 || p.a == 255) continue;
-        const unsigned a = p.a, half = a / 2;
-        p.r = uint8_t(std::min(255u, (p.r * 255u + half) / a));
-        p.g = uint8_t(std::min(255u, (p.g * 255u + half) / a));
-        p.b = uint8_t(std::min(255u, (p.b * 255u + half) / a));
+    try {
+        DrawBand(*renderer_, out, 0, helper ? split : h);
+    } catch (...) {
+        if (helper) helper->join();
+        throw;
     }
+    if (helper) helper->join();
+    if (failure) std::rethrow_exception(failure);
     return out;
 }
 

@@ -53,11 +53,14 @@ public:
     QSize NaturalSize() const { return natural_; }
     // The drawing stretched over a w x h picture (straight RGBA, transparent
     // around it). Throws PictureTooLarge beyond the picture limits; empty
-    // when it cannot be drawn.
+    // when it cannot be drawn. Large pictures are drawn in two halves at
+    // once, on this thread and one more.
     Picture Draw(int w, int h) const;
 
 private:
+    QByteArray data_;
     std::unique_ptr<QSvgRenderer> renderer_;
+    mutable std::unique_ptr<QSvgRenderer> second_;  // for the other thread of a large drawing
     std::string error_;
     QSize natural_;
 };
