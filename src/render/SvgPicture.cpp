@@ -22,36 +22,36 @@ constexpr long long kMaxSvgDrawnBytes = 8LL * kMaxSvgBytes;
 // Each element counts as this much markup besides its attributes and text.
 constexpr long long kElementBytes = 16;
 
+// A piece of the file for a message: short, on one line.
 std::string Shown(QStringView text) {
-    std::string s = text.left(60).toString().toStdString();
-    if (text.size() > 60) s += "...";
-    return s;
+    QString shown = text.left(60).toString();
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control) c = u'?';
+    return shown.toStdString() + (text.size() > 60 ? "..." : "");
 }
 
-// Raster data a data: URL may carry: Qt reads it with its picture readers,
-// which the picture limits already bound. Anything else, a nested SVG above
-// all, is refused.
+// Raster data Qt's readers recognise by their first bytes, and which the
+// picture limits already bound. Anything else, a nested SVG above all, is
+// refused.
 bool IsPlainRaster(const QByteArray& b) {
     const auto starts = [&](qsizetype at, const char* text) {
         return b.mid(at, qsizetype(std::strlen(text))) == QByteArray(text);
     };
+    if (b.left(256).contains("<svg") || b.left(256).contains("<!DOCTYPE")) return false;
     return starts(0, "\x89PNG") || starts(0, "\xFF\xD8\xFF") || starts(0, "GIF8") ||
            (starts(0, "RIFF") && starts(8, "WEBP"));
 }
 
 // Empty when a reference leads nowhere outside the file: a fragment of the
-// document itself, or a data: URL holding a raster picture.
+// document itself, or a data: URL holding a raster picture. Data URLs are
+// judged as Qt's renderer reads them: from the last "base64," on; one
+// without it is drawn as nothing.
 std::string CheckReference(QStringView value) {
     const QStringView v = value.trimmed();
     if (v.isEmpty() || v.startsWith(u'#')) return {};
-    if (v.startsWith(u"data:", Qt::CaseInsensitive)) {
-        const qsizetype comma = v.indexOf(u',');
-        if (comma < 0) return "the SVG holds a damaged data: reference";
-        const QStringView head = v.left(comma);
-        const QByteArray payload = v.mid(comma + 1).toLatin1();
-        const QByteArray data = head.endsWith(u";base64", Qt::CaseInsensitive) ? QByteArray::fromBase64(payload)
-                                                                               : QByteArray::fromPercentEncoding(payload);
-        if (IsPlainRaster(data)) return {};
+    if (v.startsWith(u"data:")) {
+        const qsizetype at = v.lastIndexOf(u"base64,");
+        if (at < 0 || IsPlainRaster(QByteArray::fromBase64(v.mid(at + 7).toLatin1()))) return {};
         return "the SVG embeds data that is not a PNG, JPEG, GIF or WebP picture";
     }
     return "the SVG refers to \"" + Shown(v) + "\" outside it, which is not read";
@@ -177,6 +177,11 @@ std::string CheckSvg(const QByteArray& data) {
             break;
         case QXmlStreamReader::EntityReference:
             return "the SVG uses entities, which are not read";
+        case QXmlStreamReader::ProcessingInstruction:
+            // Qt's renderer reads a style sheet file named here.
+            if (xml.processingInstructionTarget() == u"xml-stylesheet")
+                return "the SVG refers to a style sheet outside it, which is not read";
+            break;
         default:
             break;
         }

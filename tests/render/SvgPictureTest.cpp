@@ -210,8 +210,12 @@ TEST_F(SvgFiles, HostileFilesAreRefusedWithAReason) {
         {"use of another file", Svg("<use xlink:href='other.svg#logo'/>"), "outside it"},
         {"fill from another file", Svg("<rect width='5' height='5' fill='url(other.svg#g)'/>"), "outside it"},
         {"style sheet import", Svg("<style>@import url(http://example.org/a.css);</style>"), "imports"},
+        {"style sheet file", "<?xml-stylesheet type=\"text/css\" href=\"" + secret + "\"?>" + Svg(""), "style sheet"},
         {"nested SVG as data", Svg("<image width='9' height='9' href='data:image/svg+xml;base64," +
                                    QByteArray::fromStdString(svgInside).toBase64().toStdString() + "'/>"),
+         "not a PNG"},
+        {"nested SVG behind a PNG", Svg("<image width='9' height='9' href='data:image/png;base64,iVBORw0KGgo=,base64," +
+                                        QByteArray::fromStdString(svgInside).toBase64().toStdString() + "'/>"),
          "not a PNG"},
         {"billion laughs", laughs, "entities"},
         {"undeclared entity", Svg("<text>&nbsp;</text>"), "damaged"},
