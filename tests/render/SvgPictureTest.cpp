@@ -232,15 +232,20 @@ TEST_F(SvgFiles, HostileFilesAreRefusedWithAReason) {
         EXPECT_FALSE(codec.Decode(Bytes(c.bytes)));
         EXPECT_NE(codec.UnreadableFormat().find(c.reason), std::string::npos) << codec.UnreadableFormat();
     }
-    // The same shapes within bounds are drawn: a hyperlink, an embedded
-    // raster, local copies and a path of several megabytes.
+    // The same shapes within bounds are drawn, also large: a hyperlink, an
+    // embedded raster, local copies, a path of several megabytes, a dashed
+    // line of countless dashes, absurd stroke and font sizes.
     const std::string png = testfiles::Encode(QImage(4, 4, QImage::Format_RGB32), "png").toBase64().toStdString();
     for (const std::string& fine :
          {Svg("<a href='https://example.org'><rect width='5' height='5'/></a>"),
           Svg("<image width='9' height='9' xlink:href='data:image/png;base64," + png + "'/>"),
           Svg("<defs><rect id='r' width='1' height='1'/></defs><use xlink:href='#r'/><use xlink:href='#r' x='3'/>"),
-          Svg("<path d='M0 0" + Repeat(" L20 1 L0 2", 100000) + "'/>")}) {
+          Svg("<path d='M0 0" + Repeat(" l0.2 0.1 l-0.2 0.1", 100000) + "'/>"),
+          Svg("<path d='M0 0 L20000 20000' stroke='#000' stroke-dasharray='0.0001' transform='scale(0.001)'/>"),
+          Svg("<path d='M0 0 L20 20' stroke='#000' stroke-width='1e30'/>"),
+          Svg("<text font-size='1e9' x='0' y='10'>W</text><text font-size='-5'>W</text>")}) {
         EXPECT_TRUE(codec.Decode(Bytes(fine))) << codec.UnreadableFormat() << " " << fine.substr(0, 200);
+        EXPECT_EQ(SvgDrawing(QByteArray::fromStdString(fine)).Draw(2000, 1500).width(), 2000);
     }
 }
 
