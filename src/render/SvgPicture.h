@@ -4,15 +4,18 @@
 //
 // SVG data is untrusted. Before Qt's SVG renderer sees it, CheckSvg reads it
 // once with a plain XML reader and refuses, with a message:
-// - files above kMaxSvgBytes, and any but UTF-8/ASCII text;
+// - files above kMaxSvgBytes;
 // - entity declarations (no entity expansion of any kind);
 // - references to anything outside the file (links to files or the network
-//   in href, url(...) or @import), and embedded data that is not a plain
-//   raster picture (a nested SVG would escape these checks);
+//   in href, url(...), @import or an xml-stylesheet instruction), and
+//   embedded data that is not a plain raster picture (a nested SVG would
+//   escape these checks);
 // - elements nested deeper than kMaxSvgDepth, more than kMaxSvgElements
 //   elements, and <use> copies that would expand the drawing to more than
 //   eight times kMaxSvgBytes of markup (or copy themselves);
-// so that parsing and drawing take bounded time and memory.
+// so that parsing and drawing take bounded time and memory. Compressed .svgz
+// and text that does not start in ASCII (UTF-16) are not taken for SVG here;
+// the picture reader refuses them rather than use Qt's SVG image plugin.
 #include <QByteArray>
 #include <QSize>
 #include <memory>
