@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -139,14 +140,17 @@ PictureRead ReadSvg(const QByteArray& data) {
     read.Format = "svg";
     try {
         const SvgDrawing drawing(data);
-        const Picture drawn = drawing.Draw(drawing.NaturalSize().width(), drawing.NaturalSize().height());
-        if (drawn.empty()) {
+        auto drawn = std::make_unique<Picture>(drawing.Draw(drawing.NaturalSize().width(), drawing.NaturalSize().height()));
+        if (drawn->empty()) {
             read.Error = drawing.Error().empty() ? "the SVG is damaged" : drawing.Error();
             read.Refused = true;
             return read;
         }
-        read.Image = QImage(drawn.bytes(), drawn.width(), drawn.height(), drawn.stride(), QImage::Format_RGBA8888).copy();
-        if (read.Image.isNull()) throw std::bad_alloc();
+        // The image owns the drawing's pixels: no copy.
+        Picture* pixels = drawn.get();
+        read.Image = QImage(pixels->bytes(), pixels->width(), pixels->height(), pixels->stride(),
+                            QImage::Format_RGBA8888, [](void* p) { delete static_cast<Picture*>(p); }, pixels);
+        drawn.release();
     } catch (const std::bad_alloc&) {
         read.Image = QImage();
         read.Error = "not enough memory to read the picture";
