@@ -17,6 +17,7 @@
 #include "render/ElementPictures.h"
 #include "render/PictureReader.h"
 #include "render/QtPictureCodec.h"
+#include "render/SvgPicture.h"
 
 namespace vesk::fuzz {
 
@@ -249,6 +250,25 @@ std::string ReadPictureBytes(const uint8_t* data, size_t size) {
     (void)ShownImage(read, QSize(5, 7));
     if (decoded && (decoded->Source->Width != decoded->Bitmap->width() || decoded->Source->Height != decoded->Bitmap->height()))
         return "the natural size differs from the decoded picture's";
+    return {};
+}
+
+std::string ReadSvgBytes(const uint8_t* data, size_t size) {
+    QByteArray svg(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (!LooksLikeSvg(svg)) svg = "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='20'>" + svg + "</svg>";
+    QtPictureCodec codec;
+    const auto decoded = codec.Decode(std::vector<uint8_t>(svg.begin(), svg.end()));
+    const SvgDrawing drawing(svg);
+    if (bool(decoded) != drawing.Error().empty()) return "the codec and the drawing disagree about the file";
+    if (!decoded) return codec.UnreadableFormat().empty() ? "a refused SVG gives no reason" : "";
+    if (decoded->Source->Format != "svg" || !decoded->Source->Scalable()) return "an SVG is not read as scalable";
+    const QSize natural = drawing.NaturalSize();
+    if (decoded->Bitmap->width() != natural.width() || decoded->Bitmap->height() != natural.height())
+        return "the natural size differs from the decoded picture's";
+    for (const QSize size : {QSize(1, 1), QSize(3, 200), QSize(257, 129)}) {
+        const Picture drawn = drawing.Draw(size.width(), size.height());
+        if (drawn.width() != size.width() || drawn.height() != size.height()) return "a drawing has the wrong size";
+    }
     return {};
 }
 

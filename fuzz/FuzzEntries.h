@@ -30,5 +30,8 @@ namespace vesk::fuzz {
 
 // The input read as a picture file, as "load" and the library read one.
 std::string ReadPictureBytes(const uint8_t* data, size_t size);
+// The input read as an SVG file (wrapped in an <svg> element when it does
+// not look like one) and drawn at a few sizes, as a resized logo is.
+std::string ReadSvgBytes(const uint8_t* data, size_t size);
 
 }  // namespace vesk::fuzz

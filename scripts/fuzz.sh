@@ -13,10 +13,10 @@ if [ ! -f $build/build.ninja ]; then
     -DCMAKE_CXX_FLAGS="$sanitize -fsanitize=fuzzer-no-link" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 fi
-cmake --build $build --target fuzz_command fuzz_package fuzz_plaintext fuzz_picture -j "$(nproc)"
+cmake --build $build --target fuzz_command fuzz_package fuzz_plaintext fuzz_picture fuzz_svg -j "$(nproc)"
 
 status=0
-for target in command package plaintext picture; do
+for target in command package plaintext picture svg; do
   out=fuzz-out/$target
   mkdir -p "$out/corpus"
   cp -n fuzz/seeds/$target/* "$out/corpus/" 2>/dev/null || true

@@ -174,6 +174,10 @@ void CanvasGestures::DragResize(int dx, int dy) {
     const int m = std::max(e.LineWidth + 1, 1);
     e.Width = std::max(e.Width, m);
     e.Height = std::max(e.Height, m);
+    // A scalable picture is drawn at each size of the drag (its shadow is
+    // stretched until the release makes it again).
+    if (e.Kind == kPicture && e.SourcePicture && e.SourcePicture->Scalable())
+        doc_.Renderer().RecomposeElement(doc_, doc_.Selected);
 }
 
 void CanvasGestures::DragCanvasEdge(int dx, int dy) {

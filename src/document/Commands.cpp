@@ -235,8 +235,11 @@ CommandResult Size(Call& c) {
     const int n = c.Target(3);
     if (!c.Valid(n)) return CommandResult::Done;
     if (!c.Has(2)) return Missing(c);
-    c.E(n).Width = c.Int(1);
-    c.E(n).Height = c.Int(2);
+    TElement& e = c.E(n);
+    e.Width = c.Int(1);
+    e.Height = c.Int(2);
+    // A scalable picture is drawn again at its new size.
+    if (e.Kind == kPicture && e.SourcePicture && e.SourcePicture->Scalable()) c.doc.Renderer().RefreshElement(c.doc, n);
     return CommandResult::Done;
 }
 

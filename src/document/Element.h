@@ -75,6 +75,8 @@ struct SourceImage {
     // The picture the codec decoded these bytes to, when it says so: while
     // it lives, the bytes are an exact file of it.
     std::weak_ptr<const Picture> DecodesTo;
+    // An SVG: the renderer draws it again at each size its box takes.
+    bool Scalable() const { return Format == "svg"; }
 };
 
 using PicturePtr = std::shared_ptr<const Picture>;

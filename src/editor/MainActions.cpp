@@ -153,7 +153,7 @@ void TMainForm::ActionImportFromLibraryExecute() {
 void TMainForm::ActionImportFromComputerExecute() {
     const auto file = prompts_.OpenFile(
         this, FileQuestion{QStringLiteral("From Computer"), StartFolder(FileKind::Picture, Doc.ProjectFileName),
-                           QStringLiteral("Picture file (*.png *.jpg);;WebP image (*.webp)"), QString()});
+                           QStringLiteral("Picture file (*.png *.jpg);;WebP image (*.webp);;SVG image (*.svg)"), QString()});
     if (file) RememberFolder(FileKind::Picture, *file);
     if (file && QFileInfo(*file).isFile() && AcceptablePicturePath(*file)) {
         CaptureAndPush(Doc);

@@ -24,7 +24,7 @@ void ListFolder(const QString& folder, QStringList& list, bool allEntries) {
     const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                             QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names)
-        if (allEntries || ContainsAny(name, {".jp", ".png", ".gif"})) list << name;
+        if (allEntries || ContainsAny(name, {".jp", ".png", ".gif", ".svg"})) list << name;
 }
 
 QStringList LibraryFolders(const QString& appFolder) {
@@ -60,7 +60,7 @@ std::vector<LibraryEntry> ListLibrary(const QStringList& folders, const QString&
     return entries;
 }
 
-bool GetsThumbnail(const QString& name) { return ContainsAny(name, {".jpg", ".jpeg", ".png", ".webp"}); }
+bool GetsThumbnail(const QString& name) { return ContainsAny(name, {".jpg", ".jpeg", ".png", ".webp", ".svg"}); }
 
 ThumbnailSize ShownSize(int pw, int ph, int canvasHeight) {
     if (canvasHeight < 1 || ph < canvasHeight || ph < 1) return {pw, ph, false};

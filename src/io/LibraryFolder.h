@@ -34,13 +34,13 @@ std::vector<LibraryEntry> ListLibrary(const QStringList& folders, const QString&
 
 // Appends the names of the entries of `folder` (hidden and system entries
 // included, never "." and ".."): all of them when `allEntries`, else only
-// those whose lower-case name contains ".jp", ".png" or ".gif". Names come
+// those whose lower-case name contains ".jp", ".png", ".gif" or ".svg". Names come
 // in name order, letter case ignored. A missing folder or a plain file
 // adds nothing.
 void ListFolder(const QString& folder, QStringList& list, bool allEntries);
 
 // Whether a listed picture name is one that gets a thumbnail (".jpg",
-// ".jpeg", ".png" or ".webp" in its lower-case name); GIFs and the like are listed
+// ".jpeg", ".png", ".webp" or ".svg" in its lower-case name); GIFs and the like are listed
 // but skipped.
 bool GetsThumbnail(const QString& name);
 

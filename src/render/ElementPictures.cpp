@@ -9,6 +9,7 @@
 #include "raster/Gradient.h"
 #include "raster/Transform.h"
 #include "render/DrawContext.h"
+#include "render/SvgPicture.h"
 #include "render/TextFont.h"
 
 namespace vesk {
@@ -53,6 +54,24 @@ void Guarded(Document& doc, int index, int64_t budget, Step step) {
         doc.Elements[index] = before;
         doc.Host().ShowMessage("Element " + std::to_string(index) + ": " + error.what());
     }
+}
+
+// A scalable picture drawn from its source at the element's box; nothing for
+// other pictures, at the natural size (the base picture is that drawing) and
+// for boxes beyond the picture limits (the base picture is stretched then,
+// as any picture's).
+PicturePtr DrawnAtBox(const TElement& e, PictureRoom* room, SvgDrawings* drawings) {
+    if (e.Kind != kPicture || !e.SourcePicture || !e.SourcePicture->Scalable() || !e.BaseBitmap) return nullptr;
+    const int w = e.Width, h = e.Height;
+    if (w <= 0 || h <= 0 || !PictureSizeAllowed(w, h)) return nullptr;
+    if (w == e.BaseBitmap->width() && h == e.BaseBitmap->height()) return nullptr;
+    if (room) room->Need(w, h);
+    SvgDrawings own;
+    Picture drawn = (drawings ? *drawings : own).For(e.SourcePicture).Draw(w, h);
+    if (drawn.empty()) return nullptr;
+    PicturePtr picture = std::make_shared<const Picture>(std::move(drawn));
+    if (room) room->Keep(picture);
+    return picture;
 }
 
 }  // namespace
@@ -122,14 +141,16 @@ void DrawBaseBitmap(Document& doc, int index, PictureRoom* room) {
     e.ShadowKey = TShadowKey{};
 }
 
-void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room) {
+void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room, SvgDrawings* drawings) {
     TElement& e = doc.Elements[index];
-    const Picture& base = Base(e);
     if (room) room->Keep(e.BaseBitmap);
+    const PicturePtr boxed = DrawnAtBox(e, room, drawings);
+    const PicturePtr& source = boxed ? boxed : e.BaseBitmap;
+    const Picture& base = source ? *source : EmptyPicture();
     const bool adjusted = e.Opacity < 100 || e.Hue != 0 || e.Saturation != 0 || e.Lightness != 0;
     e.FinalFrom.reset();  // until the new picture is made
-    if (e.Rotation == 0 && !adjusted && e.BaseBitmap) {
-        e.FinalBitmap = e.BaseBitmap;  // pictures never change: the copy can be the same one
+    if (e.Rotation == 0 && !adjusted && source) {
+        e.FinalBitmap = source;  // pictures never change: the copy can be the same one
         e.FinalFrom = e.BaseBitmap;
         e.FinalKey = e.CurrentComposeKey();
         return;
@@ -142,7 +163,7 @@ void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room) {
         Picture square(d, d);
         // In 64 bits: a box far wider than the square puts it far off.
         const int64_t ox = (int64_t(d) - e.Width) / 2, oy = (int64_t(d) - e.Height) / 2;
-        if (e.Kind == kPicture)
+        if (e.Kind == kPicture && !boxed)
             StretchPicture(square, base,
                            PixelRect{Clamp32(ox), Clamp32(oy), Clamp32(ox + e.Width), Clamp32(oy + e.Height)});
         else
@@ -199,7 +220,7 @@ void QtElementRenderer::RefreshElement(Document& doc, int index) {
     if (index < 0 || !ArrElements::InTable(index)) return;
     if (IsDrawnKind(doc.Elements[index].Kind)) return RenderElement(doc, index);
     Guarded(doc, index, budget_, [&](PictureRoom* room) {
-        ComposeFinalBitmap(doc, index, room);
+        ComposeFinalBitmap(doc, index, room, &drawings_);
         BuildShadow(doc, index, true, room);
     });
 }
@@ -211,7 +232,7 @@ void QtElementRenderer::UpdateShadow(Document& doc, int index) {
 void QtElementRenderer::RecomposeElement(Document& doc, int index) {
     Guarded(doc, index, budget_, [&](PictureRoom* room) {
         // A final picture made from the same base and fields would come out the same.
-        if (!doc.Elements[index].FinalIsCurrent()) ComposeFinalBitmap(doc, index, room);
+        if (!doc.Elements[index].FinalIsCurrent()) ComposeFinalBitmap(doc, index, room, &drawings_);
         BuildShadow(doc, index, false, room);
     });
 }

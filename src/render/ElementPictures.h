@@ -4,6 +4,7 @@
 #include "document/Document.h"
 #include "document/Services.h"
 #include "render/PictureRoom.h"
+#include "render/SvgPicture.h"
 
 namespace vesk {
 
@@ -14,7 +15,9 @@ inline constexpr int kMaxShadowBlur = 100;       // the toolbox offers 0..10
 // The pieces, each on one element of the table. With a `room`, each new
 // picture must also fit the room left by the document's other pictures.
 void DrawBaseBitmap(Document& doc, int index, PictureRoom* room = nullptr);  // drawn kinds only
-void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room = nullptr);
+// A scalable (SVG) picture is drawn from its source at the box's size first,
+// with `drawings` keeping the parsed sources.
+void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room = nullptr, SvgDrawings* drawings = nullptr);
 void BuildShadow(Document& doc, int index, bool forced, PictureRoom* room = nullptr);
 void ApplyHslAdjustment(Picture& picture, const TElement& e);
 inline bool HasShadow(const TElement& e) { return e.ShadowOn; }
@@ -39,6 +42,7 @@ public:
 
 private:
     int64_t budget_;
+    SvgDrawings drawings_;
 };
 
 }  // namespace vesk

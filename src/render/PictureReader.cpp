@@ -10,12 +10,15 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <memory>
 #include <new>
 #include <optional>
 
 #include "raster/Orient.h"
 #include "raster/ToSrgb.h"
 #include "render/PngFile.h"
+#include "render/SvgPicture.h"
 
 namespace vesk {
 
@@ -41,14 +44,18 @@ static_assert(int(QImageIOHandler::TransformationMirror) == kOrientMirror &&
 
 // The name of a picture format Qt has no reader for, told from its first bytes.
 std::string UnreadableFormatName(const QByteArray& data) {
-    const auto starts = [&](qsizetype at, const char* text) { return data.mid(at, qsizetype(std::strlen(text))) == text; };
+    using namespace std::string_view_literals;
+    // Views, not C strings: the TIFF signatures hold a NUL byte.
+    const auto starts = [&](qsizetype at, std::string_view text) {
+        return data.mid(at, qsizetype(text.size())) == QByteArrayView(text.data(), qsizetype(text.size()));
+    };
     if (starts(4, "ftypavif") || starts(4, "ftypavis")) return "AVIF";
     if (starts(4, "ftyphei") || starts(4, "ftyphev") || starts(4, "ftypmif1") || starts(4, "ftypmsf1")) return "HEIF";
     if (starts(0, "\xFF\x0A") || starts(4, "JXL ")) return "JPEG XL";
     if (starts(4, "jP  ") || starts(0, "\xFF\x4F\xFF\x51")) return "JPEG 2000";
     if (starts(0, "8BPS")) return "Photoshop";
     if (starts(0, "%PDF")) return "PDF";
-    if (starts(0, "II*") || starts(0, "MM\0*")) return "TIFF";
+    if (starts(0, "II*\0"sv) || starts(0, "MM\0*"sv)) return "TIFF";
     if (starts(0, "RIFF") && starts(8, "WEBP")) return "WebP";
     if (starts(0, "<svg") || starts(0, "<?xml")) return "SVG";
     return {};
@@ -132,6 +139,30 @@ QImage Upright(const QImage& image, int orientation) {
     return out;
 }
 
+// An SVG drawn at its own size.
+PictureRead ReadSvg(const QByteArray& data) {
+    PictureRead read;
+    read.Format = "svg";
+    try {
+        const SvgDrawing drawing(data);
+        auto drawn = std::make_unique<Picture>(drawing.Draw(drawing.NaturalSize().width(), drawing.NaturalSize().height()));
+        if (drawn->empty()) {
+            read.Error = drawing.Error().empty() ? "the SVG is damaged" : drawing.Error();
+            read.Refused = true;
+            return read;
+        }
+        // The image owns the drawing's pixels: no copy.
+        Picture* pixels = drawn.get();
+        read.Image = QImage(pixels->bytes(), pixels->width(), pixels->height(), pixels->stride(),
+                            QImage::Format_RGBA8888, [](void* p) { delete static_cast<Picture*>(p); }, pixels);
+        drawn.release();
+    } catch (const std::bad_alloc&) {
+        read.Image = QImage();
+        read.Error = "not enough memory to read the picture";
+    }
+    return read;
+}
+
 }  // namespace
 
 QSize PictureRead::Size() const {
@@ -161,6 +192,7 @@ PictureRead ReadPicture(const QByteArray& data) {
         read.Error = "the file is empty";
         return read;
     }
+    if (LooksLikeSvg(data)) return ReadSvg(data);
     const PngFacts png = InspectPng(data);
     QByteArray bytes = data;  // shares the data
     QBuffer buffer(&bytes);
@@ -181,6 +213,11 @@ PictureRead ReadPicture(const QByteArray& data) {
         return read;
     }
     read.Format = reader.format().toLower().toStdString();
+    if (read.Format == "svg" || read.Format == "svgz") {
+        read.Error = "compressed SVG files and SVG text not in UTF-8 cannot be read: save it as a plain SVG";
+        read.Refused = true;
+        return read;
+    }
     const QSize stated = reader.size();
     if (stated.isValid() ? !PictureSizeAllowed(stated.width(), stated.height()) : !ReaderCapHolds()) {
         read.Error = stated.isValid() ? "the picture is too large (" + std::to_string(stated.width()) + " x " +

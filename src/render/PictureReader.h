@@ -12,6 +12,8 @@
 //   sRGB; a picture without one (gamma chunks alone included) keeps its
 //   pixels exactly as decoded.
 // - Orientation: the file's orientation tag is read.
+// - SVG files are checked and drawn at their own size by render/SvgPicture.h
+//   (Qt's SVG image plugin is never used: it would skip the checks).
 // The last conversion and the turn are done by UprightPicture (in one pass
 // with the copy the engine makes anyway) or ShownImage (on the scaled copy).
 #include <QByteArray>
@@ -35,6 +37,9 @@ struct PictureRead {
     // When the data is a picture in a format without a reader here: its
     // name ("HEIF", "AVIF", ...).
     std::string UnreadableFormat;
+    // A file in a format read here but refused (an SVG that refers outside
+    // itself, ...): Error is worth telling the user.
+    bool Refused = false;
     // The picture's natural size: upright.
     QSize Size() const;
 };

@@ -8,10 +8,11 @@
 
 #include "render/PictureReader.h"
 #include "render/QtPicture.h"
+#include "render/SvgPicture.h"
 
 namespace vesk {
 
-QtPictureCodec::QtPictureCodec() {
+QtPictureCodec::QtPictureCodec(bool readsSvg) : readsSvg_(readsSvg) {
     // The first read sets Qt's process-wide decoder allocation cap; doing it
     // here, on the thread that makes the codec, means decodes running on
     // several threads later only ever read it.
@@ -30,8 +31,12 @@ std::optional<PictureCodec::Decoded> QtPictureCodec::DecodeConcurrently(std::vec
     {
         const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                                         qsizetype(bytes.size()));
+        if (!readsSvg_ && LooksLikeSvg(data)) {
+            unreadable = "pictures in the SVG format cannot be read by this build";
+            return std::nullopt;
+        }
         PictureRead read = ReadPicture(data);
-        if (!read.UnreadableFormat.empty()) unreadable = read.Error;
+        if (!read.UnreadableFormat.empty() || read.Refused) unreadable = read.Error;
         format = read.Format;
         try {
             bitmap = UprightPicture(std::move(read));

@@ -15,7 +15,9 @@ public:
     // BMP, TIFF, WebP, ...), read by ReadPicture (render/PictureReader.h):
     // upright as the file's orientation tag asks (Width and Height are the
     // upright size), in sRGB, limits checked. Damaged data gives nothing.
-    QtPictureCodec();
+    // SVG files are checked and drawn at their own size (Format "svg");
+    // without `readsSvg` they are refused as a format without a reader.
+    explicit QtPictureCodec(bool readsSvg = true);
     std::optional<Decoded> Decode(std::vector<uint8_t> bytes) override;
     std::string UnreadableFormat() const override { return unreadable_; }
     // Keeps no state: safe on several threads at once (each call reads its
@@ -25,6 +27,7 @@ public:
 
 private:
     std::string unreadable_;
+    bool readsSvg_;
 };
 
 // `picture` written in `format` ("png", "jpeg", ...); quality 0..100, or -1

@@ -24,6 +24,7 @@ version=$(sed -n 's/.*kVersion = "\([0-9.]*\)".*/\1/p' "$build_dir/generated/Ver
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
 dpkg-deb -f "$deb" Description | grep -q 'pictures, text and shapes' || fail "description"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt libraries: $(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6svg6' || fail "Depends lacks Qt SVG, which draws SVG logos: $(dpkg-deb -f "$deb" Depends)"
 
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/vesk-editor ./usr/bin/vesk ./usr/share/applications/org.example.vesk.Editor.desktop \

@@ -38,7 +38,8 @@ TEST(FuzzRegression, KeptInputsRunThrough) {
     } targets[] = {{"command", vesk::fuzz::RunCommandLines},
                    {"package", vesk::fuzz::OpenProjectBytes},
                    {"plaintext", vesk::fuzz::OpenPlainTextBytes},
-                   {"picture", vesk::fuzz::ReadPictureBytes}};
+                   {"picture", vesk::fuzz::ReadPictureBytes},
+                   {"svg", vesk::fuzz::ReadSvgBytes}};
     for (const auto& t : targets) {
         ReplayFolder(root / "fuzz" / "seeds" / t.name, t.entry);
         ReplayFolder(root / "tests" / "data" / "fuzz" / t.name, t.entry);

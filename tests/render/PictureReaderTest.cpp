@@ -242,6 +242,7 @@ TEST(PictureReader, FormatsWithoutAReaderAreNamed) {
         {QByteArray("\xFF\x0A\xFA\x7F\x01\x90\x08", 7), "JPEG XL"},
         {QByteArray("8BPS\0\x01\0\0\0\0\0\0", 12), "Photoshop"},
         {QByteArray("plain words, no picture"), ""},
+        {QByteArray("MMorse code, no picture"), ""},  // "MM" alone is no TIFF
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

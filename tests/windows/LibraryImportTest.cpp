@@ -73,6 +73,24 @@ TEST_F(LibraryTest, APhonePhotoIsShownCaptionedAndImportedUpright) {
     EXPECT_EQ(e.NaturalHeight, 300);
 }
 
+// An SVG logo taller than the canvas: listed with its own size, and brought
+// in at the canvas height drawn at that size, not stretched.
+TEST_F(LibraryTest, AnSvgLogoIsListedAndImportedDrawnAtItsSize) {
+    AddFile("Logos", "mark.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="700"><rect width="50" height="700"/></svg>)");
+    ShowLibrary();
+    ASSERT_EQ(Form()->ShownSlots(), 1);
+    EXPECT_EQ(Caption(0), "mark [100 x 700] => [25 x 175]");
+    Form()->hide();
+    ImportFromLibrary(0);
+    const TElement& e = Doc().Elements[Doc().ElementCount - 1];
+    ASSERT_TRUE(e.SourcePicture && e.FinalBitmap);
+    EXPECT_TRUE(e.SourcePicture->Scalable());
+    EXPECT_EQ(e.FinalBitmap->width(), 25);
+    EXPECT_EQ(e.FinalBitmap->at(11, 80).a, 255);  // the left half, edge sharp at 12.5
+    EXPECT_EQ(e.FinalBitmap->at(13, 80).a, 0);
+}
+
 TEST_F(LibraryTest, LibraryClosedWithoutAChoiceImportsNothing) {
     AddPicture("Photos", "a.png", 40, 40);
     ImportFromLibrary(-1);
@@ -108,7 +126,7 @@ TEST_F(LibraryTest, ImportFromComputerLoadsTheChosenFile) {
     Trigger("ActionImportFromComputer");
     ASSERT_EQ(prompts.FileQuestions.size(), 1);
     EXPECT_EQ(prompts.FileQuestions[0].Folder, start);
-    EXPECT_EQ(prompts.FileQuestions[0].Filter, "Picture file (*.png *.jpg);;WebP image (*.webp)");
+    EXPECT_EQ(prompts.FileQuestions[0].Filter, "Picture file (*.png *.jpg);;WebP image (*.webp);;SVG image (*.svg)");
     EXPECT_EQ(Doc().History, (std::vector<std::string>{"load " + chosen.toStdString()}));
     EXPECT_EQ(Doc().Undo.UndoCount, 1);
     ASSERT_EQ(Doc().ElementCount, 1);

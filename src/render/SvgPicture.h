@@ -1,0 +1,88 @@
+#pragma once
+// SVG pictures: drawn from the file's own bytes at whatever size their box
+// has, so a logo stays sharp at any size.
+//
+// SVG data is untrusted. Before Qt's SVG renderer sees it, CheckSvg reads it
+// once with a plain XML reader and refuses, with a message:
+// - files above kMaxSvgBytes;
+// - entity declarations (no entity expansion of any kind);
+// - references to anything outside the file (links to files or the network
+//   in href, url(...), @import or an xml-stylesheet instruction), and
+//   embedded data that is not a plain raster picture (a nested SVG would
+//   escape these checks);
+// - elements nested deeper than kMaxSvgDepth, more than kMaxSvgElements
+//   elements, and <use> copies that would expand the drawing to more than
+//   eight times kMaxSvgBytes of markup (or copy themselves);
+// so that parsing and drawing take bounded time and memory. Compressed .svgz
+// and text that does not start in ASCII (UTF-16) are not taken for SVG here;
+// the picture reader refuses them rather than use Qt's SVG image plugin.
+#include <QByteArray>
+#include <QSize>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/Element.h"
+#include "raster/Picture.h"
+
+class QSvgRenderer;
+
+namespace vesk {
+
+inline constexpr qsizetype kMaxSvgBytes = qsizetype(8) << 20;
+inline constexpr int kMaxSvgDepth = 256;
+inline constexpr int kMaxSvgElements = 200000;
+
+// Whether the data is SVG text (an XML declaration, comment, doctype or
+// <svg> element first, and an <svg> element near the start).
+bool LooksLikeSvg(const QByteArray& data);
+
+// Empty when the data may be drawn; otherwise why not ("the SVG refers to
+// the file logo.png outside it").
+std::string CheckSvg(const QByteArray& data);
+
+// A checked SVG ready to draw at any size. Not thread-safe: one per thread.
+class SvgDrawing {
+public:
+    // Checks and parses; Error() says why when it cannot be drawn.
+    explicit SvgDrawing(const QByteArray& data);
+    ~SvgDrawing();
+    SvgDrawing(const SvgDrawing&) = delete;
+    SvgDrawing& operator=(const SvgDrawing&) = delete;
+
+    const std::string& Error() const { return error_; }
+    // Its own size (width and height, else the viewBox), rounded up to whole
+    // pixels; empty when it cannot be drawn.
+    QSize NaturalSize() const { return natural_; }
+    // The drawing stretched over a w x h picture (straight RGBA, transparent
+    // around it). Throws PictureTooLarge beyond the picture limits; empty
+    // when it cannot be drawn. Large pictures are drawn in two halves at
+    // once, on this thread and one more.
+    Picture Draw(int w, int h) const;
+
+private:
+    QByteArray data_;
+    std::unique_ptr<QSvgRenderer> renderer_;
+    mutable std::unique_ptr<QSvgRenderer> second_;  // for the other thread of a large drawing
+    std::string error_;
+    QSize natural_;
+};
+
+// The parsed drawings of the last few SVG sources, so that drawing a logo at
+// a new size (each step of a drag) does not parse it again. Entries watch
+// their source weakly. Not thread-safe: one per renderer.
+class SvgDrawings {
+public:
+    const SvgDrawing& For(const SourceImagePtr& source);
+
+private:
+    static constexpr size_t kKept = 4;
+    struct Entry {
+        std::weak_ptr<const SourceImage> source;
+        const SourceImage* raw = nullptr;
+        std::shared_ptr<const SvgDrawing> drawing;
+    };
+    std::vector<Entry> entries_;  // the last used at the back
+};
+
+}  // namespace vesk
