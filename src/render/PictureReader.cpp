@@ -135,12 +135,12 @@ QImage Upright(const QImage& image, int orientation) {
 }  // namespace
 
 QSize PictureRead::Size() const {
-    int w = Image.width(), h = Image.height();
+    int w = Stored.width(), h = Stored.height();
     OrientedSize(Orientation, w, h);
     return QSize(w, h);
 }
 
-PictureRead ReadPicture(const QByteArray& data) {
+PictureRead ReadPicture(const QByteArray& data, const ReadSizeRule& atMost) {
     PictureRead read;
     if (data.isEmpty()) {
         read.Error = "the file is empty";
@@ -172,15 +172,30 @@ PictureRead ReadPicture(const QByteArray& data) {
                                       : "the picture does not state its size";
         return read;
     }
+    const int orientation = int(reader.transformation()) & 7;
+    if (atMost && stated.isValid()) {
+        const bool turned = orientation & kOrientRotate90;
+        QSize wanted = atMost(turned ? stated.transposed() : stated);
+        if (turned) wanted.transpose();
+        if (!wanted.isEmpty() && wanted.width() <= stated.width() && wanted.height() <= stated.height() &&
+            wanted != stated)
+            reader.setScaledSize(wanted);
+    }
     try {
         QImage image;
-        if (png.WideWithTransparentColour) image = ReadPngThroughLibpng(data);
-        else if (!reader.read(&image)) image = QImage();
+        if (png.WideWithTransparentColour) {
+            image = ReadPngThroughLibpng(data);
+            if (!image.isNull() && reader.scaledSize().isValid())
+                image = image.scaled(reader.scaledSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        } else if (!reader.read(&image)) {
+            image = QImage();
+        }
         if (image.isNull() || !PictureSizeAllowed(image.width(), image.height())) {
             read.Error = "the picture data is damaged";
             return read;
         }
-        read.Orientation = int(reader.transformation()) & 7;
+        read.Orientation = orientation;
+        read.Stored = reader.scaledSize().isValid() ? stated : image.size();
         read.Image = std::move(image);
         PrepareColours(read, png.IsPng && !png.HasProfile);
     } catch (const std::bad_alloc&) {
