@@ -42,6 +42,7 @@ constexpr int kFillInterval = 40;
 struct TLibraryForm1::LoadJob {
     std::vector<QString> Paths;  // slot k's picture
     int CanvasHeight = 0;
+    std::function<LoadedThumbnail(const QString&, int)> Load;
     std::atomic<int> Next{0};
     std::atomic<int> Decoded{0};
     std::atomic<bool> Cancelled{false};
@@ -204,17 +205,20 @@ void TLibraryForm1::CB1Change() {
     else StartLoad(std::move(paths));
 }
 
+void TLibraryForm1::SetThumbnailThreads(int threads) { pool_->setMaxThreadCount(std::max(1, threads)); }
+
 void TLibraryForm1::StartLoad(std::vector<QString> paths) {
     auto job = std::make_shared<LoadJob>();
     job->Paths = std::move(paths);
     job->CanvasHeight = CanvasHeight();
+    job->Load = ThumbnailLoader;
     job_ = job;
     const int workers = std::min(int(job->Paths.size()), std::max(1, pool_->maxThreadCount()));
     for (int w = 0; w < workers; ++w)
         pool_->start([this, job] {
             const int count = int(job->Paths.size());
             for (int k; !job->Cancelled && (k = job->Next++) < count;) {
-                LoadedThumbnail thumb = LoadThumbnail(job->Paths[size_t(k)], job->CanvasHeight);
+                LoadedThumbnail thumb = job->Load(job->Paths[size_t(k)], job->CanvasHeight);
                 bool first = false;
                 {
                     QMutexLocker lock(&job->Lock);

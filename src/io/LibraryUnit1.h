@@ -18,8 +18,11 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include "io/LibraryThumbnail.h"
 
 class QComboBox;
 class QFrame;
@@ -33,7 +36,6 @@ namespace vesk {
 
 class Document;
 class Prompts;
-struct LoadedThumbnail;
 
 inline constexpr const char* kLibraryCaption = "Import from Library";
 inline constexpr const char* kNoLibraryMessage = "Error: No library found";
@@ -72,6 +74,13 @@ public:
 
     // The slots in use by the current category.
     int ShownSlots() const { return shownSlots_; }
+
+    // Reads one thumbnail (path, canvas height) on a worker thread; taken
+    // when a load starts.
+    std::function<LoadedThumbnail(const QString&, int)> ThumbnailLoader = LoadThumbnail;
+    // How many thumbnails are decoded at once: as many as there are cores,
+    // unless set.
+    void SetThumbnailThreads(int threads);
 
 public slots:
     void FormShow();
