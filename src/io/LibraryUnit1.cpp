@@ -1,14 +1,13 @@
 #include "io/LibraryUnit1.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QMutex>
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
