@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QScrollArea>
 #include <QSemaphore>
+#include <atomic>
 
 #include "MainWindowFixture.h"
 #include "io/LibraryUnit1.h"
@@ -21,19 +22,27 @@ namespace vesk {
 struct HeldLoader {
     QString HeldCategory;  // e.g. "/A/"
     QSemaphore Gate;
+    std::atomic<int> Held{0};  // pictures that came to the gate so far
     QMutex Lock;
     QStringList Read;  // the files read (names), in order
 
     void Install(TLibraryForm1& form) {
         form.SetThumbnailThreads(2);
         form.ThumbnailLoader = [this](const QString& path, int canvasHeight) {
-            if (path.contains(HeldCategory)) Gate.acquire();
+            if (path.contains(HeldCategory)) {
+                ++Held;
+                Gate.acquire();
+            }
             {
                 QMutexLocker lock(&Lock);
                 Read << path.section('/', -1);
             }
             return LoadThumbnail(path, canvasHeight);
         };
+    }
+    // Waits until `count` pictures in all have come to the gate.
+    bool WaitHeld(int count) {
+        return QTest::qWaitFor([&] { return Held >= count; });
     }
     QStringList ReadSoFar() {
         QMutexLocker lock(&Lock);

@@ -182,7 +182,6 @@ TEST_F(LibraryTest, ACategoryShowsLoadingAtOnceThenFillsInAsThumbnailsArrive) {
     AddPicture("A", "a0.png", 50, 40);
     AddPicture("A", "a1.png", 60, 40);
     AddPicture("A", "a2.png", 70, 40);
-    ShowLibrary();
     held.HeldCategory = "/A/";
     held.Install(*Form());
     const auto captions = [this] {
@@ -191,7 +190,9 @@ TEST_F(LibraryTest, ACategoryShowsLoadingAtOnceThenFillsInAsThumbnailsArrive) {
         return all;
     };
 
-    StartCategory(1);
+    Form()->LibraryFolders = {LibraryFolder() + "/"};
+    Form()->show();
+    QApplication::processEvents();  // the window's first turn: it lists the categories, A first
     // At once, before any picture is read: every slot laid out and waiting.
     EXPECT_EQ(Form()->windowTitle(), "Loading...");
     EXPECT_EQ(Form()->cursor().shape(), Qt::BusyCursor);
@@ -257,6 +258,7 @@ TEST_F(LibraryTest, ClosingWhileLoadingStopsTheLoad) {
     held.HeldCategory = "/A/";
     held.Install(*Form());
     StartCategory(1);
+    ASSERT_TRUE(held.WaitHeld(2));
     Form()->close();
     held.Gate.release(1000);
 
