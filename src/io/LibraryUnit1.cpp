@@ -253,13 +253,13 @@ void TLibraryForm1::TakeInThumbnails() {
         done.swap(job_->Done);
     }
     if (done.empty()) return;
-    for (const auto& [k, thumb] : done) ShowThumbnail(size_t(k), thumb);
+    for (auto& [k, thumb] : done) ShowThumbnail(size_t(k), std::move(thumb));
     arrived_ += int(done.size());
     LayOutGrid();
     if (arrived_ == shownSlots_) FinishLoad();
 }
 
-void TLibraryForm1::ShowThumbnail(size_t k, const LoadedThumbnail& thumb) {
+void TLibraryForm1::ShowThumbnail(size_t k, LoadedThumbnail&& thumb) {
     SlotFile& slot = slotFiles_[k];
     slot.Own = QSize(thumb.OwnWidth, thumb.OwnHeight);
     slot.Readable = thumb.Ok;
@@ -267,8 +267,9 @@ void TLibraryForm1::ShowThumbnail(size_t k, const LoadedThumbnail& thumb) {
     QLabel* caption = ThumbCaptions[k];
     const int top = caption->y() + caption->height() + 5;
     if (thumb.Ok) {
-        // QImage crosses threads; the pixmap is made on the window's thread.
-        picture->setPixmap(QPixmap::fromImage(thumb.Pixels));
+        // QImage crosses threads; the pixmap is made on the window's thread,
+        // taking the image's pixels over where their format allows.
+        picture->setPixmap(QPixmap::fromImage(std::move(thumb.Pixels)));
         picture->setGeometry(10, top, thumb.Shown.Width, thumb.Shown.Height);
         picture->show();
         caption->setText(ThumbnailCaption(slot.File, thumb.OwnWidth, thumb.OwnHeight, thumb.Shown));

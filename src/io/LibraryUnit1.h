@@ -111,7 +111,7 @@ private:
     void CancelLoad();
     void ThumbnailsWaiting(const std::shared_ptr<LoadJob>& job, bool last);
     void TakeInThumbnails();
-    void ShowThumbnail(size_t k, const LoadedThumbnail& thumb);
+    void ShowThumbnail(size_t k, LoadedThumbnail&& thumb);
     void LayOutGrid();
     void FinishLoad();
     void AnyLabelClick(QObject* sender);
