@@ -1,14 +1,19 @@
 // Time to build the picture library's thumbnail grid for a category of 100
-// pictures of 1000 x 600 (JPEG), every one read at full size and shown
-// scaled to the 175-pixel canvas height (292 x 175), against the baseline of
-// reading the same 100 files at full size with Qt's image reader alone.
-// The ratio is printed after the runs ("grid / decoding").
+// pictures of 1000 x 600 (JPEG), each shown scaled to the 175-pixel canvas
+// height (292 x 175), from choosing the category until the last thumbnail is
+// in, against the baseline of decoding the same 100 files at that size with
+// Qt's image reader alone (QImageReader::setScaledSize), on one thread. The
+// grid decodes on worker threads: its process CPU time is the work it does,
+// its wall time what the user waits. The ratios are printed after the runs
+// ("grid / thumbnail-size decoding"; and that decoding against decoding the
+// files whole, the way the grid used to read them).
 #include <benchmark/benchmark.h>
 
 #include "Ratios.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QImage>
 #include <QImageReader>
 #include <QLinearGradient>
@@ -20,6 +25,7 @@
 #include <string>
 
 #include "document/Document.h"
+#include "io/LibraryFolder.h"
 #include "prompts/Prompts.h"
 #include "io/LibraryThumbnail.h"
 #include "io/LibraryUnit1.h"
@@ -86,24 +92,44 @@ void BM_BuildGrid(benchmark::State& st) {
     LibraryWindow window;
     if (window.form->ShownSlots() != kPictures) st.SkipWithError("the grid was not built");
     for (auto _ : st) {
+        QEventLoop loop;
+        QObject::connect(window.form.get(), &TLibraryForm1::Loaded, &loop, &QEventLoop::quit);
         window.form->CB1Change();
+        loop.exec();
         benchmark::DoNotOptimize(window.form->ShownSlots());
     }
 }
 
-// The thumbnails alone, without the window: read, decode, scale. The grid's
-// cost beyond this is the window's own work.
+// The thumbnails alone, one after the other, without the window: read,
+// decode at the size shown. The grid's cost beyond this is the window's own
+// work.
 void BM_Thumbnails(benchmark::State& st) {
     const QStringList files = Category().files;
     for (auto _ : st) {
         for (const QString& file : files) {
             const LoadedThumbnail thumb = LoadThumbnail(file, 175);
-            benchmark::DoNotOptimize(thumb.Pixels.cacheKey());
+            benchmark::DoNotOptimize(thumb.Pixels.constBits());
         }
     }
 }
 
-void BM_DecodeOnly(benchmark::State& st) {
+// The baseline: Qt's reader alone, decoding each file at the size shown.
+void BM_DecodeThumbnailSize(benchmark::State& st) {
+    const QStringList files = Category().files;
+    for (auto _ : st) {
+        for (const QString& file : files) {
+            QImageReader reader(file);
+            const QSize own = reader.size();
+            const ThumbnailSize shown = ShownSize(own.width(), own.height(), 175);
+            reader.setScaledSize(QSize(shown.Width, shown.Height));
+            QImage image;
+            reader.read(&image);
+            benchmark::DoNotOptimize(image.constBits());
+        }
+    }
+}
+
+void BM_DecodeFullSize(benchmark::State& st) {
     const QStringList files = Category().files;
     for (auto _ : st) {
         for (const QString& file : files) {
@@ -117,7 +143,8 @@ void BM_DecodeOnly(benchmark::State& st) {
 
 BENCHMARK(BM_BuildGrid)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Thumbnails)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeOnly)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeThumbnailSize)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFullSize)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -125,6 +152,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return vesk::bench::RunWithRatios(argc, argv,
-                                      {{"grid / decoding (100 pictures of 1000 x 600)", "BM_BuildGrid/process_time",
-                                        "BM_DecodeOnly/process_time"}});
+                                      {{"grid / thumbnail-size decoding (100 pictures of 1000 x 600)",
+                                        "BM_BuildGrid/process_time", "BM_DecodeThumbnailSize/process_time"},
+                                       {"thumbnails alone / thumbnail-size decoding", "BM_Thumbnails/process_time",
+                                        "BM_DecodeThumbnailSize/process_time"},
+                                       {"thumbnail-size / full-size decoding", "BM_DecodeThumbnailSize/process_time",
+                                        "BM_DecodeFullSize/process_time"}});
 }

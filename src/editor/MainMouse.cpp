@@ -1,5 +1,5 @@
 // Mouse editing on the canvas: the window's mouse events go to the gestures
-// (render/CanvasGestures) and their answers are painted here.
+// (canvas/CanvasGestures) and their answers are painted here.
 #include <QMouseEvent>
 #include <QPainter>
 

@@ -1,8 +1,9 @@
 #pragma once
 // One thumbnail of the picture library: the picture file read as the
-// editor reads pictures (render/PictureReader.h), at full size, then made
-// ready to show at the size the library shows it.
-#include <QPixmap>
+// editor reads pictures (render/PictureReader.h), decoded at the size the
+// library shows it. Safe on any thread: the window turns Pixels into a
+// pixmap on its own.
+#include <QImage>
 #include <QString>
 
 #include "io/LibraryFolder.h"
@@ -14,11 +15,11 @@ struct LoadedThumbnail {
     int OwnWidth = 0;   // the picture's own size
     int OwnHeight = 0;
     ThumbnailSize Shown;
-    QPixmap Pixels;     // Shown.Width x Shown.Height
+    QImage Pixels;      // Shown.Width x Shown.Height
 };
 
-// Nothing (Ok false) for a file that is missing, too large, not a picture
-// or damaged.
+// Nothing (Ok false) for a file that is missing, too large (file or
+// picture), not a picture or damaged.
 LoadedThumbnail LoadThumbnail(const QString& path, int canvasHeight);
 
 }  // namespace vesk

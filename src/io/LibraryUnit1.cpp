@@ -1,14 +1,17 @@
 #include "io/LibraryUnit1.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "document/Document.h"
@@ -26,7 +29,25 @@ constexpr const char* kTagProperty = "Tag";
 // Space kept right of and below the last thumbnail inside the scroll box.
 constexpr int kGridMargin = 10;
 
+// How often the grid takes in the thumbnails decoded meanwhile, in ms: often
+// enough to be seen filling in, seldom enough that laying it out and painting
+// it cost little beside the decoding.
+constexpr int kFillInterval = 40;
+
 }  // namespace
+
+// The thumbnails of one load: workers take the next slot until all are taken
+// or the load is cancelled, and leave what they decode in Done.
+struct TLibraryForm1::LoadJob {
+    std::vector<QString> Paths;  // slot k's picture
+    int CanvasHeight = 0;
+    std::function<LoadedThumbnail(const QString&, int)> Load;
+    std::atomic<int> Next{0};
+    std::atomic<int> Decoded{0};
+    std::atomic<bool> Cancelled{false};
+    QMutex Lock;
+    std::vector<std::pair<int, LoadedThumbnail>> Done;  // decoded, not yet taken in (under Lock)
+};
 
 TLibraryForm1::TLibraryForm1(QWidget* owner, Prompts& prompts, const Document& document)
     : QDialog(owner), prompts_(prompts), document_(document) {
@@ -59,7 +80,18 @@ TLibraryForm1::TLibraryForm1(QWidget* owner, Prompts& prompts, const Document& d
     Panel1->installEventFilter(this);
     Panel1->hide();
 
+    pool_ = new QThreadPool(this);
+    fillTimer_ = new QTimer(this);
+    fillTimer_->setSingleShot(true);
+    fillTimer_->setInterval(kFillInterval);
+    connect(fillTimer_, &QTimer::timeout, this, &TLibraryForm1::TakeInThumbnails);
     FormCreate();
+}
+
+TLibraryForm1::~TLibraryForm1() {
+    // The workers post to this window: none may still run once it is gone.
+    CancelLoad();
+    pool_->waitForDone();
 }
 
 void TLibraryForm1::FormCreate() {
@@ -76,6 +108,11 @@ void TLibraryForm1::showEvent(QShowEvent* event) {
     // The window appears first; the library is read once it is on screen, so
     // the loading caption and cursor are seen and a modal run can be closed.
     if (!event->spontaneous()) QMetaObject::invokeMethod(this, &TLibraryForm1::FormShow, Qt::QueuedConnection);
+}
+
+void TLibraryForm1::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    CancelLoad();  // closed while loading: the next showing loads afresh
 }
 
 void TLibraryForm1::resizeEvent(QResizeEvent* event) {
@@ -126,80 +163,150 @@ int TLibraryForm1::CanvasHeight() const {
 }
 
 void TLibraryForm1::CB1Change() {
-    const unsigned run = ++loadRun_;
-    const QString category = CB1->currentText();
+    CancelLoad();
+    category_ = CB1->currentText();
+    // The grid stays enabled: it can be scrolled, and a thumbnail already in
+    // chosen, while the others load.
     setWindowTitle(QString::fromLatin1(kLoadingCaption));
-    setCursor(Qt::WaitCursor);
-    SB->setEnabled(false);
-    QApplication::processEvents();
-    if (run != loadRun_) return;  // another category was chosen meanwhile
+    setCursor(Qt::BusyCursor);
     SB->verticalScrollBar()->setValue(0);
     SB->horizontalScrollBar()->setValue(0);
 
+    // Every slot is laid out at once, captioned "Loading...", and filled in
+    // as its thumbnail arrives.
     FileList.clear();
-    const std::vector<LibraryEntry> files = ListLibrary(LibraryFolders, category, false);
-    for (const LibraryEntry& entry : files) FileList << entry.Name;
-    const int canvasHeight = CanvasHeight();
-    for (QFrame* frame : ThumbFrames) frame->hide();
-
-    GridCursor cursor;
-    QSize extent(0, 0);
-    int k = 0;
-    for (const auto& [file, path] : files) {
-        if (!isVisible()) break;  // closed while loading
-        if (k == int(ThumbFrames.size())) MakeSlot();
-        QFrame* frame = ThumbFrames[size_t(k)];
-        QLabel* picture = ThumbPictures[size_t(k)];
-        QLabel* caption = ThumbCaptions[size_t(k)];
+    std::vector<QString> paths;
+    for (const auto& [file, path] : ListLibrary(LibraryFolders, category_, false)) {
+        FileList << file;
+        if (!GetsThumbnail(file)) continue;  // listed, but no slot
+        const size_t k = paths.size();
+        if (k == ThumbFrames.size()) MakeSlot();
+        slotFiles_[k] = SlotFile{file, path, QSize(), false};
+        QLabel* caption = ThumbCaptions[k];
         caption->setText(QString::fromLatin1(kLoadingCaption));
         caption->move(10, 2);
         caption->adjustSize();
         caption->show();
-        if (!GetsThumbnail(file)) continue;  // listed, but no thumbnail; the slot waits for the next one
-
-        const int top = caption->y() + caption->height() + 5;
-        const LoadedThumbnail thumb = LoadThumbnail(path, canvasHeight);
-        slotFiles_[size_t(k)] = SlotFile{file, path, QSize(thumb.OwnWidth, thumb.OwnHeight), thumb.Ok};
-        int frameHeight = 0;
-        if (thumb.Ok) {
-            picture->setPixmap(thumb.Pixels);
-            picture->setGeometry(10, top, thumb.Shown.Width, thumb.Shown.Height);
-            picture->show();
-            caption->setText(ThumbnailCaption(file, thumb.OwnWidth, thumb.OwnHeight, thumb.Shown));
-            frameHeight = top + thumb.Shown.Height + 5;
-        } else {
-            // The slot says so and the grid goes on with the next picture.
-            picture->clear();
-            picture->setGeometry(10, top, 0, 0);
-            picture->hide();
-            caption->setText(UnreadableCaption(file));
-            frameHeight = top;
-        }
-        caption->adjustSize();
-        // The frame holds its caption whole even where the picture is narrower.
-        const int contentWidth = std::max(thumb.Ok ? picture->width() : 0, caption->width());
-        frame->setGeometry(cursor.Place(contentWidth, frameHeight, width()));
-        frame->setFrameShadow(QFrame::Sunken);
-        frame->show();
-        extent = extent.expandedTo(QSize(frame->geometry().right() + 1 + kGridMargin,
-                                         frame->geometry().bottom() + 1 + kGridMargin));
-        grid_->resize(extent);
-        ++k;
-        QApplication::processEvents();
-        if (run != loadRun_) return;
+        ThumbPictures[k]->clear();
+        ThumbPictures[k]->hide();
+        ThumbFrames[k]->setFrameShadow(QFrame::Sunken);
+        paths.push_back(path);
     }
-    for (size_t i = size_t(k); i < ThumbFrames.size(); ++i) {
+    shownSlots_ = int(paths.size());
+    for (size_t i = paths.size(); i < ThumbFrames.size(); ++i) {
         ThumbFrames[i]->hide();
         ThumbPictures[i]->hide();
         ThumbCaptions[i]->hide();
     }
-    shownSlots_ = k;
-    grid_->resize(extent);
+    arrived_ = 0;
+    LayOutGrid();
+    if (paths.empty()) FinishLoad();
+    else StartLoad(std::move(paths));
+}
 
+void TLibraryForm1::SetThumbnailThreads(int threads) { pool_->setMaxThreadCount(std::max(1, threads)); }
+
+void TLibraryForm1::StartLoad(std::vector<QString> paths) {
+    auto job = std::make_shared<LoadJob>();
+    job->Paths = std::move(paths);
+    job->CanvasHeight = CanvasHeight();
+    job->Load = ThumbnailLoader;
+    job_ = job;
+    const int workers = std::min(int(job->Paths.size()), std::max(1, pool_->maxThreadCount()));
+    for (int w = 0; w < workers; ++w)
+        pool_->start([this, job] {
+            const int count = int(job->Paths.size());
+            for (int k; !job->Cancelled && (k = job->Next++) < count;) {
+                LoadedThumbnail thumb = job->Load(job->Paths[size_t(k)], job->CanvasHeight);
+                bool first = false;
+                {
+                    QMutexLocker lock(&job->Lock);
+                    first = job->Done.empty();
+                    job->Done.emplace_back(k, std::move(thumb));
+                }
+                // The window hears of the first of a batch, and of the last.
+                const bool last = ++job->Decoded == count;
+                if (first || last)
+                    QMetaObject::invokeMethod(this, [this, job, last] { ThumbnailsWaiting(job, last); },
+                                              Qt::QueuedConnection);
+            }
+        });
+}
+
+void TLibraryForm1::CancelLoad() {
+    if (job_) job_->Cancelled = true;
+    job_.reset();
+    fillTimer_->stop();
+}
+
+void TLibraryForm1::ThumbnailsWaiting(const std::shared_ptr<LoadJob>& job, bool last) {
+    if (job != job_) return;  // from an abandoned load
+    if (last) TakeInThumbnails();
+    else if (!fillTimer_->isActive()) fillTimer_->start();
+}
+
+void TLibraryForm1::TakeInThumbnails() {
+    if (!job_) return;
+    std::vector<std::pair<int, LoadedThumbnail>> done;
+    {
+        QMutexLocker lock(&job_->Lock);
+        done.swap(job_->Done);
+    }
+    if (done.empty()) return;
+    for (auto& [k, thumb] : done) ShowThumbnail(size_t(k), std::move(thumb));
+    arrived_ += int(done.size());
+    LayOutGrid();
+    if (arrived_ == shownSlots_) FinishLoad();
+}
+
+void TLibraryForm1::ShowThumbnail(size_t k, LoadedThumbnail&& thumb) {
+    SlotFile& slot = slotFiles_[k];
+    slot.Own = QSize(thumb.OwnWidth, thumb.OwnHeight);
+    slot.Readable = thumb.Ok;
+    QLabel* picture = ThumbPictures[k];
+    QLabel* caption = ThumbCaptions[k];
+    const int top = caption->y() + caption->height() + 5;
+    if (thumb.Ok) {
+        // QImage crosses threads; the pixmap is made on the window's thread,
+        // taking the image's pixels over where their format allows.
+        picture->setPixmap(QPixmap::fromImage(std::move(thumb.Pixels)));
+        picture->setGeometry(10, top, thumb.Shown.Width, thumb.Shown.Height);
+        picture->show();
+        caption->setText(ThumbnailCaption(slot.File, thumb.OwnWidth, thumb.OwnHeight, thumb.Shown));
+    } else {
+        // The slot says so and the grid goes on with the next picture.
+        picture->setGeometry(10, top, 0, 0);
+        caption->setText(UnreadableCaption(slot.File));
+    }
+    caption->adjustSize();
+}
+
+// Places the slots in use row by row, each as large as what it shows so far.
+void TLibraryForm1::LayOutGrid() {
+    GridCursor cursor;
+    QSize extent(0, 0);
+    for (size_t k = 0; k < size_t(shownSlots_); ++k) {
+        QLabel* picture = ThumbPictures[k];
+        QLabel* caption = ThumbCaptions[k];
+        QFrame* frame = ThumbFrames[k];
+        const bool pictured = slotFiles_[k].Readable;
+        const int top = caption->y() + caption->height() + 5;
+        const int frameHeight = pictured ? picture->y() + picture->height() + 5 : top;
+        // The frame holds its caption whole even where the picture is narrower.
+        const int contentWidth = std::max(pictured ? picture->width() : 0, caption->width());
+        frame->setGeometry(cursor.Place(contentWidth, frameHeight, width()));
+        frame->show();
+        extent = extent.expandedTo(QSize(frame->geometry().right() + 1 + kGridMargin,
+                                         frame->geometry().bottom() + 1 + kGridMargin));
+    }
+    grid_->resize(extent);
+}
+
+void TLibraryForm1::FinishLoad() {
+    CancelLoad();
     unsetCursor();
-    SB->setEnabled(true);
-    setWindowTitle(QStringLiteral("Import from directory \"%1\"").arg(category));
-    QApplication::processEvents();
+    setWindowTitle(QStringLiteral("Import from directory \"%1\"").arg(category_));
+    emit Loaded();
 }
 
 bool TLibraryForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -6,20 +6,30 @@
 //
 // Created once at start-up and kept; the thumbnail slots (frame, picture,
 // caption) are made on demand and reused by every category and showing.
-// Each showing reads the library folders afresh. While a category loads, the window
-// shows "Loading..." and the wait cursor, the grid is disabled, and pending
-// events run between pictures so the window stays responsive; choosing
-// another category meanwhile abandons the load in progress.
+// Each showing reads the library folders afresh. Choosing a category lays
+// out its slots at once, each captioned "Loading...", with "Loading..." as
+// the window's caption and the busy cursor; worker threads then decode the
+// thumbnails at the size they are shown at, and each slot fills in as its
+// thumbnail arrives. The window stays responsive: the grid can be scrolled,
+// and a thumbnail already in chosen, while the rest load.
+// Choosing another category or closing the window meanwhile abandons the load
+// in progress: what it still delivers is dropped.
 #include <QDialog>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <vector>
+
+#include "io/LibraryThumbnail.h"
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QScrollArea;
+class QThreadPool;
+class QTimer;
 class QWidget;
 
 namespace vesk {
@@ -37,6 +47,8 @@ class TLibraryForm1 : public QDialog {
 public:
     // The canvas height of `document` decides which pictures are scaled.
     TLibraryForm1(QWidget* owner, Prompts& prompts, const Document& document);
+    // Waits for the thumbnail being decoded, if any; the rest are dropped.
+    ~TLibraryForm1() override;
 
     QLabel* CategoryLabel = nullptr;
     QComboBox* CB1 = nullptr;
@@ -63,12 +75,24 @@ public:
     // The slots in use by the current category.
     int ShownSlots() const { return shownSlots_; }
 
+    // Reads one thumbnail (path, canvas height) on a worker thread; taken
+    // when a load starts.
+    std::function<LoadedThumbnail(const QString&, int)> ThumbnailLoader = LoadThumbnail;
+    // How many thumbnails are decoded at once: as many as there are cores,
+    // unless set.
+    void SetThumbnailThreads(int threads);
+
 public slots:
     void FormShow();
     void CB1Change();
 
+signals:
+    // The current category's grid is complete: every thumbnail is shown.
+    void Loaded();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -79,9 +103,17 @@ private:
         QSize Own;
         bool Readable = false;
     };
+    struct LoadJob;
     void FormCreate();
     void MakeSlot();
     int CanvasHeight() const;
+    void StartLoad(std::vector<QString> paths);
+    void CancelLoad();
+    void ThumbnailsWaiting(const std::shared_ptr<LoadJob>& job, bool last);
+    void TakeInThumbnails();
+    void ShowThumbnail(size_t k, LoadedThumbnail&& thumb);
+    void LayOutGrid();
+    void FinishLoad();
     void AnyLabelClick(QObject* sender);
     void Panel1MouseEnter(QFrame* frame);
     void Panel1MouseLeave(QFrame* frame);
@@ -91,7 +123,11 @@ private:
     QWidget* grid_ = nullptr;  // the scrolled contents of SB
     std::vector<SlotFile> slotFiles_;
     int shownSlots_ = 0;
-    unsigned loadRun_ = 0;  // counts category loads, so a newer one can supersede
+    QString category_;  // the category shown or loading
+    int arrived_ = 0;   // thumbnails of the current load shown so far
+    std::shared_ptr<LoadJob> job_;  // the load in progress, shared with its workers
+    QThreadPool* pool_ = nullptr;   // the workers that decode thumbnails
+    QTimer* fillTimer_ = nullptr;   // takes in the thumbnails decoded meanwhile
 };
 
 }  // namespace vesk

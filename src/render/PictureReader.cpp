@@ -139,13 +139,22 @@ QImage Upright(const QImage& image, int orientation) {
     return out;
 }
 
-// An SVG drawn at its own size.
-PictureRead ReadSvg(const QByteArray& data) {
+// An SVG drawn at its own size, or at the size `atMost` gives (no larger):
+// a thumbnail of a logo is drawn as sharp as the logo itself.
+PictureRead ReadSvg(const QByteArray& data, const ReadSizeRule& atMost) {
     PictureRead read;
     read.Format = "svg";
     try {
         const SvgDrawing drawing(data);
-        auto drawn = std::make_unique<Picture>(drawing.Draw(drawing.NaturalSize().width(), drawing.NaturalSize().height()));
+        const QSize natural = drawing.NaturalSize();
+        QSize drawnSize = natural;
+        if (atMost && natural.isValid()) {
+            const QSize wanted = atMost(natural);
+            if (!wanted.isEmpty() && wanted.width() <= natural.width() && wanted.height() <= natural.height())
+                drawnSize = wanted;
+        }
+        read.Stored = natural;
+        auto drawn = std::make_unique<Picture>(drawing.Draw(drawnSize.width(), drawnSize.height()));
         if (drawn->empty()) {
             read.Error = drawing.Error().empty() ? "the SVG is damaged" : drawing.Error();
             read.Refused = true;
@@ -166,7 +175,7 @@ PictureRead ReadSvg(const QByteArray& data) {
 }  // namespace
 
 QSize PictureRead::Size() const {
-    int w = Image.width(), h = Image.height();
+    int w = Stored.width(), h = Stored.height();
     OrientedSize(Orientation, w, h);
     return QSize(w, h);
 }
@@ -186,13 +195,13 @@ void PrepareReaders() {
         QImageReader::setAllocationLimit(kReaderAllocationMiB);
 }
 
-PictureRead ReadPicture(const QByteArray& data) {
+PictureRead ReadPicture(const QByteArray& data, const ReadSizeRule& atMost) {
     PictureRead read;
     if (data.isEmpty()) {
         read.Error = "the file is empty";
         return read;
     }
-    if (LooksLikeSvg(data)) return ReadSvg(data);
+    if (LooksLikeSvg(data)) return ReadSvg(data, atMost);
     const PngFacts png = InspectPng(data);
     QByteArray bytes = data;  // shares the data
     QBuffer buffer(&bytes);
@@ -225,15 +234,30 @@ PictureRead ReadPicture(const QByteArray& data) {
                                       : "the picture does not state its size";
         return read;
     }
+    const int orientation = int(reader.transformation()) & 7;
+    if (atMost && stated.isValid()) {
+        const bool turned = orientation & kOrientRotate90;
+        QSize wanted = atMost(turned ? stated.transposed() : stated);
+        if (turned) wanted.transpose();
+        if (!wanted.isEmpty() && wanted.width() <= stated.width() && wanted.height() <= stated.height() &&
+            wanted != stated)
+            reader.setScaledSize(wanted);
+    }
     try {
         QImage image;
-        if (png.WideWithTransparentColour) image = ReadPngThroughLibpng(data);
-        else if (!reader.read(&image)) image = QImage();
+        if (png.WideWithTransparentColour) {
+            image = ReadPngThroughLibpng(data);
+            if (!image.isNull() && reader.scaledSize().isValid())
+                image = image.scaled(reader.scaledSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        } else if (!reader.read(&image)) {
+            image = QImage();
+        }
         if (image.isNull() || !PictureSizeAllowed(image.width(), image.height())) {
             read.Error = "the picture data is damaged";
             return read;
         }
-        read.Orientation = int(reader.transformation()) & 7;
+        read.Orientation = orientation;
+        read.Stored = reader.scaledSize().isValid() ? stated : image.size();
         read.Image = std::move(image);
         PrepareColours(read, png.IsPng && !png.HasProfile);
     } catch (const std::bad_alloc&) {

@@ -18,6 +18,7 @@
 // with the copy the engine makes anyway) or ShownImage (on the scaled copy).
 #include <QByteArray>
 #include <QImage>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,13 +41,25 @@ struct PictureRead {
     // A file in a format read here but refused (an SVG that refers outside
     // itself, ...): Error is worth telling the user.
     bool Refused = false;
-    // The picture's natural size: upright.
+    // The picture's natural size, upright: its size in the file, also when
+    // Image was decoded smaller.
     QSize Size() const;
+    QSize Stored;  // the picture's size in the file, not yet turned
 };
 
+// How large a read may decode a picture: given the picture's upright size,
+// the upright size wanted, no larger than that. An empty size, or no rule,
+// decodes the whole picture.
+using ReadSizeRule = std::function<QSize(QSize upright)>;
+
 // Nothing but an Error for data that is not a readable picture, is damaged
-// or exceeds the picture limits.
-PictureRead ReadPicture(const QByteArray& data);
+// or exceeds the picture limits (the limits hold for the picture's own size,
+// however small it is read). With `atMost`, a picture that states its size
+// is decoded at the size the rule gives, in the decoder itself where it can
+// (JPEG's scaled decoding), else decoded whole and scaled smoothly: Image is
+// then that size (not yet turned), and a thumbnail costs little more than
+// its own pixels. UprightPicture of such a read is the smaller picture.
+PictureRead ReadPicture(const QByteArray& data, const ReadSizeRule& atMost = {});
 
 // Sets Qt's process-wide decoder allocation cap (ReadPicture does it too):
 // called on the thread that makes a codec, so decodes on other threads later

@@ -4,6 +4,7 @@
 
 #include <QColorSpace>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -251,6 +252,71 @@ TEST(PictureReader, FormatsWithoutAReaderAreNamed) {
         EXPECT_EQ(read.UnreadableFormat, c.name);
         EXPECT_FALSE(read.Error.empty());
     }
+}
+
+// 600 x 400 with gradients, hard edges and stripes, as photos have.
+QImage Scene() {
+    QImage image(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const bool disc = (x - 200) * (x - 200) + (y - 150) * (y - 150) < 90 * 90;
+            const bool stripe = x > 420 && (x / 12) % 2;
+            image.setPixel(x, y, disc ? qRgb(230, 40, 30) : stripe ? qRgb(20, 20, 20) : qRgb(x * 255 / 600, y * 255 / 400, 120));
+        }
+    return image;
+}
+
+TEST(PictureReader, APictureReadSmallLooksAsTheWholePictureScaled) {
+    QImage p3 = Scene();
+    p3.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize stored;  // the decoded size when read small
+    } cases[] = {
+        {"jpeg", Encode(Scene(), "jpeg", 90), {150, 100}},
+        {"png", Encode(Scene(), "png"), {150, 100}},
+        {"jpeg with a colour profile", Encode(p3, "jpeg", 90), {150, 100}},
+        {"jpeg turned a quarter", JpegWithOrientation(Scene(), 6), {100, 67}},
+        {"jpeg turned half", JpegWithOrientation(Scene(), 3), {150, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 100 high, as the library shows pictures taller than the canvas.
+        QSize asked;
+        const auto rule = [&](QSize upright) {
+            asked = upright;
+            return QSize(int(std::lround(upright.width() * 100.0 / upright.height())), 100);
+        };
+        const PictureRead whole = ReadPicture(c.bytes);
+        const PictureRead small = ReadPicture(c.bytes, rule);
+        ASSERT_FALSE(small.Image.isNull());
+        EXPECT_EQ(asked, whole.Size());                 // the rule sees the upright size
+        EXPECT_EQ(small.Size(), whole.Size());          // and the picture keeps its own
+        EXPECT_EQ(small.Image.size(), c.stored);        // but is decoded small
+        EXPECT_EQ(small.Colours.has_value(), whole.Colours.has_value());
+        const QSize shown = rule(whole.Size());
+        const QImage expected = ShownImage(whole, shown).convertToFormat(QImage::Format_RGB32);
+        const QImage got = ShownImage(small, shown).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(got.size(), shown);
+        int64_t sum = 0;
+        int worst = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = got.pixel(x, y), b = expected.pixel(x, y);
+                for (int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+                    sum += std::abs(d);
+                    worst = std::max(worst, std::abs(d));
+                }
+            }
+        const double mean = double(sum) / (3.0 * shown.width() * shown.height());
+        EXPECT_LE(mean, 1.5);
+        EXPECT_LE(worst, 48);  // JPEG's ringing at hard edges
+    }
+    // A rule asking for the whole picture, or more, reads it whole.
+    const QByteArray jpeg = Encode(Scene(), "jpeg", 90);
+    for (const QSize asked : {QSize(600, 400), QSize(1200, 800), QSize()})
+        EXPECT_EQ(ReadPicture(jpeg, [&](QSize) { return asked; }).Image.size(), QSize(600, 400));
 }
 
 // "load" with the real codec: the natural size is the upright one, and a

@@ -6,14 +6,57 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QMutex>
 #include <QScrollArea>
+#include <QSemaphore>
+#include <atomic>
 
 #include "MainWindowFixture.h"
 #include "io/LibraryUnit1.h"
 
 namespace vesk {
 
+// A thumbnail loader that holds the pictures of one category until the test
+// lets them go, one at a time, and notes every picture it reads; with two
+// workers, whatever the machine, each holding one picture.
+struct HeldLoader {
+    QString HeldCategory;  // e.g. "/A/"
+    QSemaphore Gate;
+    std::atomic<int> Held{0};  // pictures that came to the gate so far
+    QMutex Lock;
+    QStringList Read;  // the files read (names), in order
+
+    void Install(TLibraryForm1& form) {
+        form.SetThumbnailThreads(2);
+        form.ThumbnailLoader = [this](const QString& path, int canvasHeight) {
+            if (path.contains(HeldCategory)) {
+                ++Held;
+                Gate.acquire();
+            }
+            {
+                QMutexLocker lock(&Lock);
+                Read << path.section('/', -1);
+            }
+            return LoadThumbnail(path, canvasHeight);
+        };
+    }
+    // Waits until `count` pictures in all have come to the gate.
+    bool WaitHeld(int count) {
+        return QTest::qWaitFor([&] { return Held >= count; });
+    }
+    QStringList ReadSoFar() {
+        QMutexLocker lock(&Lock);
+        return Read;
+    }
+};
+
 struct LibraryTest : MainWindowTest {
+    HeldLoader held;  // installed by the tests that hold pictures back
+
+    void TearDown() override {
+        held.Gate.release(1000);  // no worker stays held while the window goes
+        MainWindowTest::TearDown();
+    }
     TLibraryForm1* Form() { return window->LibraryForm(); }
     QString LibraryFolder() { return dir.filePath("bin/Library"); }
 
@@ -39,10 +82,7 @@ struct LibraryTest : MainWindowTest {
     bool Settled() {
         return !Form()->isVisible() || Form()->windowTitle().startsWith("Import from directory");
     }
-    void WaitSettled() {
-        for (int i = 0; i < 1000 && !Settled(); ++i) QApplication::processEvents();
-        ASSERT_TRUE(Settled());
-    }
+    void WaitSettled() { ASSERT_TRUE(QTest::qWaitFor([this] { return Settled(); }, 10000)); }
     // Shows the window as the main window's action does, without its modal loop.
     void ShowLibrary() {
         Form()->LibraryFolders = {LibraryFolder() + "/"};
@@ -50,7 +90,13 @@ struct LibraryTest : MainWindowTest {
         QApplication::processEvents();
         WaitSettled();
     }
+    // Chooses a category and waits for its grid.
     void ChooseCategory(int index) {
+        StartCategory(index);
+        WaitSettled();
+    }
+    // Chooses a category and returns while its thumbnails load.
+    void StartCategory(int index) {
         Form()->CB1->setCurrentIndex(index);
         Form()->CB1Change();
     }

@@ -22,10 +22,11 @@ TEST_F(LibraryTest, ImportFromLibraryScalesTallPicturesToTheCanvas) {
         QString file;
         const char* sizeLine;  // nullptr: none
         int width, height;
+        QSize own;  // the picture read whole, though its thumbnail was decoded small
     } cases[] = {
-        {2, "wide.png", "size 233 175", 233, 175},
-        {1, "strip.jpg", nullptr, 300, 100},
-        {0, "exact.jpeg", nullptr, 120, 175},
+        {2, "wide.png", "size 233 175", 233, 175, {400, 300}},
+        {1, "strip.jpg", nullptr, 300, 100, {300, 100}},
+        {0, "exact.jpeg", nullptr, 120, 175, {120, 175}},
     };
     int undoSteps = 0;
     for (const auto& c : cases) {
@@ -42,6 +43,8 @@ TEST_F(LibraryTest, ImportFromLibraryScalesTallPicturesToTheCanvas) {
         const TElement& e = Doc().Elements[count];
         EXPECT_EQ(e.Width, c.width);
         EXPECT_EQ(e.Height, c.height);
+        ASSERT_TRUE(e.BaseBitmap);
+        EXPECT_EQ(QSize(e.BaseBitmap->width(), e.BaseBitmap->height()), c.own);
         EXPECT_EQ(Form()->ChosenIndex, c.slot);
     }
     // The one undo step takes the picture and its size away together.

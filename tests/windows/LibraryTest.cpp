@@ -1,6 +1,6 @@
 // The picture library window: categories, the thumbnail grid, its captions,
 // sizes and rows, and what a category that cannot be shown does.
-#include <QTimer>
+#include <QSignalSpy>
 
 #include "LibraryFixture.h"
 
@@ -174,47 +174,109 @@ TEST_F(LibraryTest, UnreadablePictureDoesNotStopTheGrid) {
     EXPECT_EQ(Form()->ChosenIndex, -1);
 }
 
-TEST_F(LibraryTest, LoadingShowsTheWaitCursorAndDisablesTheGrid) {
-    AddPicture("A", "a.png", 50, 50);
-    ShowLibrary();
-    QString title;
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    bool enabled = true;
-    // Runs from inside the load, when it lets pending events through.
-    QTimer::singleShot(0, Form(), [&] {
-        title = Form()->windowTitle();
-        shape = Form()->cursor().shape();
-        enabled = Form()->SB->isEnabled();
-    });
-    Form()->CB1Change();
-    EXPECT_EQ(title, "Loading...");
-    EXPECT_EQ(shape, Qt::WaitCursor);
-    EXPECT_FALSE(enabled);
+int FilledSlots(const QStringList& captions) {
+    return int(captions.size() - captions.count("Loading..."));
+}
+
+TEST_F(LibraryTest, ACategoryShowsLoadingAtOnceThenFillsInAsThumbnailsArrive) {
+    AddPicture("A", "a0.png", 50, 40);
+    AddPicture("A", "a1.png", 60, 40);
+    AddPicture("A", "a2.png", 70, 40);
+    held.HeldCategory = "/A/";
+    held.Install(*Form());
+    const auto captions = [this] {
+        QStringList all;
+        for (int k = 0; k < Form()->ShownSlots(); ++k) all << Caption(k);
+        return all;
+    };
+
+    Form()->LibraryFolders = {LibraryFolder() + "/"};
+    Form()->show();
+    QApplication::processEvents();  // the window's first turn: it lists the categories, A first
+    // At once, before any picture is read: every slot laid out and waiting.
+    EXPECT_EQ(Form()->windowTitle(), "Loading...");
+    EXPECT_EQ(Form()->cursor().shape(), Qt::BusyCursor);
+    EXPECT_TRUE(Form()->SB->isEnabled());
+    ASSERT_EQ(Form()->ShownSlots(), 3);
+    EXPECT_EQ(captions(), QStringList(3, "Loading..."));
+    EXPECT_EQ(VisibleFrames(), 3);
+    for (QLabel* picture : Form()->ThumbPictures) EXPECT_FALSE(picture->isVisible());
+
+    // One picture let through: its slot fills in, and the grid makes room.
+    held.Gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FilledSlots(captions()) == 1; }));
+    const int k = Caption(0) != "Loading..." ? 0 : 1;  // either worker may have had it
+    EXPECT_EQ(Caption(k), QString("a%1 [%2 x 40]").arg(k).arg(50 + 10 * k));
+    EXPECT_TRUE(Form()->ThumbPictures[size_t(k)]->isVisible());
+    EXPECT_EQ(Form()->ThumbFrames[1]->x(), Form()->ThumbFrames[0]->geometry().right() + 11);
+    EXPECT_GE(Form()->ThumbFrames[size_t(k)]->width(), 50 + 10 * k + 20);
+    EXPECT_EQ(Form()->windowTitle(), "Loading...");
+    // A slot still loading cannot be chosen.
+    Click(Form()->ThumbCaptions[size_t(1 - k)]);
+    EXPECT_TRUE(Form()->isVisible());
+    EXPECT_EQ(Form()->ChosenIndex, -1);
+
+    QSignalSpy loaded(Form(), &TLibraryForm1::Loaded);
+    held.Gate.release(2);
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_EQ(captions(), (QStringList{"a0 [50 x 40]", "a1 [60 x 40]", "a2 [70 x 40]"}));
+    EXPECT_EQ(Form()->windowTitle(), "Import from directory \"A\"");
     EXPECT_EQ(Form()->cursor().shape(), Qt::ArrowCursor);
 }
 
-TEST_F(LibraryTest, ChoosingAnotherCategoryWhileLoadingSupersedesTheLoad) {
-    for (int i = 0; i < 6; ++i) AddPicture("A", QString("a%1.png").arg(i), 50, 50);
+TEST_F(LibraryTest, ChoosingAnotherCategoryWhileLoadingShowsOnlyTheNewOne) {
+    for (int i = 0; i < 4; ++i) AddPicture("A", QString("a%1.png").arg(i), 50, 50);
     AddPicture("B", "b0.png", 60, 60);
     ShowLibrary();
-    // While A loads again, after its second picture, the user picks B.
-    QTimer tick;
-    tick.setInterval(0);
-    int ticks = 0;
-    QObject::connect(&tick, &QTimer::timeout, Form(), [&] {
-        if (++ticks < 3) return;
-        tick.stop();
-        ChooseCategory(2);
-    });
-    tick.start();
-    ChooseCategory(1);
-    EXPECT_GE(ticks, 3);
-    EXPECT_EQ(Form()->CB1->currentText(), "B");
+    held.HeldCategory = "/A/";
+    held.Install(*Form());
+
+    // A again; one of its pictures comes in, and each worker holds the next.
+    StartCategory(1);
+    held.Gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Caption(0) != "Loading..." || Caption(1) != "Loading..."; }));
+    StartCategory(2);
+    EXPECT_EQ(Form()->ShownSlots(), 1);
+    EXPECT_EQ(VisibleFrames(), 1);
+    EXPECT_EQ(Caption(0), "Loading...");
+    EXPECT_FALSE(Form()->ThumbPictures[0]->isVisible());
+
+    // The two pictures of A still held come in late, and are dropped.
+    held.Gate.release(2);
+    WaitSettled();
     EXPECT_EQ(Form()->windowTitle(), "Import from directory \"B\"");
     EXPECT_EQ(Form()->ShownSlots(), 1);
     EXPECT_EQ(VisibleFrames(), 1);
     EXPECT_EQ(Caption(0), "b0 [60 x 60]");
-    EXPECT_TRUE(Form()->SB->isEnabled());
+    EXPECT_EQ(Form()->ThumbPictures[0]->size(), QSize(60, 60));
+    for (size_t i = 1; i < Form()->ThumbPictures.size(); ++i) EXPECT_FALSE(Form()->ThumbPictures[i]->isVisible());
+}
+
+TEST_F(LibraryTest, ClosingWhileLoadingStopsTheLoad) {
+    for (int i = 0; i < 4; ++i) AddPicture("A", QString("a%1.png").arg(i), 50, 50);
+    ShowLibrary();
+    held.HeldCategory = "/A/";
+    held.Install(*Form());
+    StartCategory(1);
+    ASSERT_TRUE(held.WaitHeld(2));
+    Form()->close();
+    held.Gate.release(1000);
+
+    // Shown again: A loads afresh, whole, once the workers of the closed load
+    // are free; of that load only the two pictures they held were read.
+    Form()->show();
+    WaitSettled();
+    EXPECT_EQ(Form()->ShownSlots(), 4);
+    EXPECT_EQ(Caption(3), "a3 [50 x 50]");
+    EXPECT_EQ(held.ReadSoFar().size(), 2 + 4);
+
+    // A library window that goes away while its workers decode.
+    auto form = std::make_unique<TLibraryForm1>(nullptr, prompts, Doc());
+    form->LibraryFolders = {LibraryFolder() + "/"};
+    form->show();
+    QApplication::processEvents();
+    form.reset();
+    QApplication::processEvents();
 }
 
 }  // namespace
