@@ -43,9 +43,10 @@ struct PicturePackage {
                 ExecuteCommand(e.doc, "size 120 70", false);
                 fs::remove(file);
             } else {
-                ExecuteCommand(e.doc, "create " + std::to_string(2 + i % 5) + " " + std::to_string(x) + " " +
-                                          std::to_string(y) + " " + std::to_string(x + 80) + " " +
-                                          std::to_string(y + 40) + " 0 255 2 4",
+                ExecuteCommand(e.doc,
+                               "create " + std::to_string(2 + i % 5) + " " + std::to_string(x) + " " +
+                                   std::to_string(y) + " " + std::to_string(x + 80) + " " + std::to_string(y + 40) +
+                                   " 0 255 2 4",
                                false);
             }
             ExecuteCommand(e.doc, "move " + std::to_string(x) + " " + std::to_string(y), false);

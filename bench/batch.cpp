@@ -39,7 +39,8 @@ fs::path Prepare(int rows) {
         csv << headline << "," << picture << "," << colour << "\n";
         std::string script = templ;
         for (const auto& [key, value] : {std::pair<std::string, std::string>{"{{headline}}", headline},
-                                         {"{{picture}}", picture}, {"{{colour}}", colour}})
+                                         {"{{picture}}", picture},
+                                         {"{{colour}}", colour}})
             for (size_t at; (at = script.find(key)) != std::string::npos;) script.replace(at, key.size(), value);
         std::ofstream(dir / ("row-" + std::to_string(i + 1) + ".vsk")) << script;  // beside the pictures
     }

@@ -43,13 +43,12 @@ struct Scene {
             } else {
                 const int kind = 2 + i % 5;
                 Run("create " + std::to_string(kind) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-                    std::to_string(x + 70 + i % 4 * 10) + " " + std::to_string(y + 40 + i % 3 * 8) +
-                    " 255 65280 3 6");
+                    std::to_string(x + 70 + i % 4 * 10) + " " + std::to_string(y + 40 + i % 3 * 8) + " 255 65280 3 6");
                 if (i % 4 == 1) Run("rot " + std::to_string(15 + i));
                 if (i % 6 == 2) Run("gradient 1 255 16711680 270 100");
             }
             if (i % 3 == 1) Run("shadow 5 5 5 0");  // a third cast shadows
-            if (i % 5 == 0) Run("opacity 60");       // some semi-transparent
+            if (i % 5 == 0) Run("opacity 60");      // some semi-transparent
         }
         doc.Selected = 50;
     }
@@ -121,9 +120,7 @@ struct QtElement {
     QRect shadowRect, pictureRect;  // target rectangles (scaled when the size differs)
 };
 
-QImage Premultiplied(const Picture& p) {
-    return WrapPicture(p).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
+QImage Premultiplied(const Picture& p) { return WrapPicture(p).convertToFormat(QImage::Format_ARGB32_Premultiplied); }
 
 std::vector<QtElement> QtElements(const Document& doc) {
     std::vector<QtElement> out;

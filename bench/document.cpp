@@ -21,7 +21,8 @@ struct Bench {
     QtElementRenderer qtRenderer;
     RecordingHost host;
     Document doc;
-    explicit Bench(bool real) : doc(Services{codec, real ? static_cast<ElementRenderer&>(qtRenderer) : nullRenderer, host}) {
+    explicit Bench(bool real)
+        : doc(Services{codec, real ? static_cast<ElementRenderer&>(qtRenderer) : nullRenderer, host}) {
         InitializeDocument(doc);
     }
 };

@@ -26,8 +26,9 @@ void FillDocument(Document& doc) {
             ExecuteCommand(doc, "style 28 255 1 0 0 DejaVu_Sans", false);
         } else {
             const int kind = 2 + i % 5;
-            ExecuteCommand(doc, "create " + std::to_string(kind) + " " + std::to_string(x) + " " + std::to_string(y) +
-                                    " " + std::to_string(x + 90) + " " + std::to_string(y + 50) + " 0 65280 2 6",
+            ExecuteCommand(doc,
+                           "create " + std::to_string(kind) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+                               std::to_string(x + 90) + " " + std::to_string(y + 50) + " 0 65280 2 6",
                            false);
         }
         if (i % 3 == 0) ExecuteCommand(doc, "shadow 5 5 5 0", false);

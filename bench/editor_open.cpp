@@ -78,10 +78,10 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", data.path().toUtf8());
     QApplication app(argc, argv);
-    const int status = vesk::bench::RunWithRatios(
-        argc, argv,
-        {{"first painted frame of the package / decoding its pictures", "BM_EditorFirstFrameOfPackage/real_time",
-          "BM_Decode20Pictures/real_time"}});
+    const int status =
+        vesk::bench::RunWithRatios(argc, argv,
+                                   {{"first painted frame of the package / decoding its pictures",
+                                     "BM_EditorFirstFrameOfPackage/real_time", "BM_Decode20Pictures/real_time"}});
     std::filesystem::remove_all(bench::Scratch());
     return status;
 }

@@ -67,8 +67,8 @@ BENCHMARK(BM_RsvgConvert)->Iterations(30)->UseManualTime()->Unit(benchmark::kMil
 }  // namespace
 
 int main(int argc, char** argv) {
-    return vesk::bench::RunWithRatios(argc, argv,
-                                      {{"vesk export / rsvg-convert, reference banner",
-                                        "BM_VeskExport/iterations:30/manual_time",
-                                        "BM_RsvgConvert/iterations:30/manual_time"}});
+    return vesk::bench::RunWithRatios(
+        argc, argv,
+        {{"vesk export / rsvg-convert, reference banner", "BM_VeskExport/iterations:30/manual_time",
+          "BM_RsvgConvert/iterations:30/manual_time"}});
 }

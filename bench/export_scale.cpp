@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <filesystem>
 
-#include "render/QtEngine.h"
 #include "Ratios.h"
 #include "document/Project.h"
 #include "render/ExportScale.h"
+#include "render/QtEngine.h"
 
 namespace {
 

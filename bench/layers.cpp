@@ -155,10 +155,9 @@ int main(int argc, char** argv) {
     auto& t = reporter.times;
     const std::string base = "RefreshAllPicturesNew/real_time";
     if (t.count(base) && t[base] > 0) {
-        for (const char* name : {"RefreshAfterRepaint/real_time", "RefreshOneElementChanged/real_time",
-                                 "PaintWholeList/real_time"})
-            if (t.count(name))
-                std::printf("%s / all pictures new = %.3f\n", name, t[name] / t[base]);
+        for (const char* name :
+             {"RefreshAfterRepaint/real_time", "RefreshOneElementChanged/real_time", "PaintWholeList/real_time"})
+            if (t.count(name)) std::printf("%s / all pictures new = %.3f\n", name, t[name] / t[base]);
     }
     std::printf("bar: a refresh after a canvas repaint within 2 ms (2000 us)\n");
     benchmark::Shutdown();

@@ -26,9 +26,9 @@
 
 #include "document/Document.h"
 #include "io/LibraryFolder.h"
-#include "prompts/Prompts.h"
 #include "io/LibraryThumbnail.h"
 #include "io/LibraryUnit1.h"
+#include "prompts/Prompts.h"
 #include "render/QtPictureCodec.h"
 #include "support/NullRenderer.h"
 

@@ -8,13 +8,13 @@
 
 #include "BenchPictures.h"
 #include "PicturePackage.h"
-#include "render/QtEngine.h"
 #include "Ratios.h"
 #include "document/Commands.h"
 #include "document/Describe.h"
 #include "document/FileIO.h"
 #include "document/PicturePayloads.h"
 #include "document/Project.h"
+#include "render/QtEngine.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ void Describe(benchmark::State& state, bool ahead) {
     Engine e;
     e.doc.DecodePicturesAhead = ahead;
     for (auto _ : state) {
-        if (OpenProjectFile(e.doc, package.path) != OpenOutcome::Opened) state.SkipWithError("the project did not open");
+        if (OpenProjectFile(e.doc, package.path) != OpenOutcome::Opened)
+            state.SkipWithError("the project did not open");
         std::vector<std::string> lines;
         DescribeDocument(e.doc, lines);
         benchmark::DoNotOptimize(lines);
@@ -44,7 +45,10 @@ void Describe(benchmark::State& state, bool ahead) {
 void BM_DescribePackage20Pictures(benchmark::State& state) { Describe(state, true); }
 void BM_DescribePackage20PicturesDecodingInTurn(benchmark::State& state) { Describe(state, false); }
 BENCHMARK(BM_DescribePackage20Pictures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_DescribePackage20PicturesDecodingInTurn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DescribePackage20PicturesDecodingInTurn)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Baseline: the same 20 picture files decoded one after another.
 void BM_Decode20Pictures(benchmark::State& state) {
@@ -85,7 +89,11 @@ void BM_Save51PngPicturesEncodingEach(benchmark::State& state) {
         if (!WriteFileAtomically(SavePath(), out, error)) state.SkipWithError(error.c_str());
     }
 }
-BENCHMARK(BM_Save51PngPicturesEncodingEach)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Save51PngPicturesEncodingEach)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(1);
 
 // A first save: nothing remembered yet, the pictures encoded on all cores
 // (they were read from PNG files whose bytes serve as they are, so this
@@ -101,7 +109,11 @@ void BM_Save51PngPicturesFirst(benchmark::State& state) {
         if (!WriteFileAtomically(SavePath(), out, error)) state.SkipWithError(error.c_str());
     }
 }
-BENCHMARK(BM_Save51PngPicturesFirst)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Save51PngPicturesFirst)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(2);
 
 // Save Project as the editor does it, again and again.
 void BM_Save51PngPicturesAgain(benchmark::State& state) {
@@ -134,7 +146,8 @@ int main(int argc, char** argv) {
         {{"describe a package of 20 pictures / decoding them", "BM_DescribePackage20Pictures/process_time/real_time",
           "BM_Decode20Pictures/process_time/real_time"},
          {"the same, decoding in turn (before) / decoding them",
-          "BM_DescribePackage20PicturesDecodingInTurn/process_time/real_time", "BM_Decode20Pictures/process_time/real_time"},
+          "BM_DescribePackage20PicturesDecodingInTurn/process_time/real_time",
+          "BM_Decode20Pictures/process_time/real_time"},
          {"second save / writing its bytes", "BM_Save51PngPicturesAgain/process_time/real_time",
           "BM_Write51PngPicturesBytes/process_time/real_time"},
          {"first save, all pictures encoded / encoding each in turn (before)",

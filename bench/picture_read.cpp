@@ -33,8 +33,13 @@ QByteArray Jpeg(const QImage& image) {
 
 // An EXIF block with orientation 6 right after the JPEG's start marker.
 QByteArray WithOrientation6(const QByteArray& jpeg) {
-    static const char exif[] = "\xFF\xE1\x00\x22" "Exif\0\0" "MM\0\x2A\0\0\0\x08" "\0\x01" "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0"
-                               "\0\0\0\0";
+    static const char exif[] =
+        "\xFF\xE1\x00\x22"
+        "Exif\0\0"
+        "MM\0\x2A\0\0\0\x08"
+        "\0\x01"
+        "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0"
+        "\0\0\0\0";
     return jpeg.left(2) + QByteArray(exif, sizeof(exif) - 1) + jpeg.mid(2);
 }
 
@@ -87,7 +92,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     TestPhotos();
-    return vesk::bench::RunWithRatios(argc, argv,
-                                      {{"phone photo / plain photo (4000 x 3000 JPEG)", "BM_ReadPhonePhoto/min_time:3.000/process_time",
-                                        "BM_ReadPlainPhoto/min_time:3.000/process_time"}});
+    return vesk::bench::RunWithRatios(
+        argc, argv,
+        {{"phone photo / plain photo (4000 x 3000 JPEG)", "BM_ReadPhonePhoto/min_time:3.000/process_time",
+          "BM_ReadPlainPhoto/min_time:3.000/process_time"}});
 }

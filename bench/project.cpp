@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "render/QtEngine.h"
 #include "document/Commands.h"
 #include "document/Project.h"
 #include "render/ElementPictures.h"
+#include "render/QtEngine.h"
 #include "render/QtPictureCodec.h"
 
 namespace {
@@ -55,9 +55,10 @@ struct BigProject {
                 ExecuteCommand(e.doc, "load " + file.string(), false);
                 ExecuteCommand(e.doc, "size 120 70", false);
             } else {
-                ExecuteCommand(e.doc, "create " + std::to_string(2 + i % 5) + " " + std::to_string(x) + " " +
-                                          std::to_string(y) + " " + std::to_string(x + 80) + " " + std::to_string(y + 40) +
-                                          " 0 255 2 4",
+                ExecuteCommand(e.doc,
+                               "create " + std::to_string(2 + i % 5) + " " + std::to_string(x) + " " +
+                                   std::to_string(y) + " " + std::to_string(x + 80) + " " + std::to_string(y + 40) +
+                                   " 0 255 2 4",
                                false);
             }
             ExecuteCommand(e.doc, "move " + std::to_string(x) + " " + std::to_string(y), false);

@@ -99,8 +99,7 @@ void BM_ShadowFast(benchmark::State& state) {
 }
 void BM_ShadowNaive4Channel(benchmark::State& state) {
     const int radius = int(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(NaiveBlur(BuildSilhouette(Element(), kShadow, kMargin), radius));
+    for (auto _ : state) benchmark::DoNotOptimize(NaiveBlur(BuildSilhouette(Element(), kShadow, kMargin), radius));
 }
 BENCHMARK(BM_ShadowFast)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShadowNaive4Channel)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
@@ -108,13 +107,9 @@ BENCHMARK(BM_ShadowNaive4Channel)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond
 // Destinations: 0 an opaque canvas (white, as under most elements), 1 other
 // text on a transparent picture. Both are restored before every draw, as the
 // compositor paints the background afresh before drawing each element.
-Picture Destination(int kind) {
-    return kind == 0 ? Picture(kWidth, kHeight, Rgba{255, 255, 255, 255}) : OtherText();
-}
+Picture Destination(int kind) { return kind == 0 ? Picture(kWidth, kHeight, Rgba{255, 255, 255, 255}) : OtherText(); }
 
-QImage Premultiplied(const Picture& p) {
-    return WrapPicture(p).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
+QImage Premultiplied(const Picture& p) { return WrapPicture(p).convertToFormat(QImage::Format_ARGB32_Premultiplied); }
 
 void BM_DrawGamma(benchmark::State& state) {
     const int kind = int(state.range(0));
@@ -165,8 +160,8 @@ void PrintElementMix() {
         (a == 0 ? clear : a == 255 ? opaque : partial) += 1;
     }
     const double n = double(e.pixelCount());
-    std::printf("element %dx%d: %.1f%% transparent, %.1f%% opaque, %.1f%% partial alpha\n", e.width(),
-                e.height(), 100 * clear / n, 100 * opaque / n, 100 * partial / n);
+    std::printf("element %dx%d: %.1f%% transparent, %.1f%% opaque, %.1f%% partial alpha\n", e.width(), e.height(),
+                100 * clear / n, 100 * opaque / n, 100 * partial / n);
 }
 
 void CheckShadowsAgree() {
@@ -176,11 +171,11 @@ void CheckShadowsAgree() {
         int worst = 0;
         for (int64_t i = 0; i < fast.pixelCount(); ++i) {
             const Rgba a = fast.data()[i], b = naive.data()[i];
-            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
-                              std::abs(a.a - b.a)});
+            worst =
+                std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
         }
-        std::printf("shadow %dx%d radius %d: largest channel difference to the naive blur %d/255\n",
-                    fast.width(), fast.height(), radius, worst);
+        std::printf("shadow %dx%d radius %d: largest channel difference to the naive blur %d/255\n", fast.width(),
+                    fast.height(), radius, worst);
     }
 }
 
@@ -207,8 +202,9 @@ int main(int argc, char** argv) {
                     Ratio(reporter, std::string("BM_ShadowNaive4Channel/") + r, std::string("BM_ShadowFast/") + r));
     const char* onto[] = {"an opaque canvas", "other text"};
     for (int k = 0; k < 2; ++k)
-        std::printf("  draw onto %-16s: DrawPicture takes %4.2fx QPainter's SourceOver (bar: 3x)\n", onto[k],
-                    Ratio(reporter, "BM_DrawGamma/" + std::to_string(k), "BM_DrawQPainterSourceOver/" + std::to_string(k)));
+        std::printf(
+            "  draw onto %-16s: DrawPicture takes %4.2fx QPainter's SourceOver (bar: 3x)\n", onto[k],
+            Ratio(reporter, "BM_DrawGamma/" + std::to_string(k), "BM_DrawQPainterSourceOver/" + std::to_string(k)));
     benchmark::Shutdown();
     return 0;
 }

@@ -13,11 +13,11 @@
 
 #include "BenchPictures.h"
 #include "Ratios.h"
-#include "render/QtEngine.h"
 #include "document/Commands.h"
 #include "document/Project.h"
 #include "document/Recovery.h"
 #include "render/ElementPictures.h"
+#include "render/QtEngine.h"
 #include "render/QtPictureCodec.h"
 
 namespace {
@@ -48,9 +48,10 @@ struct BigDocument : Engine {
                 ExecuteCommand(doc, "load " + file.string(), false);
                 ExecuteCommand(doc, "size 120 70", false);
             } else {
-                ExecuteCommand(doc, "create " + std::to_string(2 + i % 5) + " " + std::to_string(x) + " " +
-                                        std::to_string(y) + " " + std::to_string(x + 80) + " " +
-                                        std::to_string(y + 40) + " 0 255 2 4",
+                ExecuteCommand(doc,
+                               "create " + std::to_string(2 + i % 5) + " " + std::to_string(x) + " " +
+                                   std::to_string(y) + " " + std::to_string(x + 80) + " " + std::to_string(y + 40) +
+                                   " 0 255 2 4",
                                false);
             }
             ExecuteCommand(doc, "move " + std::to_string(x) + " " + std::to_string(y), false);
@@ -79,7 +80,7 @@ std::string SparsePackage(const std::string& name, int64_t total) {
 }
 
 double PeakMegabytes() {
-    rusage self {};
+    rusage self{};
     ::getrusage(RUSAGE_SELF, &self);
     return double(self.ru_maxrss) / 1024.0;
 }
@@ -161,8 +162,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     return vesk::bench::RunWithRatios(
         argc, argv,
-        {{"recovery snapshot (window thread) / Save Project", "BM_RecoverySnapshotOnTheWindowThread",
-          "BM_SaveProject"},
+        {{"recovery snapshot (window thread) / Save Project", "BM_RecoverySnapshotOnTheWindowThread", "BM_SaveProject"},
          {"recovery write after an edit (worker) / Save Project", "BM_RecoveryWriteOnTheWorker/real_time",
           "BM_SaveProject"},
          {"first recovery write (worker) / Save Project", "BM_RecoveryFirstWriteOnTheWorker/real_time",

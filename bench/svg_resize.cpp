@@ -34,8 +34,8 @@ std::string LogoSvg(int paths) {
         char path[400];
         std::snprintf(path, sizeof path,
                       R"(<path fill="#%06x" %s d="M%.1f %.1f C%.1f %.1f %.1f %.1f %.1f %.1f S%.1f %.1f %.1f %.1f Z"/>)",
-                      (i * 2654435761u) & 0xFFFFFF, i % 3 == 0 ? R"(stroke="#202020" stroke-width="1.5")" : "",
-                      cx - r, cy, cx - r, cy - r, cx + r, cy - r, cx + r, cy, cx + r * 0.5, cy + r * 1.2, cx - r, cy);
+                      (i * 2654435761u) & 0xFFFFFF, i % 3 == 0 ? R"(stroke="#202020" stroke-width="1.5")" : "", cx - r,
+                      cy, cx - r, cy - r, cx + r, cy - r, cx + r, cy, cx + r * 0.5, cy + r * 1.2, cx - r, cy);
         svg += path;
     }
     return svg + "</svg>";

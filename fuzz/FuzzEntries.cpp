@@ -1,5 +1,6 @@
 #include "FuzzEntries.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -7,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "document/Commands.h"
@@ -65,7 +65,8 @@ std::string CheckState(const Document& d, const char* which) {
     if (d.ElementCount < 0 || d.ElementCount > kMaxElements)
         return std::string(which) + ": ElementCount " + std::to_string(d.ElementCount);
     if (d.Selected != -1 && !d.IsValidIndex(d.Selected))
-        return std::string(which) + ": Selected " + std::to_string(d.Selected) + " of " + std::to_string(d.ElementCount);
+        return std::string(which) + ": Selected " + std::to_string(d.Selected) + " of " +
+               std::to_string(d.ElementCount);
     return {};
 }
 
@@ -178,8 +179,9 @@ std::string CompareOpened(const Document& input, const Document& opened) {
         std::vector<std::string> before, after;
         DescribeElement(input, a[k], before);
         DescribeElement(opened, b[k], after);
-        if (before != after) return "element " + std::to_string(a[k]) + " opens as other lines:\n" + Joined(before) +
-                                    "--- opened as\n" + Joined(after);
+        if (before != after)
+            return "element " + std::to_string(a[k]) + " opens as other lines:\n" + Joined(before) + "--- opened as\n" +
+                   Joined(after);
         const std::string kept = Kept(input.Elements[a[k]]), back = Kept(opened.Elements[b[k]]);
         if (kept != back) return "element " + std::to_string(a[k]) + " opens otherwise:\n" + kept + "\n" + back;
     }
@@ -202,7 +204,8 @@ std::string Check(Engine& engine) {
     // Once opened, a project opens to itself.
     if (!SaveAndOpen(engine.mirror, engine.doc, broken)) return broken;
     const std::vector<std::string> first = Lines(engine.mirror), second = Lines(engine.doc);
-    if (first != second) return "a saved project opens to other lines:\n" + Joined(first) + "--- then\n" + Joined(second);
+    if (first != second)
+        return "a saved project opens to other lines:\n" + Joined(first) + "--- then\n" + Joined(second);
     return {};
 }
 
@@ -248,7 +251,8 @@ std::string ReadPictureBytes(const uint8_t* data, size_t size) {
     // The library's way: the picture scaled small, then turned upright.
     const PictureRead read = ReadPicture(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     (void)ShownImage(read, QSize(5, 7));
-    if (decoded && (decoded->Source->Width != decoded->Bitmap->width() || decoded->Source->Height != decoded->Bitmap->height()))
+    if (decoded &&
+        (decoded->Source->Width != decoded->Bitmap->width() || decoded->Source->Height != decoded->Bitmap->height()))
         return "the natural size differs from the decoded picture's";
     return {};
 }

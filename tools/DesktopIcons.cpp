@@ -38,9 +38,12 @@ QString Color(const QColor& c) { return c.alpha() == 0 ? QStringLiteral("none") 
 
 QString Paint(const Shape& s) {
     QString paint = QStringLiteral(" fill=\"%1\"").arg(Color(s.Fill));
-    if (s.Fill.alpha() != 0 && s.Fill.alpha() != 255) paint += QStringLiteral(" fill-opacity=\"%1\"").arg(s.Fill.alphaF(), 0, 'g', 3);
+    if (s.Fill.alpha() != 0 && s.Fill.alpha() != 255)
+        paint += QStringLiteral(" fill-opacity=\"%1\"").arg(s.Fill.alphaF(), 0, 'g', 3);
     if (s.StrokeWidth > 0)
-        paint += QStringLiteral(" stroke=\"%1\" stroke-width=\"%2\" stroke-linejoin=\"round\"").arg(Color(s.Stroke)).arg(s.StrokeWidth);
+        paint += QStringLiteral(" stroke=\"%1\" stroke-width=\"%2\" stroke-linejoin=\"round\"")
+                     .arg(Color(s.Stroke))
+                     .arg(s.StrokeWidth);
     return paint;
 }
 
@@ -94,11 +97,18 @@ QString ShapesSvg(const Shapes& shapes) {
         switch (s.Kind) {
         case Shape::Rect:
             svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\"")
-                       .arg(s.Box.x()).arg(s.Box.y()).arg(s.Box.width()).arg(s.Box.height()).arg(s.Radius);
+                       .arg(s.Box.x())
+                       .arg(s.Box.y())
+                       .arg(s.Box.width())
+                       .arg(s.Box.height())
+                       .arg(s.Radius);
             break;
         case Shape::Ellipse:
             svg += QStringLiteral("  <ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\"")
-                       .arg(s.Box.center().x()).arg(s.Box.center().y()).arg(s.Box.width() / 2).arg(s.Box.height() / 2);
+                       .arg(s.Box.center().x())
+                       .arg(s.Box.center().y())
+                       .arg(s.Box.width() / 2)
+                       .arg(s.Box.height() / 2);
             break;
         case Shape::Polygon: {
             QStringList points;

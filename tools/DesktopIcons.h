@@ -14,9 +14,9 @@ inline constexpr int kDesktopIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 struct Shape {
     enum Kind { Rect, Ellipse, Polygon } Kind = Rect;
-    QRectF Box;          // Rect, Ellipse
-    double Radius = 0;   // Rect corners
-    QPolygonF Points;    // Polygon
+    QRectF Box;         // Rect, Ellipse
+    double Radius = 0;  // Rect corners
+    QPolygonF Points;   // Polygon
     QColor Fill = Qt::transparent;
     QColor Stroke = Qt::transparent;
     double StrokeWidth = 0;

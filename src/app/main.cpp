@@ -15,7 +15,8 @@
 namespace {
 
 void Describe(QCommandLineParser& parser) {
-    parser.setApplicationDescription(QStringLiteral("Vesk Editor: composes one picture from pictures, text and shapes."));
+    parser.setApplicationDescription(
+        QStringLiteral("Vesk Editor: composes one picture from pictures, text and shapes."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("project"),

@@ -165,8 +165,8 @@ void CanvasGestures::DragElement(int dx, int dy) {
 
 void CanvasGestures::DragResize(int dx, int dy) {
     TElement& e = doc_.Elements[doc_.Selected];
-    const Edges box = ApplyHandleDelta({e.Left, e.Top, int64_t(e.Left) + e.Width, int64_t(e.Top) + e.Height},
-                                       ResizeHandle, dx, dy);
+    const Edges box =
+        ApplyHandleDelta({e.Left, e.Top, int64_t(e.Left) + e.Width, int64_t(e.Top) + e.Height}, ResizeHandle, dx, dy);
     e.Left = int32_t(box.Left);
     e.Top = int32_t(box.Top);
     e.Width = int32_t(box.Right - box.Left);

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "document/Document.h"
 #include "canvas/Geometry.h"
+#include "document/Document.h"
 
 namespace vesk {
 
@@ -43,12 +43,12 @@ enum class Paint {
 // What the window does after an event, in this order.
 struct GestureResult {
     Paint Repaint = Paint::None;
-    bool Relayout = false;         // the canvas changed: lay the view out again (that repaints too)
-    bool UpdateCursor = false;     // after painting, show CursorAt(the event)
+    bool Relayout = false;           // the canvas changed: lay the view out again (that repaints too)
+    bool UpdateCursor = false;       // after painting, show CursorAt(the event)
     std::optional<TPoint> Position;  // the pointer relative to the canvas, for the status bar
     std::optional<int> Angle;        // the angle a turn ended at, for the status bar
     bool RefreshToolboxes = false;
-    bool TextCommitted = false;      // the typed text became an element: the palette disarms
+    bool TextCommitted = false;         // the typed text became an element: the palette disarms
     std::optional<int> ShowProperties;  // the Properties toolbox near the selection, on this page (-1 as it was)
 };
 
@@ -82,16 +82,16 @@ public:
     GestureResult CommitTypedText();
 
     // The state of the gestures, which the repaint shows and the keys share.
-    int Tool = 0;           // the armed palette tool: 0 none, kText, kLine..kFilledEllipse
-    std::string TypedText;  // what the text tool has typed so far
-    bool Drawing = false;   // a shape tool's band is being drawn
-    int MoveIndex = -1;     // element being moved
+    int Tool = 0;                        // the armed palette tool: 0 none, kText, kLine..kFilledEllipse
+    std::string TypedText;               // what the text tool has typed so far
+    bool Drawing = false;                // a shape tool's band is being drawn
+    int MoveIndex = -1;                  // element being moved
     Handle ResizeHandle = Handle::None;  // handle of the selection being dragged
     Handle CanvasHandle = Handle::None;  // canvas edge or corner being dragged
-    int RotateIndex = -1;   // element being turned
-    TPoint DownPos;         // work-bitmap point of the press
-    TPoint LastPos;         // view pixel of the last event: moves go by its difference
-    TPoint CurPos;          // work-bitmap point of the last event
+    int RotateIndex = -1;                // element being turned
+    TPoint DownPos;                      // work-bitmap point of the press
+    TPoint LastPos;                      // view pixel of the last event: moves go by its difference
+    TPoint CurPos;                       // work-bitmap point of the last event
 
 private:
     // One function a gesture and phase. A press on no handle and off the

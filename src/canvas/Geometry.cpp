@@ -9,8 +9,7 @@ namespace vesk {
 namespace {
 
 int32_t Saturate(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
+    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // The vector helpers: each result is stored as a float.
@@ -20,9 +19,7 @@ TPointF Blend(TPointF a, TPointF b, float t) {
     return {float(a.x * (1.0 - t) + double(b.x) * t), float(a.y * (1.0 - t) + double(b.y) * t)};
 }
 
-bool ValidSelection(const Document& doc) {
-    return doc.Selected >= 0 && doc.Selected <= kLastIndex;
-}
+bool ValidSelection(const Document& doc) { return doc.Selected >= 0 && doc.Selected <= kLastIndex; }
 
 }  // namespace
 
@@ -105,8 +102,7 @@ SegmentDistance PointToSegmentDistance(TPointF p, TPointF a, TPointF b) {
 
 bool InsideElement(const TElement& e, int x, int y) {
     // Turn the point back into the unrotated box.
-    const TPoint q = RoundPoint(
-        ElementCorner(e, double(x) - e.Left, double(y) - e.Top, -double(e.Rotation)));
+    const TPoint q = RoundPoint(ElementCorner(e, double(x) - e.Left, double(y) - e.Top, -double(e.Rotation)));
     const int64_t qx = int64_t(q.X) - e.Left;
     const int64_t qy = int64_t(q.Y) - e.Top;
     return qx >= 0 && qx <= e.Width && qy >= 0 && qy <= e.Height;
@@ -160,15 +156,15 @@ int CanvasBorderHit(const Document& doc, int x, int y) {
 
 TPoint HandlePoint(int w, int h, int k) {
     switch (k) {
-        case 0: return {0, h / 2};
-        case 1: return {w, h / 2};
-        case 2: return {w / 2, h};
-        case 3: return {w / 2, 0};
-        case 4: return {0, 0};
-        case 5: return {w, h};
-        case 6: return {0, h};
-        case 7: return {w, 0};
-        default: return {};
+    case 0: return {0, h / 2};
+    case 1: return {w, h / 2};
+    case 2: return {w / 2, h};
+    case 3: return {w / 2, 0};
+    case 4: return {0, 0};
+    case 5: return {w, h};
+    case 6: return {0, h};
+    case 7: return {w, 0};
+    default: return {};
     }
 }
 
@@ -176,8 +172,7 @@ int HandleHalfSize(int zoomPercent) { return 400 / std::max(zoomPercent, 1); }
 
 TRect HandleRect(TPoint centre, int zoomPercent) {
     const int64_t e = HandleHalfSize(zoomPercent);
-    return {Saturate(centre.X - e), Saturate(centre.Y - e), Saturate(centre.X + e),
-            Saturate(centre.Y + e)};
+    return {Saturate(centre.X - e), Saturate(centre.Y - e), Saturate(centre.X + e), Saturate(centre.Y + e)};
 }
 
 TRect SelectionHandleRect(const Document& doc, int k, int zoomPercent, int ox, int oy) {

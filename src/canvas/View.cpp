@@ -9,8 +9,7 @@ namespace vesk {
 namespace {
 
 int32_t Saturate(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
+    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int SafeZoom(int percent) { return percent > 0 ? percent : kDefaultZoom; }
@@ -24,8 +23,7 @@ int SafeZoom(int percent) { return percent > 0 ? percent : kDefaultZoom; }
 //     M = extent + margin - space * 100 / Z   (at least 0)
 // lets the view reach the canvas's far edge plus the margin at every zoom
 // level. At 100 % it is extent - space + margin.
-ScrollBarState LayoutScrollBar(int64_t extent, int64_t space, int64_t margin, int zoom,
-                               int position) {
+ScrollBarState LayoutScrollBar(int64_t extent, int64_t space, int64_t margin, int zoom, int position) {
     ScrollBarState bar;
     bar.Position = position;
     bar.Visible = extent * zoom / 100 > space;
@@ -80,8 +78,7 @@ ViewLayout ComputeViewLayout(const ViewInput& in) {
     const TPoint screen = ClampPictureSize(w, h);
     v.ScreenWidth = screen.X;
     v.ScreenHeight = screen.Y;
-    const TPoint work =
-        ClampPictureSize(int64_t(in.CanvasRect.Right) + 300, int64_t(in.CanvasRect.Bottom) + 200);
+    const TPoint work = ClampPictureSize(int64_t(in.CanvasRect.Right) + 300, int64_t(in.CanvasRect.Bottom) + 200);
     v.WorkWidth = work.X;
     v.WorkHeight = work.Y;
     return v;
@@ -89,8 +86,7 @@ ViewLayout ComputeViewLayout(const ViewInput& in) {
 
 TPoint ClientToView(int clientX, int clientY, int paletteWidth, int zoomPercent) {
     const int z = SafeZoom(zoomPercent);
-    return {Saturate((int64_t(clientX) - paletteWidth) * 100 / z),
-            Saturate(int64_t(clientY) * 100 / z)};
+    return {Saturate((int64_t(clientX) - paletteWidth) * 100 / z), Saturate(int64_t(clientY) * 100 / z)};
 }
 
 TPoint ClientToView(const ViewLayout& view, int clientX, int clientY) {
@@ -105,8 +101,7 @@ TPoint ClientToWork(const ViewLayout& view, int clientX, int clientY) {
     return ViewToWork(view, ClientToView(view, clientX, clientY));
 }
 
-ZoomedArea ComputeZoomedArea(int workWidth, int workHeight, int screenWidth, int screenHeight,
-                             int zoomPercent) {
+ZoomedArea ComputeZoomedArea(int workWidth, int workHeight, int screenWidth, int screenHeight, int zoomPercent) {
     const int z = SafeZoom(zoomPercent);
     const Axis x = ZoomAxis(workWidth, screenWidth, z);
     const Axis y = ZoomAxis(workHeight, screenHeight, z);
@@ -114,8 +109,7 @@ ZoomedArea ComputeZoomedArea(int workWidth, int workHeight, int screenWidth, int
 }
 
 ZoomedArea ComputeZoomedArea(const ViewLayout& v) {
-    return ComputeZoomedArea(v.WorkWidth, v.WorkHeight, v.ScreenWidth, v.ScreenHeight,
-                             v.ZoomPercent);
+    return ComputeZoomedArea(v.WorkWidth, v.WorkHeight, v.ScreenWidth, v.ScreenHeight, v.ZoomPercent);
 }
 
 }  // namespace vesk

@@ -21,7 +21,7 @@ inline constexpr int kDefaultZoom = 100;
 bool IsZoomLevel(int percent);
 
 struct ViewInput {
-    int ClientWidth = 0;   // the main window's client area, palette included
+    int ClientWidth = 0;  // the main window's client area, palette included
     int ClientHeight = 0;
     int PaletteWidth = 0;  // the tool palette docked at the left edge; 0 before it exists
     int ZoomPercent = kDefaultZoom;
@@ -42,8 +42,8 @@ struct ScrollBarState {
 struct ViewLayout {
     int ZoomPercent = kDefaultZoom;  // always positive
     int PaletteWidth = 0;
-    ScrollBarState SB1;  // horizontal, along the bottom edge
-    ScrollBarState VB1;  // vertical, along the right edge
+    ScrollBarState SB1;   // horizontal, along the bottom edge
+    ScrollBarState VB1;   // vertical, along the right edge
     int ScreenWidth = 1;  // ScreenBitmap: client width - P by client height
     int ScreenHeight = 1;
     int WorkWidth = 1;  // WorkBitmap: (CanvasRect.Right + 300) x (CanvasRect.Bottom + 200)
@@ -80,8 +80,7 @@ struct ZoomedArea {
     TRect Target;  // ScreenBitmap pixels, Right and Bottom exclusive
     TRect Source;  // WorkBitmap pixels, Right and Bottom exclusive
 };
-ZoomedArea ComputeZoomedArea(int workWidth, int workHeight, int screenWidth, int screenHeight,
-                             int zoomPercent);
+ZoomedArea ComputeZoomedArea(int workWidth, int workHeight, int screenWidth, int screenHeight, int zoomPercent);
 ZoomedArea ComputeZoomedArea(const ViewLayout& view);
 
 }  // namespace vesk

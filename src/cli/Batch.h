@@ -15,7 +15,7 @@ struct BatchJob {
     bool Transparent = false;
     bool KeepGoing = false;
     OutputFormat Format = OutputFormat::Png;
-    ExportRequest Request;  // format, transparency, scale and quality of every output
+    ExportRequest Request;              // format, transparency, scale and quality of every output
     size_t First = 1, Last = SIZE_MAX;  // the slice of rows, from 1, inclusive
     int Jobs = 1;
     Columns Header{{}};

@@ -1,8 +1,8 @@
 // vesk batch: the arguments, and the checks made before anything is rendered.
 #include <QThread>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -27,14 +27,20 @@ const CommandSpec kBatchSpec{
     "rendered.",
     {
         {{"j", "jobs"}, "N", "render N rows at a time (default: one for each processor core)"},
-        {{"transparent"}, {}, "the elements alone, cropped, on transparency, each with its HTML page (PNG or "
-                              "lossless WebP)"},
+        {{"transparent"},
+         {},
+         "the elements alone, cropped, on transparency, each with its HTML page (PNG or "
+         "lossless WebP)"},
         ScaleOption(),
         QualityOption(),
-        {{"rows"}, "FIRST-LAST", "render only rows FIRST to LAST (FIRST- : to the end), to split a large "
-                                 "job over machines; {row} keeps its number"},
-        {{"keep-going"}, {}, "write a row's output even when its project dropped or abandoned lines (the "
-                             "status stays 1)"},
+        {{"rows"},
+         "FIRST-LAST",
+         "render only rows FIRST to LAST (FIRST- : to the end), to split a large "
+         "job over machines; {row} keeps its number"},
+        {{"keep-going"},
+         {},
+         "write a row's output even when its project dropped or abandoned lines (the "
+         "status stays 1)"},
     },
     3,
     3,
@@ -137,8 +143,8 @@ bool OutputsAreDistinct(const BatchJob& job, Diagnostics& out) {
                 if (!met.count(hash(file))) continue;
                 const auto [it, fresh] = written.emplace(file, row);
                 if (fresh) continue;
-                out.Print(RowPlace(job, line, row) + "would write " + file + ", as row " +
-                          std::to_string(it->second) + " does");
+                out.Print(RowPlace(job, line, row) + "would write " + file + ", as row " + std::to_string(it->second) +
+                          " does");
                 distinct = false;
             }
         });
@@ -170,11 +176,10 @@ int RenderBatch(const QStringList& args, Diagnostics& out) {
             return UsageError(kBatchSpec, "--jobs takes a number from 1 to 256, not " + p.Value("jobs"));
     }
     if (p.IsSet("rows") && !ParseRows(p.Value("rows"), job.First, job.Last))
-        return UsageError(kBatchSpec, "--rows takes FIRST-LAST, FIRST- or ROW (rows count from 1), not " +
-                                          p.Value("rows"));
+        return UsageError(kBatchSpec,
+                          "--rows takes FIRST-LAST, FIRST- or ROW (rows count from 1), not " + p.Value("rows"));
     const auto format = FormatOfName(pattern);
-    if (pattern == "-" || !format)
-        return UsageError(kBatchSpec, "OUTPATTERN must end in .png, .jpg, .jpeg or .webp");
+    if (pattern == "-" || !format) return UsageError(kBatchSpec, "OUTPATTERN must end in .png, .jpg, .jpeg or .webp");
     job.Format = *format;
     const std::string wrong = ReadExportOptions(p, job.Format, job.Transparent, job.Request);
     if (!wrong.empty()) return UsageError(kBatchSpec, wrong);

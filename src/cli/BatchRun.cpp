@@ -47,8 +47,8 @@ struct Tally {
     std::atomic<size_t> Rendered{0}, Failed{0};
     size_t Total = 0;
     std::string Text() const {
-        return std::to_string(Rendered) + "/" + std::to_string(Total) + " rendered, " +
-               std::to_string(Failed) + " failed";
+        return std::to_string(Rendered) + "/" + std::to_string(Total) + " rendered, " + std::to_string(Failed) +
+               " failed";
     }
 };
 

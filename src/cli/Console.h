@@ -35,10 +35,10 @@ public:
     explicit ConsoleHost(Diagnostics& out) : out_(out) {}
     void ShowMessage(const std::string& text) override;
 
-    std::string File;      // the input being read, as the user named it
-    size_t Line = 0;       // its line being executed, 0 when none
+    std::string File;                   // the input being read, as the user named it
+    size_t Line = 0;                    // its line being executed, 0 when none
     const size_t* Following = nullptr;  // when set, the line is read here (a replay's current line)
-    std::string* Collect = nullptr;  // gathers the messages instead of printing them
+    std::string* Collect = nullptr;     // gathers the messages instead of printing them
     int Problems = 0;
 
     // A problem the tool itself found, located like the engine's messages.

@@ -76,8 +76,10 @@ bool CsvReader::Next(Record& record) {
         }
         // Each field costs its string besides its bytes: a row of a million empty fields is large too.
         recordBytes_ += sizeof(std::string);
-        if (recordBytes_ <= kMaxCsvRecordBytes) record.Fields.push_back(std::move(field));
-        else if (record.Error.empty()) record.Error = TooLarge();
+        if (recordBytes_ <= kMaxCsvRecordBytes)
+            record.Fields.push_back(std::move(field));
+        else if (record.Error.empty())
+            record.Error = TooLarge();
         field.clear();
         if (c != ',') return true;
     }

@@ -1,8 +1,8 @@
 #include "cli/Engine.h"
 
 #include <cstring>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 

@@ -25,13 +25,17 @@ const CommandSpec kExportSpec{
     ".jpeg, .webp, any letter case); OUT - writes to standard output in the --format given. A failed export "
     "leaves an existing OUT untouched and creates none.",
     {
-        {{"transparent"}, {}, "the elements alone, cropped to what they cover, on transparency (PNG or "
-                              "lossless WebP); an HTML page that shows it at its 1x size is written beside a file"},
+        {{"transparent"},
+         {},
+         "the elements alone, cropped to what they cover, on transparency (PNG or "
+         "lossless WebP); an HTML page that shows it at its 1x size is written beside a file"},
         {{"format"}, "png|jpg|webp", "the format for OUT - (with a file name it must agree with the extension)"},
         ScaleOption(),
         QualityOption(),
-        {{"keep-going"}, {}, "write OUT even when opening the project dropped or abandoned lines (the "
-                             "status stays 1)"},
+        {{"keep-going"},
+         {},
+         "write OUT even when opening the project dropped or abandoned lines (the "
+         "status stays 1)"},
     },
     2,
     2,

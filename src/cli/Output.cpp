@@ -57,13 +57,17 @@ CanvasFormat ExportFormat(OutputFormat format) {
 }
 
 OptionSpec ScaleOption() {
-    return {{"scale"}, "S", "render at S times the size (0.25 to 4, for example 2 or 1.5): every length is scaled, "
-                           "texts and shapes are drawn at that size and pictures resampled from their files"};
+    return {{"scale"},
+            "S",
+            "render at S times the size (0.25 to 4, for example 2 or 1.5): every length is scaled, "
+            "texts and shapes are drawn at that size and pictures resampled from their files"};
 }
 
 OptionSpec QualityOption() {
-    return {{"quality"}, "Q", "the quality of a JPEG or an opaque WebP, 1 to 100 (default 90); a transparent "
-                              "WebP is lossless"};
+    return {{"quality"},
+            "Q",
+            "the quality of a JPEG or an opaque WebP, 1 to 100 (default 90); a transparent "
+            "WebP is lossless"};
 }
 
 std::string ReadExportOptions(const Parsed& p, OutputFormat format, bool transparent, ExportRequest& request) {

@@ -106,7 +106,8 @@ std::optional<std::string> OutputPattern::Name(size_t row, size_t rowCount, cons
             }
             if (*value == "." || *value == ".." ||
                 value->find_first_of(std::string_view("/\r\n\0", 4)) != std::string::npos) {
-                error = "the value of \"" + piece.Text + "\" cannot be part of a file name (it is \".\" or \"..\", "
+                error = "the value of \"" + piece.Text +
+                        "\" cannot be part of a file name (it is \".\" or \"..\", "
                         "or holds a /, a line break or NUL)";
                 return std::nullopt;
             }

@@ -17,10 +17,14 @@ const CommandSpec kRunSpec{
     "project replays them: an abandoned line ends the run. Relative picture paths are found in the "
     "script's folder (standard input: the current folder).",
     {
-        {{"interactive"}, {}, "execute every line as an edit in the editor: the repeat and opacity rules "
-                              "apply, and an abandoned line does not end the run"},
-        {{"history"}, {}, "print the command history: the lines the run recorded (without "
-                          "--interactive: the lines executed, as a replay records them)"},
+        {{"interactive"},
+         {},
+         "execute every line as an edit in the editor: the repeat and opacity rules "
+         "apply, and an abandoned line does not end the run"},
+        {{"history"},
+         {},
+         "print the command history: the lines the run recorded (without "
+         "--interactive: the lines executed, as a replay records them)"},
         {{"describe"}, {}, "print the document as the command lines that rebuild it"},
         {{"save"}, "OUT.vesk", "save the document as a project package (.vesk is added when missing)"},
         {{"keep-going"}, {}, "save even when the run failed (the status stays 1)"},
@@ -56,8 +60,8 @@ int RunScript(const QStringList& args, Diagnostics& out) {
         host.Line = i + 1;
         const int count = engine.doc.ElementCount;
         const size_t recorded = engine.doc.History.size();
-        const CommandResult result = interactive ? RunCommand(engine.doc, line, true)
-                                                 : ExecuteCommand(engine.doc, line, false);
+        const CommandResult result =
+            interactive ? RunCommand(engine.doc, line, true) : ExecuteCommand(engine.doc, line, false);
         if (result == CommandResult::Abandoned) {
             if (interactive) continue;
             if (i + 1 < lines->size())

@@ -36,8 +36,7 @@ bool TemplateFile::Read(const std::string& path, std::string& error) {
     size_t at = 0;
     for (int block = 0; at < bytes->size() && block < kMaxPackageBlocks; ++block) {
         const uint64_t size = PayloadSize(*bytes, at);
-        if (bytes->size() - at < size_t(kPackageHeaderSize) ||
-            size > bytes->size() - at - size_t(kPackageHeaderSize)) {
+        if (bytes->size() - at < size_t(kPackageHeaderSize) || size > bytes->size() - at - size_t(kPackageHeaderSize)) {
             error = path + ": the project file is damaged (block " + std::to_string(block) + " is cut short)";
             return false;
         }

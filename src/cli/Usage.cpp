@@ -65,8 +65,10 @@ Parsed ParseCommand(const CommandSpec& command, const QStringList& args) {
     }
     p.Arguments = parser.positionalArguments();
     const int n = int(p.Arguments.size());
-    if (n < command.MinArguments) p.Status = UsageError(command, "missing arguments");
-    else if (n > command.MaxArguments) p.Status = UsageError(command, "too many arguments");
+    if (n < command.MinArguments)
+        p.Status = UsageError(command, "missing arguments");
+    else if (n > command.MaxArguments)
+        p.Status = UsageError(command, "too many arguments");
     return p;
 }
 

@@ -16,9 +16,7 @@ std::string Numbers(std::string_view verb, std::initializer_list<int64_t> values
     return line;
 }
 
-std::string WithText(std::string_view verb, std::string_view text) {
-    return std::string(verb) + ' ' + OneLine(text);
-}
+std::string WithText(std::string_view verb, std::string_view text) { return std::string(verb) + ' ' + OneLine(text); }
 
 }  // namespace
 

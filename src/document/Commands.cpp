@@ -32,9 +32,7 @@ struct Call {
 };
 
 // Coordinates stop at the ends of their range instead of wrapping around.
-int32_t AddClamped(int32_t a, int32_t b) {
-    return int32_t(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
-}
+int32_t AddClamped(int32_t a, int32_t b) { return int32_t(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX)); }
 
 CommandResult Missing(Call& c) {
     c.doc.Host().ShowMessage("Missing argument in command \"" + std::string(c.line) + "\"");
@@ -361,14 +359,30 @@ struct Verb {
 };
 
 constexpr Verb kVerbs[] = {
-    {"load", Load},           {"select", Select},         {"move", Move},
-    {"rot", Rot},             {"size", Size},             {"delete", Delete},
-    {"dublicate", Dublicate}, {"tofront", ToFront},       {"bringclose", BringClose},
-    {"sendfar", SendFar},     {"toback", ToBack},         {"canvas", Canvas},
-    {"text", Text},           {"lock", Lock},             {"hide", Hide},
-    {"shadow", Shadow},       {"shadowoff", ShadowOff},   {"style", Style},
-    {"create", Create},       {"gradient", Gradient},     {"opacity", Opacity},
-    {"shape_style", ShapeStyle}, {"newtext", NewText},    {"hsl", Hsl},
+    {"load", Load},
+    {"select", Select},
+    {"move", Move},
+    {"rot", Rot},
+    {"size", Size},
+    {"delete", Delete},
+    {"dublicate", Dublicate},
+    {"tofront", ToFront},
+    {"bringclose", BringClose},
+    {"sendfar", SendFar},
+    {"toback", ToBack},
+    {"canvas", Canvas},
+    {"text", Text},
+    {"lock", Lock},
+    {"hide", Hide},
+    {"shadow", Shadow},
+    {"shadowoff", ShadowOff},
+    {"style", Style},
+    {"create", Create},
+    {"gradient", Gradient},
+    {"opacity", Opacity},
+    {"shape_style", ShapeStyle},
+    {"newtext", NewText},
+    {"hsl", Hsl},
 };
 
 }  // namespace
@@ -401,8 +415,7 @@ CommandResult RunCommand(Document& doc, const std::string& raw, bool interactive
     const std::string line = NulsAsSpaces(raw);
     const bool toggle = BeginsWith(line, "hide") || BeginsWith(line, "lock");
     if (!doc.History.empty() && doc.History.back() == line && !toggle) return CommandResult::Done;
-    if (ExecuteCommand(doc, line, interactive) == CommandResult::Abandoned)
-        return CommandResult::Abandoned;
+    if (ExecuteCommand(doc, line, interactive) == CommandResult::Abandoned) return CommandResult::Abandoned;
     if (BeginsWith(line, "opacity") && !doc.History.empty() && BeginsWith(doc.History.back(), "opacity")) {
         doc.History.back() = line;
         doc.EditedWithoutHistory = true;

@@ -8,7 +8,8 @@
 namespace vesk {
 
 DecodeAhead::DecodeAhead(std::shared_ptr<const InputFile> file, const std::vector<EmbeddedBlock>& blocks,
-                         const std::vector<int32_t>& wanted, PictureCodec& codec, uint64_t maxBlockBytes, unsigned threads)
+                         const std::vector<int32_t>& wanted, PictureCodec& codec, uint64_t maxBlockBytes,
+                         unsigned threads)
     : file_(std::move(file)), codec_(codec), maxBlockBytes_(maxBlockBytes) {
     for (const int32_t number : wanted) {
         if (number <= 0 || size_t(number) >= blocks.size() || jobs_.count(number)) continue;
@@ -45,9 +46,8 @@ DecodeAhead::Result DecodeAhead::Decode(uint64_t offset, uint64_t size) {
 void DecodeAhead::Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] {
-            return stopping_ || next_ >= order_.size() || order_[next_] <= reached_ + kWindow;
-        });
+        changed_.wait(lock,
+                      [this] { return stopping_ || next_ >= order_.size() || order_[next_] <= reached_ + kWindow; });
         if (stopping_ || next_ >= order_.size()) return;
         const int32_t number = order_[next_++];
         const auto job = jobs_.find(number);
@@ -59,8 +59,10 @@ void DecodeAhead::Work() {
         lock.lock();
         const auto done = jobs_.find(number);
         if (done != jobs_.end()) {
-            if (number < reached_) jobs_.erase(done);  // the replay has gone past it
-            else done->second.Done = std::move(result);
+            if (number < reached_)
+                jobs_.erase(done);  // the replay has gone past it
+            else
+                done->second.Done = std::move(result);
         }
         changed_.notify_all();
     }

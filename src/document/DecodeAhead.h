@@ -27,8 +27,8 @@ public:
     // read and decode would.
     struct Result {
         std::optional<PictureCodec::Decoded> Decoded;  // nothing: unreadable block or data
-        std::string Unreadable;                         // the codec's reason, as UnreadableFormat
-        std::exception_ptr Failure;                     // thrown by the codec, rethrown by Take
+        std::string Unreadable;                        // the codec's reason, as UnreadableFormat
+        std::exception_ptr Failure;                    // thrown by the codec, rethrown by Take
     };
 
     // Starts up to `threads` workers (0: one per core) decoding `wanted`

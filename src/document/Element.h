@@ -132,16 +132,16 @@ struct TElement {
     std::weak_ptr<const Picture> FinalFrom;
     TComposeKey FinalKey;
 
-    TShadowKey CurrentShadowKey() const {
-        return {ShadowOffsetX, ShadowOffsetY, ShadowBlur, ShadowColor, ShadowOn};
+    TShadowKey CurrentShadowKey() const { return {ShadowOffsetX, ShadowOffsetY, ShadowBlur, ShadowColor, ShadowOn}; }
+    TComposeKey CurrentComposeKey() const {
+        return {Rotation, Width, Height, Opacity, Hue, Saturation, Lightness, Kind};
     }
-    TComposeKey CurrentComposeKey() const { return {Rotation, Width, Height, Opacity, Hue, Saturation, Lightness, Kind}; }
     bool FinalIsCurrent() const {
         return FinalBitmap && BaseBitmap && FinalKey == CurrentComposeKey() && FinalFrom.lock() == BaseBitmap;
     }
 };
 
-inline constexpr int kFirstIndex = -2;   // EditBackup
+inline constexpr int kFirstIndex = -2;  // EditBackup
 inline constexpr int kLastIndex = 52;
 inline constexpr int kEditBackup = -2;
 inline constexpr int kToolTemplate = -1;

@@ -27,7 +27,8 @@ void EncodedPictures::Keep(const PicturePtr& picture, PngBytes png) {
 
 size_t EncodedPictures::Count() const {
     std::lock_guard<std::mutex> guard(mutex_);
-    return size_t(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e.second.first.expired(); }));
+    return size_t(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e.second.first.expired(); }));
 }
 
 bool FileBytesArePayload(const PackagePicture& picture) {
@@ -45,8 +46,10 @@ PreparedPayloads PreparePayloads(const PackageSnapshot& snapshot, PictureCodec& 
     for (size_t i = 0; i < snapshot.Pictures.size(); ++i) {
         const PackagePicture& p = snapshot.Pictures[i];
         if (!p.AsPng || !p.Bitmap || FileBytesArePayload(p)) {
-            if (p.Source) out.Blocks[i] = std::shared_ptr<const std::vector<uint8_t>>(p.Source, &p.Source->Bytes);
-            else out.Blocks[i] = std::make_shared<const std::vector<uint8_t>>();
+            if (p.Source)
+                out.Blocks[i] = std::shared_ptr<const std::vector<uint8_t>>(p.Source, &p.Source->Bytes);
+            else
+                out.Blocks[i] = std::make_shared<const std::vector<uint8_t>>();
             continue;
         }
         if (cache && (out.Blocks[i] = cache->Find(p.Bitmap))) continue;
@@ -85,6 +88,5 @@ PreparedPayloads PreparePayloads(const PackageSnapshot& snapshot, PictureCodec& 
     out.Encoded = int(toEncode.size());
     return out;
 }
-
 
 }  // namespace vesk

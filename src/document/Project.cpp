@@ -85,8 +85,8 @@ bool ReadPackage(Document& doc, InputFile file, std::vector<uint8_t>& text, std:
         const int64_t size = GetInt64(header + 24);
         at += kPackageHeaderSize;
         if (size < 0 || uint64_t(size) > end - at) {
-            error = "the project file is damaged (block " + block + " announces " + std::to_string(size) +
-                    " bytes, " + std::to_string(end - at) + " remain)";
+            error = "the project file is damaged (block " + block + " announces " + std::to_string(size) + " bytes, " +
+                    std::to_string(end - at) + " remain)";
             return false;
         }
         blocks.push_back({at, uint64_t(size)});
@@ -126,8 +126,10 @@ std::optional<std::vector<uint8_t>> ReadCommandText(Document& doc, const std::st
     if (plain) {
         doc.DropEmbeddedPictures();  // never take pictures of an earlier package
         auto whole = file->ReadBlock(0, file->Size(), kMaxCommandTextBytes, error);
-        if (whole) text = std::move(*whole);
-        else return std::nullopt;
+        if (whole)
+            text = std::move(*whole);
+        else
+            return std::nullopt;
     } else if (!ReadPackage(doc, std::move(*file), text, error)) {
         error = path + ": " + error;
         return std::nullopt;
@@ -199,7 +201,8 @@ std::vector<uint8_t> PicturePayload(PictureCodec& codec, const PackagePicture& p
 }
 
 // The package of `snapshot` with the picture blocks' payloads `payloads`.
-static std::vector<uint8_t> BuildPackage(const PackageSnapshot& snapshot, const std::vector<const std::vector<uint8_t>*>& payloads) {
+static std::vector<uint8_t> BuildPackage(const PackageSnapshot& snapshot,
+                                         const std::vector<const std::vector<uint8_t>*>& payloads) {
     std::vector<uint8_t> text;
     for (const std::string& line : snapshot.Lines) {
         text.insert(text.end(), line.begin(), line.end());
@@ -254,8 +257,10 @@ bool SaveProject(Document& doc, const std::string& requested, const SaveRunner& 
             failure = std::current_exception();
         }
     };
-    if (runner) runner(work);
-    else work();
+    if (runner)
+        runner(work);
+    else
+        work();
     if (failure) std::rethrow_exception(failure);
     if (!written) {
         doc.Host().ShowMessage("Cannot save the project: " + error);
@@ -291,15 +296,17 @@ OpenOutcome OpenProjectFile(Document& doc, const std::string& path, OpenReport* 
             auto wanted = BlocksToDecode(doc, doc.History);
             try {
                 if (!wanted.empty())
-                    doc.EmbeddedDecoder = std::make_shared<DecodeAhead>(doc.EmbeddedFile, doc.EmbeddedBlocks,
-                                                                        std::move(wanted), doc.Codec(), kMaxPictureFileBytes);
+                    doc.EmbeddedDecoder = std::make_shared<DecodeAhead>(
+                        doc.EmbeddedFile, doc.EmbeddedBlocks, std::move(wanted), doc.Codec(), kMaxPictureFileBytes);
             } catch (const std::system_error&) {
                 // No threads to be had: every "load" decodes its own block.
             }
         }
     }
-    if (doc.History.empty()) doc.DropEmbeddedPictures();
-    else if (!ReplayHistory(doc, report)) return OpenOutcome::Failed;
+    if (doc.History.empty())
+        doc.DropEmbeddedPictures();
+    else if (!ReplayHistory(doc, report))
+        return OpenOutcome::Failed;
     doc.Host().SetCaption(ProjectCaption(path));
     doc.MarkSaved();
     return doc.History.empty() ? OpenOutcome::Empty : OpenOutcome::Opened;

@@ -78,8 +78,10 @@ RecoveryStore::RecoveryStore(std::string folder) : folder_(std::move(folder)) {
         id_ = NewSlotId();
         const int fd = ::open(PathOf(id_, ".lock").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) lock_ = fd;
-        else ::close(fd);
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            lock_ = fd;
+        else
+            ::close(fd);
     }
     SweepLocks(folder_);
 }
@@ -90,8 +92,7 @@ RecoveryStore::~RecoveryStore() {
     ::close(lock_);
 }
 
-bool RecoveryStore::Write(const std::vector<uint8_t>& package, const std::string& projectFileName,
-                          std::string& error) {
+bool RecoveryStore::Write(const std::vector<uint8_t>& package, const std::string& projectFileName, std::string& error) {
     std::lock_guard<std::mutex> guard(mutex_);
     if (!Ok()) {
         error = folder_ + ": the recovery folder cannot be used";

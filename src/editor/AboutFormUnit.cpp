@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Version.h"
 #include "prompts/Prompts.h"
 #include "prompts/Settings.h"
-#include "Version.h"
 
 namespace vesk {
 

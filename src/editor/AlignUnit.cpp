@@ -23,12 +23,14 @@ TAlignForm::TAlignForm(QWidget* owner)
     horizontalLabel->setObjectName(QStringLiteral("Label1"));
     horizontalCombo = new QComboBox(this);
     horizontalCombo->setObjectName(QStringLiteral("HCB"));
-    horizontalCombo->addItems({QStringLiteral("None"), QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
+    horizontalCombo->addItems(
+        {QStringLiteral("None"), QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
     verticalLabel = new QLabel(QStringLiteral("Vertical"), this);
     verticalLabel->setObjectName(QStringLiteral("Label2"));
     verticalCombo = new QComboBox(this);
     verticalCombo->setObjectName(QStringLiteral("VCB"));
-    verticalCombo->addItems({QStringLiteral("None"), QStringLiteral("Top"), QStringLiteral("Center"), QStringLiteral("Bottom")});
+    verticalCombo->addItems(
+        {QStringLiteral("None"), QStringLiteral("Top"), QStringLiteral("Center"), QStringLiteral("Bottom")});
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("Apply"));
     OKButton->setDefault(true);

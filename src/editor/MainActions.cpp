@@ -11,10 +11,10 @@
 #include "editor/MainUnit.h"
 #include "editor/Recovery.h"
 #include "editor/SaveProgress.h"
-#include "prompts/Settings.h"
-#include "prompts/StartFolders.h"
 #include "io/LibraryFolder.h"
 #include "io/LibraryUnit1.h"
+#include "prompts/Settings.h"
+#include "prompts/StartFolders.h"
 
 namespace vesk {
 
@@ -123,8 +123,8 @@ void TMainForm::ActionDuplicateExecute() { Arrange(DuplicateLine); }
 
 void TMainForm::ActionDeleteExecute() {
     if (Doc.Selected < 0) return;
-    if (prompts_.Confirm(this, QStringLiteral("Delete confirmation"), QStringLiteral("Are you sure delete this element?"),
-                         Buttons::YesCancel) != Answer::Yes)
+    if (prompts_.Confirm(this, QStringLiteral("Delete confirmation"),
+                         QStringLiteral("Are you sure delete this element?"), Buttons::YesCancel) != Answer::Yes)
         return;
     if (Doc.ElementCount == 0 || !Doc.IsValidIndex(Doc.Selected)) return;
     CaptureAndPush(Doc);
@@ -152,8 +152,9 @@ void TMainForm::ActionImportFromLibraryExecute() {
 
 void TMainForm::ActionImportFromComputerExecute() {
     const auto file = prompts_.OpenFile(
-        this, FileQuestion{QStringLiteral("From Computer"), StartFolder(FileKind::Picture, Doc.ProjectFileName),
-                           QStringLiteral("Picture file (*.png *.jpg);;WebP image (*.webp);;SVG image (*.svg)"), QString()});
+        this,
+        FileQuestion{QStringLiteral("From Computer"), StartFolder(FileKind::Picture, Doc.ProjectFileName),
+                     QStringLiteral("Picture file (*.png *.jpg);;WebP image (*.webp);;SVG image (*.svg)"), QString()});
     if (file) RememberFolder(FileKind::Picture, *file);
     if (file && QFileInfo(*file).isFile() && AcceptablePicturePath(*file)) {
         CaptureAndPush(Doc);

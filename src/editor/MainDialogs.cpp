@@ -5,14 +5,14 @@
 #include "document/Commands.h"
 #include "document/Undo.h"
 #include "editor/AboutFormUnit.h"
+#include "editor/AlignUnit.h"
 #include "editor/CanvasSurface.h"
 #include "editor/DocumentUnit.h"
 #include "editor/MainUnit.h"
-#include "editor/AlignUnit.h"
 #include "io/LibraryUnit1.h"
+#include "io/SavePngUnit.h"
 #include "toolboxes/LayersUnit.h"
 #include "toolboxes/PrototypeTBUnit.h"
-#include "io/SavePngUnit.h"
 
 namespace vesk {
 
@@ -119,7 +119,8 @@ void TMainForm::ActionAlignExecute() {
 void TMainForm::ActionFormatCanvasExecute() {
     document_->LoadFromCanvas(Doc.CanvasRect);
     if (prompts_.RunDialog(*document_) != QDialog::Accepted) return;
-    const FormattedCanvas formatted = FormatCanvasRect(Doc.CanvasRect, document_->CanvasWidth(), document_->CanvasHeight());
+    const FormattedCanvas formatted =
+        FormatCanvasRect(Doc.CanvasRect, document_->CanvasWidth(), document_->CanvasHeight());
     Doc.CanvasRect = formatted.Rect;
     RunCommand(Doc, formatted.Line);
     FormResize();

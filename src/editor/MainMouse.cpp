@@ -99,8 +99,10 @@ void TMainForm::DrawRubberBand() {
     case kLine: p.drawLine(a, b); break;
     case kRectangle:
     case kFilledRectangle:
-        if (r > 0) p.drawRoundedRect(box, r, r);
-        else p.drawRect(box);
+        if (r > 0)
+            p.drawRoundedRect(box, r, r);
+        else
+            p.drawRect(box);
         break;
     default: p.drawEllipse(box); break;
     }

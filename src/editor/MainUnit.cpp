@@ -81,8 +81,7 @@ constexpr int kScrollBarThickness = 16;
 
 }  // namespace
 
-TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QString& projectArgument,
-                     QWidget* parent)
+TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QString& projectArgument, QWidget* parent)
     : QMainWindow(parent), Doc(Services{Codec, Renderer, *this}), prompts_(prompts) {
     setWindowTitle(QStringLiteral("Vesk Editor"));
     setAcceptDrops(true);
@@ -103,12 +102,15 @@ TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QStr
             if (!Pictures.WorkBitmap.empty()) RedrawCanvas();
         });
     }
-    connect(surface_, &CanvasSurface::MouseDown, this,
-            [this](QMouseEvent* e) { Im1MouseDown(e->button(), e->modifiers(), e->position().toPoint().x(), e->position().toPoint().y()); });
-    connect(surface_, &CanvasSurface::MouseMove, this,
-            [this](QMouseEvent* e) { Im1MouseMove(e->modifiers(), e->position().toPoint().x(), e->position().toPoint().y()); });
-    connect(surface_, &CanvasSurface::MouseUp, this,
-            [this](QMouseEvent* e) { Im1MouseUp(e->button(), e->modifiers(), e->position().toPoint().x(), e->position().toPoint().y()); });
+    connect(surface_, &CanvasSurface::MouseDown, this, [this](QMouseEvent* e) {
+        Im1MouseDown(e->button(), e->modifiers(), e->position().toPoint().x(), e->position().toPoint().y());
+    });
+    connect(surface_, &CanvasSurface::MouseMove, this, [this](QMouseEvent* e) {
+        Im1MouseMove(e->modifiers(), e->position().toPoint().x(), e->position().toPoint().y());
+    });
+    connect(surface_, &CanvasSurface::MouseUp, this, [this](QMouseEvent* e) {
+        Im1MouseUp(e->button(), e->modifiers(), e->position().toPoint().x(), e->position().toPoint().y());
+    });
     connect(surface_, &CanvasSurface::Resized, this, [this] {
         PlaceScrollBars();
         if (shown_) FormResize();
@@ -158,17 +160,19 @@ void TMainForm::BuildMenus() {
     auto menu = [this](const QString& title, std::initializer_list<const char*> items) {
         QMenu* m = menuBar()->addMenu(title);
         for (const char* item : items) {
-            if (QString(item) == "-") m->addSeparator();
-            else m->addAction(Action(item));
+            if (QString(item) == "-")
+                m->addSeparator();
+            else
+                m->addAction(Action(item));
         }
         menus_[title] = m;
         return m;
     };
     menu("&File", {"ActionNewProject", "ActionFromSample", "ActionRevert", "ActionExisting", "-", "ActionSaveProject",
                    "ActionSaveAs", "ActionExport", "-", "ActionExit"});
-    menu("Edit", {"ActionUndo", "ActionRedo", "-", "ActionBringToFront", "ActionBringCloser", "ActionSendFar",
-                  "ActionSendToBack", "-", "ActionDuplicate", "ActionDelete", "ActionAlign", "-",
-                  "ActionFormatCanvas"});
+    menu("Edit",
+         {"ActionUndo", "ActionRedo", "-", "ActionBringToFront", "ActionBringCloser", "ActionSendFar",
+          "ActionSendToBack", "-", "ActionDuplicate", "ActionDelete", "ActionAlign", "-", "ActionFormatCanvas"});
     menu("Import", {"ActionImportFromLibrary", "ActionImportFromComputer"});
 
     QMenu* zoom = menu("Zoom", {});
@@ -372,14 +376,12 @@ bool TMainForm::FormCloseQuery() {
     switch (prompts_.Confirm(this, QStringLiteral("On exit confirmation"),
                              QStringLiteral("Some of changed were not saved. Do you wanna save document?"),
                              Buttons::YesNoCancel)) {
-    case Answer::No:
-        return true;
+    case Answer::No: return true;
     case Answer::Yes:
         // Closing never discards work the user asked to save: a cancelled
         // save dialog or a failed save keeps the window open.
         return SaveCurrentProject();
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -415,7 +417,8 @@ void TMainForm::FormDropFiles(const QStringList& names) {
     }
     const int before = Doc.ElementCount;
     for (const QString& name : names)
-        if (QFileInfo(name).isFile() && AcceptablePicturePath(name)) RunCommand(Doc, LoadLine(name.toStdString()), false);
+        if (QFileInfo(name).isFile() && AcceptablePicturePath(name))
+            RunCommand(Doc, LoadLine(name.toStdString()), false);
     if (Doc.ElementCount > before) {
         Doc.Selected = Doc.ElementCount - 1;
         RedrawCanvas();

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "canvas/CanvasGestures.h"
+#include "canvas/View.h"
 #include "document/Document.h"
 #include "prompts/Prompts.h"
-#include "canvas/CanvasGestures.h"
 #include "render/Compositor.h"
 #include "render/ElementPictures.h"
 #include "render/QtPictureCodec.h"
-#include "canvas/View.h"
 
 class QAction;
 class QActionGroup;

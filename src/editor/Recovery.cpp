@@ -50,9 +50,8 @@ RecoveryController::~RecoveryController() {
 }
 
 bool RecoveryController::SameAsWritten(const PackageSnapshot& s) const {
-    return s.Lines == written_.Lines &&
-           std::equal(s.Pictures.begin(), s.Pictures.end(), written_.Pictures.begin(), written_.Pictures.end(),
-                      SamePictures);
+    return s.Lines == written_.Lines && std::equal(s.Pictures.begin(), s.Pictures.end(), written_.Pictures.begin(),
+                                                   written_.Pictures.end(), SamePictures);
 }
 
 void RecoveryController::Check() {

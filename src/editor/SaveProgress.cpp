@@ -47,7 +47,8 @@ void RunSaveKeepingWindowPainted(QWidget* parent, const std::function<void()>& w
     std::unique_ptr<QProgressDialog> progress;
     while (!done) {
         if (!progress && clock.elapsed() >= kShowProgressAfterMs) {
-            progress = std::make_unique<QProgressDialog>(QStringLiteral("Saving the project..."), QString(), 0, 0, parent);
+            progress =
+                std::make_unique<QProgressDialog>(QStringLiteral("Saving the project..."), QString(), 0, 0, parent);
             progress->setWindowTitle(QStringLiteral("Save Project"));
             progress->setWindowModality(Qt::WindowModal);
             progress->setMinimumDuration(0);

@@ -16,9 +16,17 @@ struct PaletteButton {
 
 // Top to bottom.
 inline constexpr PaletteButton kPaletteButtons[] = {
-    {"save", 15},        {"text", 1},          {"line", 2},           {"box-outline", 3},
-    {"box-filled", 4},   {"circle-outline", 5}, {"circle-filled", 6}, {"copy", 7},
-    {"shadow", 8},       {"import-library", 9}, {"import-computer", 10},
+    {"save", 15},
+    {"text", 1},
+    {"line", 2},
+    {"box-outline", 3},
+    {"box-filled", 4},
+    {"circle-outline", 5},
+    {"circle-filled", 6},
+    {"copy", 7},
+    {"shadow", 8},
+    {"import-library", 9},
+    {"import-computer", 10},
 };
 
 class ToolPalette : public QWidget {

@@ -33,7 +33,8 @@ constexpr const char* kMaximizedKey = "MainWindow/Maximized";
 WindowRect PlaceWindow(const std::optional<WindowRect>& saved, int width, int height,
                        const std::vector<WindowRect>& screens) {
     const bool useSaved = saved && saved->Width > 0 && saved->Height > 0;
-    if (useSaved && std::any_of(screens.begin(), screens.end(), [&](const WindowRect& s) { return ShowsOn(*saved, s); }))
+    if (useSaved &&
+        std::any_of(screens.begin(), screens.end(), [&](const WindowRect& s) { return ShowsOn(*saved, s); }))
         return *saved;
     if (useSaved) {
         width = saved->Width;
@@ -41,8 +42,8 @@ WindowRect PlaceWindow(const std::optional<WindowRect>& saved, int width, int he
     }
     if (screens.empty()) return {0, 0, width, height};
     const WindowRect& screen = screens.front();
-    return {screen.Left + std::max(0, (screen.Width - width) / 2), screen.Top + std::max(0, (screen.Height - height) / 2),
-            width, height};
+    return {screen.Left + std::max(0, (screen.Width - width) / 2),
+            screen.Top + std::max(0, (screen.Height - height) / 2), width, height};
 }
 
 void RestoreWindowPlace(QWidget& window) {
@@ -57,7 +58,8 @@ void RestoreWindowPlace(QWidget& window) {
 
     const QSettings settings(QString::fromLatin1(kSettingsName), QString::fromLatin1(kSettingsName));
     std::optional<WindowRect> saved;
-    if (const QRect r = settings.value(kGeometryKey).toRect(); r.isValid()) saved = {r.x(), r.y(), r.width(), r.height()};
+    if (const QRect r = settings.value(kGeometryKey).toRect(); r.isValid())
+        saved = {r.x(), r.y(), r.width(), r.height()};
     const WindowRect place = PlaceWindow(saved, window.width(), window.height(), screens);
     window.setGeometry(place.Left, place.Top, place.Width, place.Height);
     if (settings.value(kMaximizedKey).toBool()) window.setWindowState(window.windowState() | Qt::WindowMaximized);

@@ -13,7 +13,8 @@ namespace {
 
 bool ContainsAny(const QString& name, std::initializer_list<const char*> parts) {
     const QString lower = name.toLower();
-    return std::any_of(parts.begin(), parts.end(), [&](const char* part) { return lower.contains(QLatin1String(part)); });
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const char* part) { return lower.contains(QLatin1String(part)); });
 }
 
 }  // namespace

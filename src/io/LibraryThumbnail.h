@@ -12,10 +12,10 @@ namespace vesk {
 
 struct LoadedThumbnail {
     bool Ok = false;
-    int OwnWidth = 0;   // the picture's own size
+    int OwnWidth = 0;  // the picture's own size
     int OwnHeight = 0;
     ThumbnailSize Shown;
-    QImage Pixels;      // Shown.Width x Shown.Height
+    QImage Pixels;  // Shown.Width x Shown.Height
 };
 
 // Nothing (Ok false) for a file that is missing, too large (file or

@@ -15,9 +15,9 @@
 #include <limits>
 
 #include "document/Document.h"
-#include "prompts/Prompts.h"
 #include "io/LibraryFolder.h"
 #include "io/LibraryThumbnail.h"
+#include "prompts/Prompts.h"
 
 namespace vesk {
 namespace {
@@ -200,8 +200,10 @@ void TLibraryForm1::CB1Change() {
     }
     arrived_ = 0;
     LayOutGrid();
-    if (paths.empty()) FinishLoad();
-    else StartLoad(std::move(paths));
+    if (paths.empty())
+        FinishLoad();
+    else
+        StartLoad(std::move(paths));
 }
 
 void TLibraryForm1::SetThumbnailThreads(int threads) { pool_->setMaxThreadCount(std::max(1, threads)); }
@@ -227,8 +229,8 @@ void TLibraryForm1::StartLoad(std::vector<QString> paths) {
                 // The window hears of the first of a batch, and of the last.
                 const bool last = ++job->Decoded == count;
                 if (first || last)
-                    QMetaObject::invokeMethod(this, [this, job, last] { ThumbnailsWaiting(job, last); },
-                                              Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this, job, last] { ThumbnailsWaiting(job, last); }, Qt::QueuedConnection);
             }
         });
 }
@@ -241,8 +243,10 @@ void TLibraryForm1::CancelLoad() {
 
 void TLibraryForm1::ThumbnailsWaiting(const std::shared_ptr<LoadJob>& job, bool last) {
     if (job != job_) return;  // from an abandoned load
-    if (last) TakeInThumbnails();
-    else if (!fillTimer_->isActive()) fillTimer_->start();
+    if (last)
+        TakeInThumbnails();
+    else if (!fillTimer_->isActive())
+        fillTimer_->start();
 }
 
 void TLibraryForm1::TakeInThumbnails() {
@@ -296,8 +300,8 @@ void TLibraryForm1::LayOutGrid() {
         const int contentWidth = std::max(pictured ? picture->width() : 0, caption->width());
         frame->setGeometry(cursor.Place(contentWidth, frameHeight, width()));
         frame->show();
-        extent = extent.expandedTo(QSize(frame->geometry().right() + 1 + kGridMargin,
-                                         frame->geometry().bottom() + 1 + kGridMargin));
+        extent = extent.expandedTo(
+            QSize(frame->geometry().right() + 1 + kGridMargin, frame->geometry().bottom() + 1 + kGridMargin));
     }
     grid_->resize(extent);
 }
@@ -314,7 +318,8 @@ bool TLibraryForm1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Enter:
     case QEvent::Leave:
         if (auto* frame = qobject_cast<QFrame*>(watched);
-            frame && (frame == Panel1 || std::find(ThumbFrames.begin(), ThumbFrames.end(), frame) != ThumbFrames.end())) {
+            frame &&
+            (frame == Panel1 || std::find(ThumbFrames.begin(), ThumbFrames.end(), frame) != ThumbFrames.end())) {
             if (event->type() == QEvent::Enter)
                 Panel1MouseEnter(frame);
             else
@@ -331,8 +336,7 @@ bool TLibraryForm1::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }

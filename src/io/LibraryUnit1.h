@@ -123,8 +123,8 @@ private:
     QWidget* grid_ = nullptr;  // the scrolled contents of SB
     std::vector<SlotFile> slotFiles_;
     int shownSlots_ = 0;
-    QString category_;  // the category shown or loading
-    int arrived_ = 0;   // thumbnails of the current load shown so far
+    QString category_;              // the category shown or loading
+    int arrived_ = 0;               // thumbnails of the current load shown so far
     std::shared_ptr<LoadJob> job_;  // the load in progress, shared with its workers
     QThreadPool* pool_ = nullptr;   // the workers that decode thumbnails
     QTimer* fillTimer_ = nullptr;   // takes in the thumbnails decoded meanwhile

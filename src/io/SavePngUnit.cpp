@@ -9,8 +9,8 @@
 
 #include "document/Document.h"
 #include "prompts/Prompts.h"
-#include "prompts/StartFolders.h"
 #include "prompts/Settings.h"
+#include "prompts/StartFolders.h"
 #include "render/Export.h"
 #include "render/ExportScale.h"
 
@@ -20,9 +20,7 @@ namespace {
 QString FromStd(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
 
-QSettings EditorSettings() {
-    return QSettings(QString::fromLatin1(kSettingsName), QString::fromLatin1(kSettingsName));
-}
+QSettings EditorSettings() { return QSettings(QString::fromLatin1(kSettingsName), QString::fromLatin1(kSettingsName)); }
 
 bool IsWebpName(const QString& path) { return path.endsWith(QStringLiteral(".webp"), Qt::CaseInsensitive); }
 
@@ -90,7 +88,9 @@ std::optional<QString> TSavePNGForm::AskFileName(Kind kind) {
 
 ExportResult TSavePNGForm::WriteExport(Kind kind, const QString& path, const Picture& canvas) {
     ExportRequest request;
-    request.Format = kind == Kind::Jpeg ? CanvasFormat::Jpeg : IsWebpName(path) ? CanvasFormat::WebP : CanvasFormat::Png;
+    request.Format = kind == Kind::Jpeg ? CanvasFormat::Jpeg
+                     : IsWebpName(path) ? CanvasFormat::WebP
+                                        : CanvasFormat::Png;
     request.Transparent = kind == Kind::Transparent;
     request.Scale = ExportScale();
     ExportResult result;

@@ -36,11 +36,11 @@ class TSavePNGForm : public QDialog {
 public:
     TSavePNGForm(QWidget* owner, Prompts& prompts);
 
-    QPushButton* jpegButton = nullptr;    // "Jpeg 90%", Tag 11
-    QPushButton* pngButton = nullptr;    // "Save as PNG", Tag 1
+    QPushButton* jpegButton = nullptr;            // "Jpeg 90%", Tag 11
+    QPushButton* pngButton = nullptr;             // "Save as PNG", Tag 1
     QPushButton* transparentPngButton = nullptr;  // "Save as Transparent PNG"
-    QCheckBox* previewCheck = nullptr;           // "Preview after Save"
-    QComboBox* scaleCombo = nullptr;        // "1x", "2x", "3x"
+    QCheckBox* previewCheck = nullptr;            // "Preview after Save"
+    QComboBox* scaleCombo = nullptr;              // "1x", "2x", "3x"
 
     // The scale the exports are made at: 1, 2 or 3.
     int ExportScale() const;

@@ -59,7 +59,8 @@ std::optional<QString> QtPrompts::SaveFile(QWidget* parent, const FileQuestion& 
 
 std::optional<int32_t> QtPrompts::PickColor(QWidget* parent, int32_t initial) {
     const uint32_t c = uint32_t(initial);
-    const QColor chosen = QColorDialog::getColor(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)), parent);
+    const QColor chosen =
+        QColorDialog::getColor(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)), parent);
     if (!chosen.isValid()) return std::nullopt;
     return int32_t(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
 }

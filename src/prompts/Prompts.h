@@ -22,8 +22,8 @@ enum class Buttons { YesCancel, YesNoCancel, OkCancel };
 
 struct FileQuestion {
     QString Caption;
-    QString Folder;     // where the dialog starts
-    QString Filter;     // Qt form: "Project Files (*.vesk)"
+    QString Folder;  // where the dialog starts
+    QString Filter;  // Qt form: "Project Files (*.vesk)"
     QString DefaultSuffix;
 };
 
@@ -68,9 +68,9 @@ public:
 // Answers from queues filled by a test; what was asked is kept for checks.
 class ScriptedPrompts : public Prompts {
 public:
-    std::deque<Answer> Answers;                   // for Confirm
-    std::deque<std::optional<QString>> Files;     // for OpenFile and SaveFile
-    std::deque<std::optional<int32_t>> Colors;    // for PickColor
+    std::deque<Answer> Answers;                 // for Confirm
+    std::deque<std::optional<QString>> Files;   // for OpenFile and SaveFile
+    std::deque<std::optional<int32_t>> Colors;  // for PickColor
     // Runs a modal dialog: the test fills the controls and returns the result.
     std::function<int(QDialog&)> DialogHandler;
 
@@ -78,9 +78,9 @@ public:
         QString Caption, Text;
         Buttons Set;
     };
-    QStringList Asked;      // captions of confirmations, texts of messages and errors
+    QStringList Asked;  // captions of confirmations, texts of messages and errors
     QList<Confirmation> Confirmations;
-    QStringList Opened;     // OpenExternally arguments
+    QStringList Opened;  // OpenExternally arguments
     QList<FileQuestion> FileQuestions;
 
     Answer Confirm(QWidget*, const QString& caption, const QString& text, Buttons) override;

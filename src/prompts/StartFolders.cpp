@@ -22,7 +22,8 @@ QString ChooseStartFolder(const QString& projectFile, const QString& lastUsed, c
     if (!projectFile.isEmpty()) candidates << QFileInfo(projectFile).absolutePath();
     candidates << lastUsed << fallbacks;
     for (const QString& folder : candidates)
-        if (!folder.isEmpty() && QFileInfo(folder).isDir()) return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     return QDir::homePath();
 }
 
@@ -30,8 +31,8 @@ QString StartFolder(FileKind kind, const std::string& projectFile) {
     const QSettings settings(QString::fromLatin1(kSettingsName), QString::fromLatin1(kSettingsName));
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QStringList fallbacks = kind == FileKind::Project ? QStringList{documents, pictures}
-                                                            : QStringList{pictures, documents};
+    const QStringList fallbacks =
+        kind == FileKind::Project ? QStringList{documents, pictures} : QStringList{pictures, documents};
     return ChooseStartFolder(QString::fromStdString(projectFile), settings.value(SettingsKey(kind)).toString(),
                              fallbacks);
 }

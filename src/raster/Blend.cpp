@@ -36,16 +36,14 @@ void ForEachClippedRow(Picture& dst, const Picture& src, int x, int y, const Pix
 
 }  // namespace
 
-Rgba BlendOver(Rgba dst, Rgba src) {
-    return BlendPixel(dst, src, GammaExpandTable(), GammaCompressTable());
-}
+Rgba BlendOver(Rgba dst, Rgba src) { return BlendPixel(dst, src, GammaExpandTable(), GammaCompressTable()); }
 
 void DrawPicture(Picture& dst, const Picture& src, int x, int y) {
     DrawPicture(dst, src, x, y, PixelRect{0, 0, dst.width(), dst.height()});
 }
 
 void DrawPicture(Picture& dst, const Picture& src, int x, int y, const PixelRect& clip) {
-    if (&dst == &src) {  // drawing a picture onto itself: read from a copy
+    if (&dst == &src) {            // drawing a picture onto itself: read from a copy
         const Picture copy = src;  // NOLINT(performance-unnecessary-copy-initialization): dst is src
         DrawPicture(dst, copy, x, y, clip);
         return;
@@ -78,8 +76,7 @@ void CopyPixels(Picture& dst, int dx, int dy, const Picture& src, int sx, int sy
         for (int64_t y = y1 - 1; y >= y0; --y)
             std::memmove(dst.row(int(y + oy)) + (x0 + ox), src.row(int(y)) + x0, bytes);
     } else {
-        for (int64_t y = y0; y < y1; ++y)
-            std::memmove(dst.row(int(y + oy)) + (x0 + ox), src.row(int(y)) + x0, bytes);
+        for (int64_t y = y0; y < y1; ++y) std::memmove(dst.row(int(y + oy)) + (x0 + ox), src.row(int(y)) + x0, bytes);
     }
 }
 

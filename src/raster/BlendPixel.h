@@ -20,13 +20,11 @@ inline Rgba BlendPixel(Rgba dst, Rgba src, const uint16_t* expand, const uint8_t
     if (dst.a == 0) return src;  // what the formula below gives, exactly
     const uint32_t w = sa + (sa >> 7), rest = 256 - w;
     if (dst.a == 255) {  // the weights add up to 256
-        auto mix = [&](uint8_t s, uint8_t d) {
-            return compress[(expand[s] * w + expand[d] * rest + 128) >> 8];
-        };
+        auto mix = [&](uint8_t s, uint8_t d) { return compress[(expand[s] * w + expand[d] * rest + 128) >> 8]; };
         return Rgba{mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), 255};
     }
     const uint32_t ws = w * 255, wd = dst.a * rest;  // scale 255 * 256
-    const uint32_t total = ws + wd;                   // > 0 since sa > 0
+    const uint32_t total = ws + wd;                  // > 0 since sa > 0
     // round(x / total) through one reciprocal; the small bias keeps exact
     // quotients from falling a hair short (other fractions are at least
     // 1/total away from the next integer).

@@ -21,8 +21,7 @@ void BlendRowPlain(Rgba* d, const Rgba* s, int n, BlendCache& cache) {
     };
     int i = 0;
     while (i < n) {
-        while (i + 8 <= n &&
-               ((load2(s + i) | load2(s + i + 2) | load2(s + i + 4) | load2(s + i + 6)) & kAlpha) == 0)
+        while (i + 8 <= n && ((load2(s + i) | load2(s + i + 2) | load2(s + i + 4) | load2(s + i + 6)) & kAlpha) == 0)
             i += 8;
         while (i + 4 <= n && (load2(s + i) & load2(s + i + 2) & kAlpha) == kAlpha) {
             std::memcpy(d + i, s + i, 4 * sizeof(Rgba));
@@ -92,7 +91,7 @@ __attribute__((target("avx2"))) void BlendRowAvx2(Rgba* d, const Rgba* s, int n,
     for (; x + 16 <= n; x += 16) {
         const __m256i v0 = Load8(s + x), v1 = Load8(s + x + 8);
         if (_mm256_testz_si256(_mm256_or_si256(v0, v1), alpha)) continue;  // all transparent
-        if (_mm256_testc_si256(_mm256_and_si256(v0, v1), alpha)) {       // all opaque
+        if (_mm256_testc_si256(_mm256_and_si256(v0, v1), alpha)) {         // all opaque
             Store8(d + x, v0);
             Store8(d + x + 8, v1);
             continue;

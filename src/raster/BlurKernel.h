@@ -10,9 +10,7 @@ namespace vesk {
 // any shadow needs and its cost grows with the square of the radius.
 inline constexpr int kMaxBlurRadius = 100;
 
-inline int ClampBlurRadius(int radius) {
-    return radius < 0 ? 0 : (radius > kMaxBlurRadius ? kMaxBlurRadius : radius);
-}
+inline int ClampBlurRadius(int radius) { return radius < 0 ? 0 : (radius > kMaxBlurRadius ? kMaxBlurRadius : radius); }
 
 // Weights on the (2r+1)^2 square around a pixel, 0..255 each. The weight at
 // distance d is the 8-bit value a radial gradient from white (centre) to

@@ -13,7 +13,7 @@ uint16_t GammaExpand(uint8_t v);
 uint8_t GammaCompress(uint16_t linear);
 
 // The tables themselves, for kernels that index them in inner loops.
-const uint16_t* GammaExpandTable();    // 256 entries
-const uint8_t* GammaCompressTable();   // 65536 entries
+const uint16_t* GammaExpandTable();   // 256 entries
+const uint8_t* GammaCompressTable();  // 65536 entries
 
 }  // namespace vesk

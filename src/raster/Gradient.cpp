@@ -32,9 +32,7 @@ uint32_t WeightAt(double t, double length) {
 // The geometry of one gradient, worked out once for many pixels.
 struct GradientFrame {
     double ux = 1, uy = 0;  // unit direction of the linear axis
-    explicit GradientFrame(const GradientParams& params) {
-        SinCosDegrees(params.angleDegrees, uy, ux);
-    }
+    explicit GradientFrame(const GradientParams& params) { SinCosDegrees(params.angleDegrees, uy, ux); }
     double distance(const GradientParams& params, int x, int y) const {
         const double dx = x - params.originX, dy = y - params.originY;
         return params.radial ? std::hypot(dx, dy) : dx * ux + dy * uy;
@@ -46,9 +44,7 @@ Rgba Mix(Rgba c1, Rgba c2, uint32_t w) {
     const uint16_t* expand = GammaExpandTable();
     const uint8_t* compress = GammaCompressTable();
     const uint64_t w1 = kTurn - w;
-    auto lin = [&](uint8_t a, uint8_t b) {
-        return compress[(expand[a] * w1 + expand[b] * uint64_t(w) + kHalf) >> 16];
-    };
+    auto lin = [&](uint8_t a, uint8_t b) { return compress[(expand[a] * w1 + expand[b] * uint64_t(w) + kHalf) >> 16]; };
     return Rgba{lin(c1.r, c2.r), lin(c1.g, c2.g), lin(c1.b, c2.b),
                 uint8_t((c1.a * w1 + c2.a * uint64_t(w) + kHalf) >> 16)};
 }

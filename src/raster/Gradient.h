@@ -5,10 +5,10 @@
 namespace vesk {
 
 struct GradientParams {
-    Rgba c1, c2;          // opaque colours: c1 at w = 0, c2 at w = 1
-    double originX = 0;   // o1
+    Rgba c1, c2;         // opaque colours: c1 at w = 0, c2 at w = 1
+    double originX = 0;  // o1
     double originY = 0;
-    double length = 0;    // L (period); 0 gives the half-way mix everywhere
+    double length = 0;  // L (period); 0 gives the half-way mix everywhere
     double angleDegrees = 0;
     bool radial = false;
 };

@@ -42,12 +42,30 @@ Rgba HslaToRgba(Hsla16 p) {
     const double m = l - chroma / 2.0;
     double r = 0, g = 0, b = 0;
     switch (int(hue)) {
-        case 0: r = chroma; g = x; break;
-        case 1: r = x; g = chroma; break;
-        case 2: g = chroma; b = x; break;
-        case 3: g = x; b = chroma; break;
-        case 4: r = x; b = chroma; break;
-        default: r = chroma; b = x; break;
+    case 0:
+        r = chroma;
+        g = x;
+        break;
+    case 1:
+        r = x;
+        g = chroma;
+        break;
+    case 2:
+        g = chroma;
+        b = x;
+        break;
+    case 3:
+        g = x;
+        b = chroma;
+        break;
+    case 4:
+        r = x;
+        b = chroma;
+        break;
+    default:
+        r = chroma;
+        b = x;
+        break;
     }
     return Rgba{GammaCompress(Round16((r + m) * 65535.0)), GammaCompress(Round16((g + m) * 65535.0)),
                 GammaCompress(Round16((b + m) * 65535.0)), p.a};
@@ -59,9 +77,7 @@ void AdjustHsl(Picture& picture, int hue, int saturation, int lightness) {
     // Values above 100 would make the factor negative; it stops at 0.
     const double sf = std::max(0.0, 1.0 - saturation / 100.0);
     const double lf = std::max(0.0, 1.0 - lightness / 100.0);
-    auto scale = [](double f, uint16_t v) {
-        return uint16_t(std::min(65535.0, std::nearbyint(f * v)));
-    };
+    auto scale = [](double f, uint16_t v) { return uint16_t(std::min(65535.0, std::nearbyint(f * v))); };
     bool have = false;  // neighbouring pixels are often equal: reuse the last result
     Rgba lastIn{}, lastOut{};
     Rgba* px = picture.data();

@@ -76,8 +76,10 @@ void CopyTurned(Picture& out, const uint8_t* pixels, int w, int h, int64_t strid
         for (int y = 0; y < h; ++y) {
             Rgba* d = out.row(y);
             const uint8_t* s = pixels + y * strideBytes;
-            if constexpr (order == ByteOrder::Rgba) std::memcpy(d, s, size_t(out.stride()));
-            else for (int x = 0; x < w; ++x) CopyPixel<order>(d + x, s + x * 4);
+            if constexpr (order == ByteOrder::Rgba)
+                std::memcpy(d, s, size_t(out.stride()));
+            else
+                for (int x = 0; x < w; ++x) CopyPixel<order>(d + x, s + x * 4);
             if (colours) ConvertToSrgb(*colours, d, size_t(w));
         }
         return;
@@ -99,8 +101,7 @@ void CopyTurned(Picture& out, const uint8_t* pixels, int w, int h, int64_t strid
                     Rgba* const d[4] = {out.row(dy), out.row(dy + 1), out.row(dy + 2), out.row(dy + 3)};
                     const int64_t sx = m.x0 + m.xy * dy, sy = m.y0 + m.yx * tx;
                     const uint8_t* s = pixels + sy * strideBytes + sx * 4;
-                    for (int dx = tx; dx < x4; dx += 4, s += 4 * step)
-                        CopyBlockTurned<order>(d, dx, s, step, m.xy < 0);
+                    for (int dx = tx; dx < x4; dx += 4, s += 4 * step) CopyBlockTurned<order>(d, dx, s, step, m.xy < 0);
                     for (int j = 0; j < 4; ++j) {
                         const uint8_t* r = s + j * m.xy * 4;
                         for (int dx = x4; dx < xEnd; ++dx, r += step) CopyPixel<order>(d[j] + dx, r);
@@ -129,14 +130,16 @@ Rgba Load(const uint8_t* pixels, int64_t strideBytes, int64_t x, int64_t y) {
 
 }  // namespace
 
-Picture OrientedCopy(const uint8_t* pixels, int w, int h, int64_t strideBytes, int bits,
-                     const ToSrgbTransform* colours, ByteOrder order) {
+Picture OrientedCopy(const uint8_t* pixels, int w, int h, int64_t strideBytes, int bits, const ToSrgbTransform* colours,
+                     ByteOrder order) {
     int ow = w, oh = h;
     OrientedSize(bits, ow, oh);
     Picture out(ow, oh);
     if (out.empty()) return out;
-    if (order == ByteOrder::Bgra) CopyTurned<ByteOrder::Bgra>(out, pixels, w, h, strideBytes, bits, colours);
-    else CopyTurned<ByteOrder::Rgba>(out, pixels, w, h, strideBytes, bits, colours);
+    if (order == ByteOrder::Bgra)
+        CopyTurned<ByteOrder::Bgra>(out, pixels, w, h, strideBytes, bits, colours);
+    else
+        CopyTurned<ByteOrder::Rgba>(out, pixels, w, h, strideBytes, bits, colours);
     return out;
 }
 

@@ -6,8 +6,8 @@ namespace vesk {
 
 PictureTooLarge::PictureTooLarge(int64_t w, int64_t h)
     : std::runtime_error("Picture too large: " + std::to_string(w) + " x " + std::to_string(h) +
-                         " pixels (the limit is " + std::to_string(kMaxPictureSide) +
-                         " pixels a side and " + std::to_string(kMaxPictureBytes >> 20) + " MiB)") {}
+                         " pixels (the limit is " + std::to_string(kMaxPictureSide) + " pixels a side and " +
+                         std::to_string(kMaxPictureBytes >> 20) + " MiB)") {}
 
 bool PictureSizeAllowed(int64_t w, int64_t h) {
     if (w < 0 || h < 0) return false;

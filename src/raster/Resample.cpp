@@ -70,8 +70,6 @@ void ResampleRow(const Rgba* row, const int* first, const int* index, const floa
 
 namespace {
 
-
-
 // The two most recent horizontally resampled rows: enough for both
 // directions, since the rows an output row reads only move forward.
 class RowCache {
@@ -103,8 +101,7 @@ double HalfCosineWeight(double t) {
     return (t + s) / 2.0;
 }
 
-Picture ResampleRegion(const Picture& src, int64_t w, int64_t h, int64_t left, int64_t top,
-                       int partW, int partH) {
+Picture ResampleRegion(const Picture& src, int64_t w, int64_t h, int64_t left, int64_t top, int partW, int partH) {
     Picture out(partW, partH);
     if (out.empty() || src.empty() || w <= 0 || h <= 0) return out;
     // Output columns and rows of the part that exist in the w x h result.
@@ -148,8 +145,7 @@ void StretchPicture(Picture& dst, const Picture& src, PixelRect rect) {
     const int64_t x0 = std::max<int64_t>(rect.left, 0), x1 = std::min<int64_t>(rect.right, dst.width());
     const int64_t y0 = std::max<int64_t>(rect.top, 0), y1 = std::min<int64_t>(rect.bottom, dst.height());
     if (x0 >= x1 || y0 >= y1) return;
-    const Picture part =
-        ResampleRegion(src, w, h, x0 - rect.left, y0 - rect.top, int(x1 - x0), int(y1 - y0));
+    const Picture part = ResampleRegion(src, w, h, x0 - rect.left, y0 - rect.top, int(x1 - x0), int(y1 - y0));
     DrawPicture(dst, part, int(x0), int(y0));
 }
 

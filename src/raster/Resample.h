@@ -36,7 +36,6 @@ void ResampleRow(const Rgba* row, const int* first, const int* index, const floa
 // The part [left, left + partW) x [top, top + partH) of `src` resampled to
 // w x h, without computing the rest. Parts outside 0..w, 0..h stay
 // transparent. Throws PictureTooLarge when partW x partH is beyond the limits.
-Picture ResampleRegion(const Picture& src, int64_t w, int64_t h, int64_t left, int64_t top,
-                       int partW, int partH);
+Picture ResampleRegion(const Picture& src, int64_t w, int64_t h, int64_t left, int64_t top, int partW, int partH);
 
 }  // namespace vesk

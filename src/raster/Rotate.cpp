@@ -8,8 +8,7 @@ namespace vesk {
 
 Picture RotatePicture(const Picture& src, double degrees, double cx, double cy) {
     Picture out(src.width(), src.height());
-    if (src.empty() || !std::isfinite(degrees) || !std::isfinite(cx) || !std::isfinite(cy))
-        return out;
+    if (src.empty() || !std::isfinite(degrees) || !std::isfinite(cx) || !std::isfinite(cy)) return out;
     double s, c;
     SinCosDegrees(degrees, s, c);
     const int w = src.width(), h = src.height();

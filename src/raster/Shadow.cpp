@@ -25,8 +25,8 @@ namespace vesk {
 namespace {
 
 struct RowKernel {
-    int half = -1;            // largest |t| with g(t) > 0; -1 for an empty row
-    int32_t sum = 0;          // S
+    int half = -1;              // largest |t| with g(t) > 0; -1 for an empty row
+    int32_t sum = 0;            // S
     std::vector<int32_t> tail;  // tail[i] = T(half - i), i = 0 .. 2*half-1
 };
 
@@ -55,13 +55,14 @@ std::vector<RowKernel> SplitRows(const BlurKernel& k) {
 // round-half-up of v / K as BlurAlpha does, without a division per pixel.
 class AlphaDivider {
 public:
-    explicit AlphaDivider(uint32_t kernelSum)
-        : k2_(2 * int64_t(kernelSum)), k_(kernelSum), inv_(1.0 / double(k2_)) {}
+    explicit AlphaDivider(uint32_t kernelSum) : k2_(2 * int64_t(kernelSum)), k_(kernelSum), inv_(1.0 / double(k2_)) {}
     uint8_t operator()(int32_t v) const {
         const int64_t num = 2 * int64_t(v) + k_;
         int64_t q = int64_t(double(num) * inv_);
-        if ((q + 1) * k2_ <= num) ++q;
-        else if (q * k2_ > num) --q;
+        if ((q + 1) * k2_ <= num)
+            ++q;
+        else if (q * k2_ > num)
+            --q;
         return uint8_t(q);
     }
 
@@ -77,10 +78,21 @@ private:
 class SilhouetteBlur {
 public:
     SilhouetteBlur(const Picture& src, Rgba colour, int margin, const BlurKernel& kernel, Picture& out)
-        : src_(src), colour_(colour), margin_(margin), r_(kernel.radius), ring_(2 * kernel.radius + 1),
-          W_(out.width()), H_(out.height()), out_(out), rows_(SplitRows(kernel)), divide_(kernel.sum),
-          alphaPad_(size_t(W_) + size_t(r_), 0), conv_(size_t(W_), 0), acc_(size_t(ring_) * size_t(W_), 0),
-          accLo_(size_t(ring_), W_), accHi_(size_t(ring_), 0) {}
+        : src_(src),
+          colour_(colour),
+          margin_(margin),
+          r_(kernel.radius),
+          ring_(2 * kernel.radius + 1),
+          W_(out.width()),
+          H_(out.height()),
+          out_(out),
+          rows_(SplitRows(kernel)),
+          divide_(kernel.sum),
+          alphaPad_(size_t(W_) + size_t(r_), 0),
+          conv_(size_t(W_), 0),
+          acc_(size_t(ring_) * size_t(W_), 0),
+          accLo_(size_t(ring_), W_),
+          accHi_(size_t(ring_), 0) {}
 
     void Run() {
         for (int yy = 0; yy < H_ + r_; ++yy) {

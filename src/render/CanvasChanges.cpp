@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "canvas/Geometry.h"
 #include "render/Compositor.h"
 #include "render/ElementPictures.h"
-#include "canvas/Geometry.h"
 
 namespace vesk {
 namespace {
@@ -28,8 +28,7 @@ struct Box {
 PixelRect Union(const PixelRect& a, const PixelRect& b) {
     if (a.left >= a.right || a.top >= a.bottom) return b;
     if (b.left >= b.right || b.top >= b.bottom) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 bool Meets(const PixelRect& a, const PixelRect& b) {
@@ -81,8 +80,8 @@ CanvasChanges::Trace CanvasChanges::TraceOf(const Document& doc, int index, cons
 
 std::optional<PixelRect> CanvasChanges::Changed(const Document& doc, const CanvasState& state, const Picture& work,
                                                 const Picture& screen) {
-    View view{work.data(), screen.data(), work.width(), work.height(), screen.width(), screen.height(),
-              state.ZoomPercent, state.ViewOffsetX, state.ViewOffsetY, doc.CanvasRect};
+    View view{work.data(),     screen.data(),     work.width(),      work.height(),     screen.width(),
+              screen.height(), state.ZoomPercent, state.ViewOffsetX, state.ViewOffsetY, doc.CanvasRect};
     // Every index, so Recorded always answers; the last frame's storage is
     // reused, so a repaint allocates nothing here.
     std::vector<Trace>& traces = previous_;

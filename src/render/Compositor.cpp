@@ -15,8 +15,7 @@ namespace vesk {
 namespace {
 
 int32_t Sat(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
+    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 TPoint Shifted(TPoint p, int64_t ox, int64_t oy) { return {Sat(p.X + ox), Sat(p.Y + oy)}; }
@@ -67,8 +66,8 @@ void DrawOneElement(const TElement& e, Picture& target, int64_t ox, int64_t oy, 
         if (e.FinalBitmap && e.Rotation != 0)
             DrawPicture(target, *e.FinalBitmap, Sat(squareLeft), Sat(squareTop), clip);
         else
-            StretchInto(target, e.FinalBitmap ? e.FinalBitmap : e.BaseBitmap, left, top, left + w, top + h,
-                        cache, clip);
+            StretchInto(target, e.FinalBitmap ? e.FinalBitmap : e.BaseBitmap, left, top, left + w, top + h, cache,
+                        clip);
     } catch (const std::exception& error) {
         onError(error);
     }
@@ -217,8 +216,7 @@ void Compositor::DrawFrame(const Document& doc, Picture& work, const CanvasState
     MarkPen pen(work);
     pen.Style = MarkStyle::Dotted;
     for (int i = 0; i < 5; ++i) {
-        const TPoint p = OffsetRound(state.ViewOffsetX, state.ViewOffsetY,
-                                     ElementCorner(e, local[i].X, local[i].Y));
+        const TPoint p = OffsetRound(state.ViewOffsetX, state.ViewOffsetY, ElementCorner(e, local[i].X, local[i].Y));
         if (i == 0)
             pen.MoveTo(p);
         else
@@ -245,13 +243,11 @@ void Compositor::DrawTextPreview(const Document& doc, Picture& work, const Canva
     painter.setPen(QColor(colour.r, colour.g, colour.b));
     painter.setBrush(Qt::NoBrush);
     painter.setFont(previewFont_.Font);
-    painter.drawText(QPointF(at.X, qreal(at.Y) + previewFont_.Ascent),
-                     TextToQString(state.TypedText + "|"));
+    painter.drawText(QPointF(at.X, qreal(at.Y) + previewFont_.Ascent), TextToQString(state.TypedText + "|"));
 }
 
 void Compositor::DrawRotationGuide(const Document& doc, Picture& work, const CanvasState& state) {
-    const TPoint centre = Shifted(ElementCentre(doc.Elements[state.RotateIndex]), state.ViewOffsetX,
-                                  state.ViewOffsetY);
+    const TPoint centre = Shifted(ElementCentre(doc.Elements[state.RotateIndex]), state.ViewOffsetX, state.ViewOffsetY);
     MarkPen pen(work);
     pen.Style = MarkStyle::DashDotDot;
     pen.MoveTo(centre);

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "canvas/Geometry.h"
+#include "canvas/View.h"
 #include "document/Document.h"
 #include "raster/Blend.h"
 #include "raster/Picture.h"
 #include "render/CanvasChanges.h"
-#include "canvas/Geometry.h"
 #include "render/StretchCache.h"
 #include "render/TextFont.h"
-#include "canvas/View.h"
 #include "render/Zoom.h"
 
 namespace vesk {
@@ -62,8 +62,7 @@ void ResizePictures(CanvasPictures& pictures, const ViewLayout& layout);
 // document's host as "<index> <error text>" and the others are still drawn,
 // so one damaged element never blanks the canvas. `cache` (optional) keeps
 // the pictures stretched to their boxes between repaints.
-void DrawElements(const Document& doc, Picture& target, int64_t ox, int64_t oy,
-                  StretchCache* cache = nullptr);
+void DrawElements(const Document& doc, Picture& target, int64_t ox, int64_t oy, StretchCache* cache = nullptr);
 // The same, drawing only inside `clip` (target pixels).
 void DrawElements(const Document& doc, Picture& target, int64_t ox, int64_t oy, StretchCache* cache,
                   const PixelRect& clip);
@@ -102,8 +101,7 @@ public:
     const StretchCache& Cache() const { return cache_; }
 
 private:
-    void ComposeArea(const Document& doc, const CanvasState& state, Picture& work, const PixelRect& clip,
-                     bool partial);
+    void ComposeArea(const Document& doc, const CanvasState& state, Picture& work, const PixelRect& clip, bool partial);
     void ShowZoomedArea(const Picture& work, Picture& screen, int zoomPercent, const PixelRect* changed);
     void PaintBackground(Picture& work, const TRect& frame, const PixelRect& clip);
     void DrawHandle(const Document& doc, Picture& work, const CanvasState& state, int k, bool draw);

@@ -80,8 +80,7 @@ int32_t RotatedSideFor(int32_t width, int32_t height) {
     const double m = std::max(width, height);
     const double side = std::nearbyint(std::sqrt(2.0 * m * m) * 1.2 + 1.0);
     // Sides beyond the 32-bit range (boxes wider than about 1.26e9) stop there.
-    return side >= double(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
-                                                                  : int32_t(side);
+    return side >= double(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max() : int32_t(side);
 }
 
 void DrawBaseBitmap(Document& doc, int index, PictureRoom* room) {
@@ -110,8 +109,10 @@ void DrawBaseBitmap(Document& doc, int index, PictureRoom* room) {
         gradient = std::make_shared<Picture>(MakeGradient(e, bw, bh, l, t, r, b));
     dc.Pen = PenSettings{e.LineColor, e.LineWidth, e.LineWidth > 0 ? PenStyle::Solid : PenStyle::Clear};
     dc.Brush = BrushSettings{e.FillColor, BrushStyle::Solid, nullptr};
-    if (filled) dc.Brush.Texture = gradient;
-    else dc.Brush.Style = BrushStyle::Clear;
+    if (filled)
+        dc.Brush.Texture = gradient;
+    else
+        dc.Brush.Style = BrushStyle::Clear;
 
     switch (e.Kind) {
     case kText:
@@ -131,9 +132,7 @@ void DrawBaseBitmap(Document& doc, int index, PictureRoom* room) {
             dc.Rectangle(l, t, r, b);
         }
         break;
-    default:
-        dc.Ellipse(l, t, r, b);
-        break;
+    default: dc.Ellipse(l, t, r, b); break;
     }
     e.BaseBitmap = std::make_shared<Picture>(dc.Result());
     if (room) room->Keep(e.BaseBitmap);
@@ -181,9 +180,7 @@ void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room, SvgDrawings
     e.FinalKey = e.CurrentComposeKey();
 }
 
-void ApplyHslAdjustment(Picture& picture, const TElement& e) {
-    AdjustHsl(picture, e.Hue, e.Saturation, e.Lightness);
-}
+void ApplyHslAdjustment(Picture& picture, const TElement& e) { AdjustHsl(picture, e.Hue, e.Saturation, e.Lightness); }
 
 void BuildShadow(Document& doc, int index, bool forced, PictureRoom* room) {
     TElement& e = doc.Elements[index];

@@ -20,7 +20,7 @@ inline constexpr int kJpegQuality = 90;
 // level: measured on banners, smaller than RGBA at the default level in a
 // quarter of its time.
 inline constexpr int kOpaquePngLevel = 4;
-inline constexpr int kWebpQuality = 90;  // opaque WebP; a transparent one is lossless
+inline constexpr int kWebpQuality = 90;         // opaque WebP; a transparent one is lossless
 inline constexpr int kExportShadowMargin = 20;  // crop margin right and below with a shadow on
 inline constexpr int kExportPlainMargin = 5;    // without
 inline constexpr const char* kHtmlBackground = "#D0D0D0";

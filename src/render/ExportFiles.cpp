@@ -6,9 +6,9 @@
 
 #include "document/FileIO.h"
 #include "render/Export.h"
-#include "render/QtPicture.h"
 #include "render/ExportScale.h"
 #include "render/PngFile.h"
+#include "render/QtPicture.h"
 #include "render/QtPictureCodec.h"
 
 namespace vesk {
@@ -29,12 +29,12 @@ std::string EscapeFileNameForSrc(const std::string& name) {
     for (const char ch : name) {
         const auto b = static_cast<unsigned char>(ch);
         switch (ch) {
-            case '&': out += "&amp;"; continue;
-            case '"': out += "&quot;"; continue;
-            case '\'': out += "&#39;"; continue;
-            case '<': out += "&lt;"; continue;
-            case '>': out += "&gt;"; continue;
-            default: break;
+        case '&': out += "&amp;"; continue;
+        case '"': out += "&quot;"; continue;
+        case '\'': out += "&#39;"; continue;
+        case '<': out += "&lt;"; continue;
+        case '>': out += "&gt;"; continue;
+        default: break;
         }
         if (b < 0x20 || b >= 0x7F || ch == '%' || ch == '#' || ch == '?' || ch == '\\') {
             out += '%';
@@ -76,9 +76,9 @@ std::string HtmlPagePath(const std::string& pngPath) {
 }
 
 std::string HtmlPageLine(const std::string& pngPath, int width, int height) {
-    const std::string size = width > 0 && height > 0 ? " width=\"" + std::to_string(width) + "\" height=\"" +
-                                                           std::to_string(height) + "\""
-                                                     : std::string();
+    const std::string size = width > 0 && height > 0
+                                 ? " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\""
+                                 : std::string();
     return std::string("<html><body bgcolor=\"") + kHtmlBackground + "\"><img src=\"" +
            EscapeFileNameForSrc(pngPath.substr(FileNameStart(pngPath))) + "\"" + size + "></body></html>";
 }
@@ -96,8 +96,8 @@ ExportResult WriteFileReplacing(const std::string& path, const std::vector<uint8
 }
 
 std::vector<uint8_t> EncodePngForExport(const Picture& picture) {
-    const bool opaque = std::all_of(picture.data(), picture.data() + picture.pixelCount(),
-                                    [](const Rgba& p) { return p.a == 255; });
+    const bool opaque =
+        std::all_of(picture.data(), picture.data() + picture.pixelCount(), [](const Rgba& p) { return p.a == 255; });
     return WritePngThroughLibpng(picture, opaque, opaque ? kOpaquePngLevel : -1);
 }
 

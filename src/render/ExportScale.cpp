@@ -99,8 +99,7 @@ ExportResult ComposeForExport(const Document& doc, const ExportRequest& request,
     const TRect area = request.Transparent ? TransparentCropRect(doc) : doc.CanvasRect;
     if (pageWidth) *pageWidth = area.Right - area.Left;
     if (pageHeight) *pageHeight = area.Bottom - area.Top;
-    if (s == 1)
-        return request.Transparent ? ComposeTransparent(doc, out) : ComposeCanvasForExport(doc, out);
+    if (s == 1) return request.Transparent ? ComposeTransparent(doc, out) : ComposeCanvasForExport(doc, out);
     const ScaledDocument scaled(doc, s);
     if (!scaled.Error().empty()) {
         result.Error = scaled.Error();
@@ -113,8 +112,9 @@ ExportResult ComposeForExport(const Document& doc, const ExportRequest& request,
 bool WebpAvailable() { return QImageWriter::supportedImageFormats().contains("webp"); }
 
 std::vector<uint8_t> EncodeForExport(const Picture& picture, const ExportRequest& request) {
-    const int quality =
-        request.Quality > 0 ? request.Quality : request.Format == CanvasFormat::Jpeg ? kJpegQuality : kWebpQuality;
+    const int quality = request.Quality > 0                    ? request.Quality
+                        : request.Format == CanvasFormat::Jpeg ? kJpegQuality
+                                                               : kWebpQuality;
     switch (request.Format) {
     case CanvasFormat::Jpeg: return EncodeImage(picture, "jpeg", quality);
     // Quality 100 makes Qt's WebP writer lossless.
@@ -153,8 +153,7 @@ ExportResult ExportToFile(const Document& doc, const std::string& path, const Ex
     if (!result || !request.Transparent) return result;
     // At scale 1 the page is exactly the one it always was.
     const bool sized = request.Scale != 1;
-    const std::string line =
-        HtmlPageLine(path, sized ? pageWidth : 0, sized ? pageHeight : 0) + "\n";
+    const std::string line = HtmlPageLine(path, sized ? pageWidth : 0, sized ? pageHeight : 0) + "\n";
     return WriteFileReplacing(HtmlPagePath(path), std::vector<uint8_t>(line.begin(), line.end()));
 }
 

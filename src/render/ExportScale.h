@@ -60,8 +60,8 @@ private:
 // The picture an export writes, at the request's scale: the canvas, or the
 // elements alone in the transparent crop area (the 1x area scaled). The
 // page size is the 1x size of that picture.
-ExportResult ComposeForExport(const Document& doc, const ExportRequest& request, Picture& out,
-                              int* pageWidth = nullptr, int* pageHeight = nullptr);
+ExportResult ComposeForExport(const Document& doc, const ExportRequest& request, Picture& out, int* pageWidth = nullptr,
+                              int* pageHeight = nullptr);
 
 // True when this build can write (and read) WebP pictures.
 bool WebpAvailable();

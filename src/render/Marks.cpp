@@ -83,23 +83,21 @@ void OutlineArea(Picture& picture, const TRect& area, Rgba colour) {
         for (int64_t y = ys.first; y < ys.last; ++y)
             std::fill(picture.row(int(y)) + xs.first, picture.row(int(y)) + xs.last, colour);
     };
-    fill(l, t, r, t + 1);          // top row
-    fill(l, b - 1, r, b);          // bottom row
-    fill(l, t, l + 1, b);          // left column
-    fill(r - 1, t, r, b);          // right column
+    fill(l, t, r, t + 1);  // top row
+    fill(l, b - 1, r, b);  // bottom row
+    fill(l, t, l + 1, b);  // left column
+    fill(r - 1, t, r, b);  // right column
 }
 
 bool MarkPen::PatternOn(int64_t step) const {
     switch (Style) {
-        case MarkStyle::Solid:
-            return true;
-        case MarkStyle::Dotted:
-            return step % 2 == 0;
-        case MarkStyle::DashDotDot: {
-            // dash 3, gap 1, dot, gap 1, dot, gap 1
-            const int64_t k = step % 8;
-            return k <= 2 || k == 4 || k == 6;
-        }
+    case MarkStyle::Solid: return true;
+    case MarkStyle::Dotted: return step % 2 == 0;
+    case MarkStyle::DashDotDot: {
+        // dash 3, gap 1, dot, gap 1, dot, gap 1
+        const int64_t k = step % 8;
+        return k <= 2 || k == 4 || k == 6;
+    }
     }
     return true;
 }
@@ -122,8 +120,7 @@ void MarkPen::LineTo(TPoint p) {
         if (!PatternOn(phase_ + i)) continue;
         const int64_t x = a.X + int64_t(std::nearbyint(double(i) * double(dx) / len));
         const int64_t y = a.Y + int64_t(std::nearbyint(double(i) * double(dy) / len));
-        if (x >= 0 && y >= 0 && x < target_.width() && y < target_.height())
-            target_.at(int(x), int(y)) = Colour;
+        if (x >= 0 && y >= 0 && x < target_.width() && y < target_.height()) target_.at(int(x), int(y)) = Colour;
     }
     phase_ += n;
 }
@@ -150,8 +147,7 @@ Rgba LineContrastColour(const Picture& picture, TPoint a, TPoint b) {
         ++count;
     }
     if (count == 0) return ContrastColour(0, 0, 0);
-    return ContrastColour(double(r) / double(count), double(g) / double(count),
-                          double(bl) / double(count));
+    return ContrastColour(double(r) / double(count), double(g) / double(count), double(bl) / double(count));
 }
 
 void MarkPen::LineToContrast(TPoint p) {

@@ -10,10 +10,10 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 #include <memory>
 #include <new>
 #include <optional>
+#include <string_view>
 
 #include "raster/Orient.h"
 #include "raster/ToSrgb.h"
@@ -121,14 +121,12 @@ void PrepareColours(PictureRead& read, bool pngWithoutProfile) {
 std::optional<ByteOrder> DirectOrder(const QImage& image) {
     switch (image.format()) {
     case QImage::Format_RGBA8888:
-    case QImage::Format_RGBX8888:
-        return ByteOrder::Rgba;
+    case QImage::Format_RGBX8888: return ByteOrder::Rgba;
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
         if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) return ByteOrder::Bgra;
         return std::nullopt;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -162,8 +160,9 @@ PictureRead ReadSvg(const QByteArray& data, const ReadSizeRule& atMost) {
         }
         // The image owns the drawing's pixels: no copy.
         Picture* pixels = drawn.get();
-        read.Image = QImage(pixels->bytes(), pixels->width(), pixels->height(), pixels->stride(),
-                            QImage::Format_RGBA8888, [](void* p) { delete static_cast<Picture*>(p); }, pixels);
+        read.Image = QImage(
+            pixels->bytes(), pixels->width(), pixels->height(), pixels->stride(), QImage::Format_RGBA8888,
+            [](void* p) { delete static_cast<Picture*>(p); }, pixels);
         drawn.release();
     } catch (const std::bad_alloc&) {
         read.Image = QImage();
@@ -191,8 +190,7 @@ QByteArray CommonFormat(const QByteArray& data) {
 }
 
 void PrepareReaders() {
-    if (QImageReader::allocationLimit() != kReaderAllocationMiB)
-        QImageReader::setAllocationLimit(kReaderAllocationMiB);
+    if (QImageReader::allocationLimit() != kReaderAllocationMiB) QImageReader::setAllocationLimit(kReaderAllocationMiB);
 }
 
 PictureRead ReadPicture(const QByteArray& data, const ReadSizeRule& atMost) {
@@ -217,8 +215,9 @@ PictureRead ReadPicture(const QByteArray& data, const ReadSizeRule& atMost) {
     reader.setAutoTransform(false);
     if (!reader.canRead()) {
         read.UnreadableFormat = UnreadableFormatName(data);
-        read.Error = read.UnreadableFormat.empty() ? "not a picture in a format this editor reads"
-                                                   : "pictures in the " + read.UnreadableFormat + " format cannot be read";
+        read.Error = read.UnreadableFormat.empty()
+                         ? "not a picture in a format this editor reads"
+                         : "pictures in the " + read.UnreadableFormat + " format cannot be read";
         return read;
     }
     read.Format = reader.format().toLower().toStdString();
@@ -283,8 +282,9 @@ Picture UprightPicture(PictureRead&& read) {
 QImage ShownImage(const PictureRead& read, QSize shown) {
     if (read.Image.isNull() || shown.isEmpty()) return QImage();
     if (read.Orientation & kOrientRotate90) shown.transpose();
-    QImage small = shown == read.Image.size() ? read.Image
-                                              : read.Image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage small = shown == read.Image.size()
+                       ? read.Image
+                       : read.Image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (read.Colours) {
         small.convertTo(QImage::Format_RGBA8888);
         for (int y = 0; y < small.height(); ++y)

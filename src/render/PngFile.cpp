@@ -1,9 +1,9 @@
 #include "render/PngFile.h"
 
+#include <png.h>
 #include <QColorSpace>
 #include <csetjmp>
 #include <cstring>
-#include <png.h>
 #include <vector>
 
 #include "raster/Picture.h"

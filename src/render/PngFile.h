@@ -15,7 +15,7 @@ namespace vesk {
 
 struct PngFacts {
     bool IsPng = false;
-    bool HasProfile = false;              // an iCCP chunk
+    bool HasProfile = false;  // an iCCP chunk
     bool WideWithTransparentColour = false;
 };
 

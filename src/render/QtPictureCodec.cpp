@@ -29,8 +29,8 @@ std::optional<PictureCodec::Decoded> QtPictureCodec::DecodeConcurrently(std::vec
     Picture bitmap;
     std::string format;
     {
-        const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                        qsizetype(bytes.size()));
+        const QByteArray data =
+            QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
         if (!readsSvg_ && LooksLikeSvg(data)) {
             unreadable = "pictures in the SVG format cannot be read by this build";
             return std::nullopt;
@@ -57,9 +57,7 @@ std::optional<PictureCodec::Decoded> QtPictureCodec::DecodeConcurrently(std::vec
     return Decoded{std::move(source), std::move(picture)};
 }
 
-std::vector<uint8_t> QtPictureCodec::EncodePng(const Picture& picture) {
-    return EncodeImage(picture, "png");
-}
+std::vector<uint8_t> QtPictureCodec::EncodePng(const Picture& picture) { return EncodeImage(picture, "png"); }
 
 std::vector<uint8_t> EncodeImage(const Picture& picture, const char* format, int quality) {
     if (picture.empty()) return {};

@@ -94,7 +94,7 @@ long long DrawnBytes(const std::vector<Node>& nodes, const QHash<QString, int>& 
     }
     std::vector<long long> total(size_t(n), 0);
     std::vector<uint8_t> state(size_t(n), 0);  // 0 not seen, 1 on the path, 2 done
-    std::vector<std::pair<int, bool>> stack;  // (node, after its successors)
+    std::vector<std::pair<int, bool>> stack;   // (node, after its successors)
     if (n > 0) stack.push_back({0, false});
     while (!stack.empty()) {
         const auto [i, after] = stack.back();
@@ -128,8 +128,7 @@ bool LooksLikeSvg(const QByteArray& data) {
 }
 
 std::string CheckSvg(const QByteArray& data) {
-    if (data.size() > kMaxSvgBytes)
-        return "the SVG file is larger than " + std::to_string(kMaxSvgBytes >> 20) + " MB";
+    if (data.size() > kMaxSvgBytes) return "the SVG file is larger than " + std::to_string(kMaxSvgBytes >> 20) + " MB";
     // No entity of any kind is expanded: neither Qt's reader nor ours sees one.
     if (data.contains("<!ENTITY")) return "the SVG declares entities, which are not read";
     QXmlStreamReader xml(data);
@@ -175,20 +174,18 @@ std::string CheckSvg(const QByteArray& data) {
             if (inStyle)
                 if (std::string why = CheckStyleText(xml.text()); !why.empty()) return why;
             break;
-        case QXmlStreamReader::EntityReference:
-            return "the SVG uses entities, which are not read";
+        case QXmlStreamReader::EntityReference: return "the SVG uses entities, which are not read";
         case QXmlStreamReader::ProcessingInstruction:
             // Qt's renderer reads a style sheet file named here.
             if (xml.processingInstructionTarget() == u"xml-stylesheet")
                 return "the SVG refers to a style sheet outside it, which is not read";
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (xml.hasError())
-        return "the SVG is damaged (line " + std::to_string(xml.lineNumber()) + ": " +
-               xml.errorString().toStdString() + ")";
+        return "the SVG is damaged (line " + std::to_string(xml.lineNumber()) + ": " + xml.errorString().toStdString() +
+               ")";
     if (nodes.empty()) return "not an SVG picture";
     const long long drawn = DrawnBytes(nodes, ids);
     if (drawn < 0) return "the SVG has a <use> that copies itself";
@@ -213,7 +210,8 @@ SvgDrawing::SvgDrawing(const QByteArray& data) {
         return;
     }
     if (!PictureSizeAllowed(size.width(), size.height())) {
-        error_ = "the picture is too large (" + std::to_string(size.width()) + " x " + std::to_string(size.height()) + ")";
+        error_ =
+            "the picture is too large (" + std::to_string(size.width()) + " x " + std::to_string(size.height()) + ")";
         return;
     }
     natural_ = size;

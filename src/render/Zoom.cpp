@@ -164,8 +164,7 @@ const float* ZoomResampler::Row(const Picture& src, int y) {
     for (int s = 0; s < 2; ++s)
         if (rowIndex_[s] == y) return rows_[s].data();
     const int s = rowIndex_[0] < rowIndex_[1] ? 0 : 1;  // rows only move forward: drop the older
-    ResampleRow(src.row(y), tx_.first.data(), tx_.index.data(), tx_.weight.data(), size_t(tx_.count),
-                rows_[s].data());
+    ResampleRow(src.row(y), tx_.first.data(), tx_.index.data(), tx_.weight.data(), size_t(tx_.count), rows_[s].data());
     rowIndex_[s] = y;
     return rows_[s].data();
 }
@@ -326,8 +325,7 @@ void ZoomResampler::DrawOpaque(const Picture& src, Picture& dst, int w) {
     }
 }
 
-void ZoomResampler::Draw(const Picture& src, int64_t scaledW, int64_t scaledH, Picture& dst,
-                         Rgba background) {
+void ZoomResampler::Draw(const Picture& src, int64_t scaledW, int64_t scaledH, Picture& dst, Rgba background) {
     Draw(src, scaledW, scaledH, dst, background, PixelRect{0, 0, dst.width(), dst.height()});
 }
 

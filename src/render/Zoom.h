@@ -60,11 +60,11 @@ private:
     void DrawGeneral(const Picture& src, Picture& dst, int w, Rgba background);
 
     Taps tx_, ty_;
-    PixelRect region_;  // the part of dst being computed
+    PixelRect region_;            // the part of dst being computed
     std::vector<float> rows_[2];  // horizontally resampled source rows
     int rowIndex_[2] = {-1, -1};
     std::vector<float> sum_;
-    std::vector<uint16_t> linear_;        // one source row in linear light, three channels a pixel
+    std::vector<uint16_t> linear_;         // one source row in linear light, three channels a pixel
     std::vector<uint16_t> opaqueRows_[2];  // horizontally resampled, three channels an output pixel
     std::vector<uint32_t> accumulator_;
     std::vector<uint16_t> mixed_;  // one output row in linear light (enlarging)

@@ -9,16 +9,16 @@ class Document;
 
 // Rows and columns of the list.
 inline constexpr int kRowHeight = 50;
-inline constexpr int kNumberX = 5;        // row number, at row top + 16
-inline constexpr int kHideX = 20;         // "Hide" word; its click area is 20 < x <= 50
-inline constexpr int kLockX = 50;         // "Lock" word; its click area is 50 < x <= 80
-inline constexpr int kThumbX = 80;        // thumbnail or text label
-inline constexpr int kWordDy = 4;         // "Hide" and "Lock" below the row top
-inline constexpr int kLabelDy = 16;       // number, text label and slider below the row top
-inline constexpr int kThumbDy = 6;        // thumbnail below the row top
+inline constexpr int kNumberX = 5;   // row number, at row top + 16
+inline constexpr int kHideX = 20;    // "Hide" word; its click area is 20 < x <= 50
+inline constexpr int kLockX = 50;    // "Lock" word; its click area is 50 < x <= 80
+inline constexpr int kThumbX = 80;   // thumbnail or text label
+inline constexpr int kWordDy = 4;    // "Hide" and "Lock" below the row top
+inline constexpr int kLabelDy = 16;  // number, text label and slider below the row top
+inline constexpr int kThumbDy = 6;   // thumbnail below the row top
 inline constexpr double kThumbHeight = 42.0;
 inline constexpr int kThumbRightMargin = 5;
-inline constexpr int kListMargin = 4;     // the rows end 4 pixels before the list's right edge
+inline constexpr int kListMargin = 4;  // the rows end 4 pixels before the list's right edge
 inline constexpr int kInitialListRight = 226;
 
 // The opacity slider on the selected row.
@@ -65,9 +65,9 @@ ThumbPixels RoundThumbnail(ThumbSize size);
 
 // A row drag of element `dragged`, pressed at pressY and now at y.
 struct DragPosition {
-    int top = 0;     // the floating row's top, following the pointer
-    int under = 0;   // the element under the floating row's top (may lie outside the table)
-    int markY = 0;   // the insertion mark: the boundary below the row of `under`
+    int top = 0;    // the floating row's top, following the pointer
+    int under = 0;  // the element under the floating row's top (may lie outside the table)
+    int markY = 0;  // the insertion mark: the boundary below the row of `under`
 };
 DragPosition DragAt(int elementCount, int dragged, int pressY, int y);
 

@@ -95,7 +95,8 @@ void TLayersForm::RefreshLayers() {
     if (count > SizedCount) SizedCount = count;
     // The scroll box's width less its vertical scroll bar: the viewport's
     // width, also while the window is hidden and its viewport not laid out.
-    const int width = rowsScroll->width() - 2 * rowsScroll->frameWidth() - rowsScroll->verticalScrollBar()->sizeHint().width();
+    const int width =
+        rowsScroll->width() - 2 * rowsScroll->frameWidth() - rowsScroll->verticalScrollBar()->sizeHint().width();
     const QSize size(std::max(width, kThumbX + kListMargin), SizedCount * kRowHeight);
     if (rows->size() != size) rows->resize(size);
     ListRight = size.width() - kListMargin;
@@ -144,9 +145,7 @@ void TLayersForm::RowsMouseDown(int x, int y) {
         CaptureAndPush(doc_);
         RunCommand(doc_, LockLine(row));
         break;
-    case RowColumn::Select:
-        RunCommand(doc_, SelectLine(row));
-        break;
+    case RowColumn::Select: RunCommand(doc_, SelectLine(row)); break;
     }
     NotifyChanged();
     if (column == RowColumn::Select) {

@@ -49,8 +49,8 @@ public:
 
     // Controls.
     QScrollArea* rowsScroll = nullptr;  // scroll box around the list
-    TLayersList* rows = nullptr;  // the painted list
-    QSlider* opacitySlider = nullptr;      // opacity of the selected element, on its row
+    TLayersList* rows = nullptr;        // the painted list
+    QSlider* opacitySlider = nullptr;   // opacity of the selected element, on its row
 
     // The main window's "Layers" menu item: its check mark is cleared when
     // the toolbox hides. May be null; becomes null when the item is deleted.
@@ -62,10 +62,10 @@ public:
     bool Updating = false;
 
     // State of the list.
-    int DraggedRow = -1;              // element whose row is being dragged, -1 none
-    int SizedCount = 0;               // element count the list was last grown for
+    int DraggedRow = -1;                // element whose row is being dragged, -1 none
+    int SizedCount = 0;                 // element count the list was last grown for
     int ListRight = kInitialListRight;  // right end of the rows: list width - 4
-    int PressY = 0;                   // y of the last press, in list coordinates
+    int PressY = 0;                     // y of the last press, in list coordinates
 
     // Brings the list up to date with the document: grows the list for a
     // larger element count, puts the slider on the selected row and asks for
@@ -95,9 +95,9 @@ public:
     ThumbnailCache& Thumbnails() { return thumbs_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;   // FormShow
-    void resizeEvent(QResizeEvent* event) override;  // FormResize
-    void hideEvent(QHideEvent* event) override;   // FormHide
+    void showEvent(QShowEvent* event) override;                  // FormShow
+    void resizeEvent(QResizeEvent* event) override;              // FormResize
+    void hideEvent(QHideEvent* event) override;                  // FormHide
     bool eventFilter(QObject* watched, QEvent* event) override;  // the scroll box's viewport resized
 
 private:

@@ -234,8 +234,8 @@ bool TPrototypeTB::SettlePendingEdits() {
         if (EditedIndex() >= 0 && OpacityChanged()) doc_.EditedWithoutHistory = true;
         return true;
     }
-    const Answer answer = prompts_.Confirm(this, QString::fromUtf8(kSettleCaption), QString::fromUtf8(kSettleText),
-                                           Buttons::OkCancel);
+    const Answer answer =
+        prompts_.Confirm(this, QString::fromUtf8(kSettleCaption), QString::fromUtf8(kSettleText), Buttons::OkCancel);
     if (answer == Answer::Ok)
         OKButtonClick();
     else

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-
 namespace vesk {
 
 namespace {
@@ -12,7 +11,6 @@ namespace {
 int32_t Fit(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
-
 
 }  // namespace
 
@@ -59,8 +57,8 @@ bool StyleChanged(const TElement& e, const TElement& b) {
 }
 
 bool ShadowChanged(const TElement& e, const TElement& b) {
-    return e.ShadowColor != b.ShadowColor || e.ShadowOffsetX != b.ShadowOffsetX ||
-           e.ShadowOffsetY != b.ShadowOffsetY || e.ShadowBlur != b.ShadowBlur || e.ShadowOn != b.ShadowOn;
+    return e.ShadowColor != b.ShadowColor || e.ShadowOffsetX != b.ShadowOffsetX || e.ShadowOffsetY != b.ShadowOffsetY ||
+           e.ShadowBlur != b.ShadowBlur || e.ShadowOn != b.ShadowOn;
 }
 
 bool GradientChanged(const TElement& e, const TElement& b) {

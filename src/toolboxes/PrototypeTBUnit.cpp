@@ -102,7 +102,7 @@ TPrototypeTB::TPrototypeTB(QWidget* owner, Document& doc, Prompts& prompts)
     setSizeGripEnabled(false);
 
     pages = new QTabWidget(this);
-        auto* tabs = new CompactTabs;
+    auto* tabs = new CompactTabs;
     tabs->setParent(pages);
     pages->tabBar()->setStyle(tabs);
     BuildShadowPage();
@@ -242,7 +242,8 @@ void TPrototypeTB::BuildFillPage() {
     gradientAngleDial->setValue(270);
     gradientAngleDial->setFixedSize(64, 64);
     for (QWidget* w : {static_cast<QWidget*>(gradientArrowLabel), static_cast<QWidget*>(gradientColourPanel),
-                       static_cast<QWidget*>(gradientScaleLabel), static_cast<QWidget*>(gradientScaleSlider), static_cast<QWidget*>(gradientAngleDial)})
+                       static_cast<QWidget*>(gradientScaleLabel), static_cast<QWidget*>(gradientScaleSlider),
+                       static_cast<QWidget*>(gradientAngleDial)})
         KeepPlaceWhenHidden(w);
 
     // Colours and the gradient list above; the scale and the knob below.

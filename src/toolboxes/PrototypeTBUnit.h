@@ -92,8 +92,8 @@ public:
     QWidget* TabLine = nullptr;
     QWidget* TabImage = nullptr;
 
-    QSpinBox* shadowXSpin = nullptr;  // ShadowOffsetX, -10..10
-    QSpinBox* shadowYSpin = nullptr;  // ShadowOffsetY, -10..10
+    QSpinBox* shadowXSpin = nullptr;     // ShadowOffsetX, -10..10
+    QSpinBox* shadowYSpin = nullptr;     // ShadowOffsetY, -10..10
     QSpinBox* shadowBlurSpin = nullptr;  // ShadowBlur, 0..10
     ColorPanel* shadowColourPanel = nullptr;
     QCheckBox* shadowCheck = nullptr;
@@ -107,24 +107,24 @@ public:
     QToolButton* italicButton = nullptr;
     QToolButton* underlineButton = nullptr;
 
-    ColorPanel* fillColourPanel = nullptr;  // Font.Color and FillColor
-    QComboBox* gradientCombo = nullptr;   // "None", "Linear", "Radial"
+    ColorPanel* fillColourPanel = nullptr;      // Font.Color and FillColor
+    QComboBox* gradientCombo = nullptr;         // "None", "Linear", "Radial"
     QLabel* gradientArrowLabel = nullptr;       // "=>"
     ColorPanel* gradientColourPanel = nullptr;  // GradientColor
-    QLabel* gradientScaleLabel = nullptr;      // "scale"
-    QSlider* gradientScaleSlider = nullptr;            // GradientScale, 0..200
-    QDial* gradientAngleDial = nullptr;            // 0..360, 0 at the bottom; KnobFromAngle
+    QLabel* gradientScaleLabel = nullptr;       // "scale"
+    QSlider* gradientScaleSlider = nullptr;     // GradientScale, 0..200
+    QDial* gradientAngleDial = nullptr;         // 0..360, 0 at the bottom; KnobFromAngle
 
     ColorPanel* lineColourPanel = nullptr;
     LineWidthList* lineWidthList = nullptr;  // LineWidth = entry index
     QLabel* cornerRadiusLabel = nullptr;     // "Round corner"
-    QSpinBox* cornerRadiusSpin = nullptr;         // CornerRadius, 0..CornerLimit
-    QSlider* cornerRadiusSlider = nullptr;     // kept equal to cornerRadiusSpin
+    QSpinBox* cornerRadiusSpin = nullptr;    // CornerRadius, 0..CornerLimit
+    QSlider* cornerRadiusSlider = nullptr;   // kept equal to cornerRadiusSpin
 
-    QSlider* hueSlider = nullptr;      // Hue
-    QSlider* saturationSlider = nullptr;      // -Saturation
-    QSlider* lightnessSlider = nullptr;    // -Lightness
-    QSlider* opacitySlider = nullptr;  // Opacity
+    QSlider* hueSlider = nullptr;         // Hue
+    QSlider* saturationSlider = nullptr;  // -Saturation
+    QSlider* lightnessSlider = nullptr;   // -Lightness
+    QSlider* opacitySlider = nullptr;     // Opacity
 
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "NoCodec.h"
+#include "canvas/CanvasGestures.h"
 #include "document/CommandWriter.h"
 #include "document/Commands.h"
-#include "NoCodec.h"
 #include "document/Document.h"
-#include "canvas/CanvasGestures.h"
 #include "support/NullRenderer.h"
 
 namespace vesk {
@@ -98,14 +98,20 @@ TEST_F(Gestures, EventSequencesRecordTheirLines) {
     const Case cases[] = {
         {"click selects", -1, {P(120, 170), R(120, 170)}, {"select 0"}, {100, 160, 80, 40}},
         {"click on the selection", 0, {P(120, 170), R(120, 170)}, {}, {100, 160, 80, 40}},
-        {"drag moves", -1, {P(120, 170), M(125, 172), M(130, 175), R(130, 175)},
-         {"select 0", "move 110 165 0"}, {110, 165, 80, 40}},
+        {"drag moves",
+         -1,
+         {P(120, 170), M(125, 172), M(130, 175), R(130, 175)},
+         {"select 0", "move 110 165 0"},
+         {110, 165, 80, 40}},
         {"drag back to the start", 0, {P(120, 170), M(130, 175), M(120, 170), R(120, 170)}, {}, {100, 160, 80, 40}},
         {"bottom-right handle", 0, {P(180, 200), M(190, 210), R(190, 210)}, {"size 90 50 0"}, {100, 160, 90, 50}},
         {"top-left handle", 0, {P(100, 160), M(90, 150), R(90, 150)}, {"size 90 50 0"}, {90, 150, 90, 50}},
         {"top handle", 0, {P(140, 160), M(150, 170), R(150, 170)}, {"size 80 30 0"}, {100, 170, 80, 30}},
-        {"left handle past the right edge", 0, {P(100, 180), M(150, 180), M(250, 180), R(250, 180)},
-         {"size 1 40 0"}, {250, 160, 1, 40}},
+        {"left handle past the right edge",
+         0,
+         {P(100, 180), M(150, 180), M(250, 180), R(250, 180)},
+         {"size 1 40 0"},
+         {250, 160, 1, 40}},
         {"press outside everything", 0, {P(400, 300), M(420, 310), R(420, 310)}, {}, {100, 160, 80, 40}},
     };
     for (const Case& c : cases) {
@@ -152,8 +158,10 @@ TEST_F(Gestures, CursorsOverWhatThePressWouldTake) {
         int x, y;
         PointerShape cursor;
     } unselected[] = {{220, 170, PointerShape::Arrow},  // locked
-                      {700, 250, PointerShape::SizeHorizontal}, {400, 400, PointerShape::SizeVertical},
-                      {99, 99, PointerShape::SizeFDiagonal},  {700, 100, PointerShape::SizeBDiagonal}};
+                      {700, 250, PointerShape::SizeHorizontal},
+                      {400, 400, PointerShape::SizeVertical},
+                      {99, 99, PointerShape::SizeFDiagonal},
+                      {700, 100, PointerShape::SizeBDiagonal}};
     for (const auto& c : unselected) EXPECT_EQ(gestures.CursorAt(Event(M(c.x, c.y))), c.cursor) << c.x << "," << c.y;
     RunCommand(doc, "lock 0");
     RunCommand(doc, "select 0");
@@ -161,9 +169,9 @@ TEST_F(Gestures, CursorsOverWhatThePressWouldTake) {
     const struct {
         int x, y;
         PointerShape cursor;
-    } selected[] = {{220, 170, PointerShape::PointingHand}, {230, 160, PointerShape::Cross},
+    } selected[] = {{220, 170, PointerShape::PointingHand},   {230, 160, PointerShape::Cross},
                     {280, 180, PointerShape::SizeHorizontal}, {240, 200, PointerShape::SizeVertical},
-                    {200, 160, PointerShape::SizeFDiagonal}, {280, 160, PointerShape::SizeBDiagonal}};
+                    {200, 160, PointerShape::SizeFDiagonal},  {280, 160, PointerShape::SizeBDiagonal}};
     for (const auto& c : selected) EXPECT_EQ(gestures.CursorAt(Event(M(c.x, c.y))), c.cursor) << c.x << "," << c.y;
 }
 
@@ -173,7 +181,7 @@ TEST_F(Gestures, ShiftClicksGatherAndTheOthersFollowAtRelease) {
     Box(300, 160, 40, 40);
     doc.Selected = -1;
     EXPECT_EQ(Record({P(110, 170), R(110, 170), P(210, 170, MouseButton::Left, true), R(210, 170),
-                     P(310, 170, MouseButton::Left, true), M(320, 175)}),
+                      P(310, 170, MouseButton::Left, true), M(320, 175)}),
               (Lines{"select 0", "select 1", "select 2"}));
     EXPECT_EQ(E(0).Left, 100);  // the others wait for the release
     EXPECT_EQ(Record({R(320, 175)}), Lines{"move 310 165 2"});
@@ -246,8 +254,8 @@ TEST_F(Gestures, ShapeToolsDrawFromPressToRelease) {
     } cases[] = {
         {kFilledRectangle, {P(300, 200), M(250, 180), R(200, 160)}, {"create 4 300 200 200 160 255 -1 2 6"}},
         {kLine, {P(150, 150), M(160, 300), R(160, 300)}, {"create 2 150 150 160 300 255 -1 2 6"}},
-        {kEllipse, {P(300, 200), R(300, 200)}, {}},            // a click draws nothing
-        {kRectangle, {P(50, 50), M(60, 60), R(60, 60)}, {}},   // outside the canvas the tool disarms
+        {kEllipse, {P(300, 200), R(300, 200)}, {}},           // a click draws nothing
+        {kRectangle, {P(50, 50), M(60, 60), R(60, 60)}, {}},  // outside the canvas the tool disarms
     };
     for (const auto& c : cases) {
         gestures.Tool = c.tool;

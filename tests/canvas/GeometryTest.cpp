@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "NoCodec.h"
-#include "document/Document.h"
 #include "canvas/Geometry.h"
+#include "document/Document.h"
 #include "support/NullRenderer.h"
 
 namespace vesk {
@@ -114,12 +114,12 @@ TEST(PointToSegmentDistance, FootOrEndPoint) {
         TPointF nearest;
     };
     const Case cases[] = {
-        {{5, 5}, {0, 0}, {10, 0}, 5, {5, 0}},     // foot inside the segment
-        {{-3, 4}, {0, 0}, {10, 0}, 5, {0, 0}},    // before a
-        {{13, 4}, {0, 0}, {10, 0}, 5, {10, 0}},   // past b
-        {{4, 5}, {1, 1}, {1, 1}, 5, {1, 1}},      // a = b
+        {{5, 5}, {0, 0}, {10, 0}, 5, {5, 0}},         // foot inside the segment
+        {{-3, 4}, {0, 0}, {10, 0}, 5, {0, 0}},        // before a
+        {{13, 4}, {0, 0}, {10, 0}, 5, {10, 0}},       // past b
+        {{4, 5}, {1, 1}, {1, 1}, 5, {1, 1}},          // a = b
         {{4, 5}, {1, 1}, {1, 1.000001f}, 5, {1, 1}},  // shorter than 0.00001: the point a
-        {{0, 10}, {10, 0}, {0, 0}, 10, {0, 0}},   // reversed segment, foot at b
+        {{0, 10}, {10, 0}, {0, 0}, 10, {0, 0}},       // reversed segment, foot at b
     };
     for (const Case& c : cases) {
         const SegmentDistance d = PointToSegmentDistance(c.p, c.a, c.b);
@@ -135,19 +135,17 @@ TEST(ApplyHandleDelta, EachHandleMovesItsEdges) {
         Handle handle;
         Edges moved;
     } cases[] = {
-        {Handle::Left, {13, 20, 110, 70}},        {Handle::Right, {10, 20, 113, 70}},
-        {Handle::Bottom, {10, 20, 110, 66}},      {Handle::Top, {10, 16, 110, 70}},
-        {Handle::TopLeft, {13, 16, 110, 70}},     {Handle::BottomRight, {10, 20, 113, 66}},
-        {Handle::BottomLeft, {13, 20, 110, 66}},  {Handle::TopRight, {10, 16, 113, 70}},
+        {Handle::Left, {13, 20, 110, 70}},       {Handle::Right, {10, 20, 113, 70}},
+        {Handle::Bottom, {10, 20, 110, 66}},     {Handle::Top, {10, 16, 110, 70}},
+        {Handle::TopLeft, {13, 16, 110, 70}},    {Handle::BottomRight, {10, 20, 113, 66}},
+        {Handle::BottomLeft, {13, 20, 110, 66}}, {Handle::TopRight, {10, 16, 113, 70}},
         {Handle::None, {10, 20, 110, 70}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ApplyHandleDelta(box, c.handle, 3, -4), c.moved) << int(c.handle);
+    for (const auto& c : cases) EXPECT_EQ(ApplyHandleDelta(box, c.handle, 3, -4), c.moved) << int(c.handle);
     // Past the opposite edge, and beyond the 32-bit range, nothing wraps.
     EXPECT_EQ(ApplyHandleDelta(box, Handle::Left, 500, 0), (Edges{510, 20, 110, 70}));
     EXPECT_EQ(ApplyHandleDelta({0, 0, kMax, kMax}, Handle::BottomRight, kMax, 1), (Edges{0, 0, 2 * kMax, kMax + 1}));
-    for (int k = -1; k <= kHandleCount; ++k)
-        EXPECT_EQ(int(HandleNumbered(k)), k < kHandleCount ? k : -1) << k;
+    for (int k = -1; k <= kHandleCount; ++k) EXPECT_EQ(int(HandleNumbered(k)), k < kHandleCount ? k : -1) << k;
 }
 
 TEST(CanvasBorderHit, CornersBeforeTheirEdges) {
@@ -157,19 +155,15 @@ TEST(CanvasBorderHit, CornersBeforeTheirEdges) {
         int hit;
     };
     const Case cases[] = {
-        {{110, 20}, 7},   // top-right corner, not the top edge
-        {{111, 21}, 7},   // within 2 of the corner
-        {{50, 20}, 3},    {{50, 20.9f}, 3}, {{50, 21}, -1},  // edge tolerance is < 1
-        {{110, 70}, 5},   {{110, 40}, 1},
-        {{10, 70}, 6},    {{50, 70}, 2},
-        {{10, 40}, 0},
-        {{8.5f, 20}, 4},  // 1.5 outside the top-left corner along the top line
-        {{10, 18.5f}, 4},
-        {{10, 20}, 3},    // on the top edge, which is tried before corner 4
+        {{110, 20}, 7},                                        // top-right corner, not the top edge
+        {{111, 21}, 7},                                        // within 2 of the corner
+        {{50, 20}, 3},    {{50, 20.9f}, 3},   {{50, 21}, -1},  // edge tolerance is < 1
+        {{110, 70}, 5},   {{110, 40}, 1},     {{10, 70}, 6},
+        {{50, 70}, 2},    {{10, 40}, 0},      {{8.5f, 20}, 4},  // 1.5 outside the top-left corner along the top line
+        {{10, 18.5f}, 4}, {{10, 20}, 3},                        // on the top edge, which is tried before corner 4
         {{50, 40}, -1},   {{-100, -100}, -1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CanvasBorderHit(canvas, c.p), c.hit) << c.p.x << "," << c.p.y;
+    for (const Case& c : cases) EXPECT_EQ(CanvasBorderHit(canvas, c.p), c.hit) << c.p.x << "," << c.p.y;
 }
 
 TEST_F(GeometryTest, CanvasBorderHitOnDocument) {
@@ -185,10 +179,9 @@ TEST_F(GeometryTest, InsideElementIncludesFarEdgesAndFollowsRotation) {
     };
     // Box 100 x 50 at (200, 100); turned by 90 it covers x 225..275, y 75..175.
     const Case cases[] = {
-        {0, 200, 100, true},  {0, 300, 150, true},  {0, 301, 150, false}, {0, 300, 151, false},
-        {0, 199, 120, false}, {0, 210, 110, true},  {0, 230, 80, false},
-        {90, 230, 80, true},  {90, 210, 110, false}, {90, 275, 175, true}, {90, 276, 175, false},
-        {-90, 230, 80, true}, {45, 250, 125, true}, {45, 200, 100, false},
+        {0, 200, 100, true},   {0, 300, 150, true},  {0, 301, 150, false}, {0, 300, 151, false},  {0, 199, 120, false},
+        {0, 210, 110, true},   {0, 230, 80, false},  {90, 230, 80, true},  {90, 210, 110, false}, {90, 275, 175, true},
+        {90, 276, 175, false}, {-90, 230, 80, true}, {45, 250, 125, true}, {45, 200, 100, false},
     };
     for (const Case& c : cases) {
         Box(200, 100, 100, 50, c.rotation);
@@ -214,21 +207,18 @@ TEST_F(GeometryTest, NearSelectionFrameFollowsRotatedFrame) {
         {200, 100, false},  // corner of the unturned box
         {210, 150, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(NearSelectionFrame(doc, c.x, c.y), c.near) << c.x << "," << c.y;
+    for (const Case& c : cases) EXPECT_EQ(NearSelectionFrame(doc, c.x, c.y), c.near) << c.x << "," << c.y;
 }
 
 TEST(Handles, HalfSizePerZoomLevel) {
-    const std::array<std::array<int, 2>, 6> cases{
-        {{25, 16}, {50, 8}, {75, 5}, {100, 4}, {150, 2}, {200, 2}}};
+    const std::array<std::array<int, 2>, 6> cases{{{25, 16}, {50, 8}, {75, 5}, {100, 4}, {150, 2}, {200, 2}}};
     for (const auto& c : cases) EXPECT_EQ(HandleHalfSize(c[0]), c[1]) << c[0];
     EXPECT_EQ(HandleRect({10, 20}, 100), (TRect{6, 16, 14, 24}));
     EXPECT_GT(HandleHalfSize(0), 0);  // no division by zero
 }
 
 TEST(Handles, LocalPointsUseTruncatedHalves) {
-    const TPoint expected[8] = {{0, 25}, {101, 25}, {50, 51}, {50, 0},
-                                {0, 0},  {101, 51}, {0, 51},  {101, 0}};
+    const TPoint expected[8] = {{0, 25}, {101, 25}, {50, 51}, {50, 0}, {0, 0}, {101, 51}, {0, 51}, {101, 0}};
     for (int k = 0; k < 8; ++k) EXPECT_EQ(HandlePoint(101, 51, k), expected[k]) << k;
     EXPECT_EQ(HandlePoint(101, 51, 8), TPoint{});
 }

@@ -3,14 +3,13 @@
 #include <limits>
 #include <vector>
 
-#include "raster/Picture.h"
 #include "canvas/View.h"
+#include "raster/Picture.h"
 
 namespace vesk {
 namespace {
 
-ViewLayout Layout(int clientW, int clientH, int palette, int zoom, TRect canvas, int sx = 0,
-                  int sy = 0) {
+ViewLayout Layout(int clientW, int clientH, int palette, int zoom, TRect canvas, int sx = 0, int sy = 0) {
     return ComputeViewLayout(ViewInput{clientW, clientH, palette, zoom, canvas, sx, sy});
 }
 
@@ -24,14 +23,11 @@ TEST(ViewLayout, BarShownOnlyWhenZoomedExtentExceedsSpace) {
         int vb1Max;
     };
     const Case cases[] = {
-        {100, 760, 600, false, 0, false, 0},
-        {100, 761, 601, true, 31, true, 101},  // right - W + 30, bottom - H + 100
-        {200, 380, 300, false, 0, false, 0},
-        {200, 381, 301, true, 31, true, 101},  // 381 + 30 - 760 * 100 / 200
-        {25, 3040, 2400, false, 0, false, 0},
-        {25, 3044, 2404, true, 34, true, 104},
-        {75, 1014, 800, false, 0, false, 0},   // 760.5 and 600 truncated: not larger
-        {75, 1015, 801, true, 32, false, 0},   // 1015 + 30 - 760 * 100 / 75
+        {100, 760, 600, false, 0, false, 0},  {100, 761, 601, true, 31, true, 101},  // right - W + 30, bottom - H + 100
+        {200, 380, 300, false, 0, false, 0},  {200, 381, 301, true, 31, true, 101},  // 381 + 30 - 760 * 100 / 200
+        {25, 3040, 2400, false, 0, false, 0}, {25, 3044, 2404, true, 34, true, 104},
+        {75, 1014, 800, false, 0, false, 0},  // 760.5 and 600 truncated: not larger
+        {75, 1015, 801, true, 32, false, 0},  // 1015 + 30 - 760 * 100 / 75
     };
     for (const Case& c : cases) {
         const ViewLayout v = Layout(800, 600, 40, c.zoom, TRect{0, 0, c.right, c.bottom});
@@ -64,8 +60,7 @@ TEST(ViewLayout, ZoomingOutHidesBarAndDropsItsOffset) {
     EXPECT_EQ(at200.ViewOffsetX(), -200);
     EXPECT_EQ(at200.ViewOffsetY(), -150);
 
-    const ViewLayout at100 =
-        Layout(800, 600, 0, 100, canvas, at200.SB1.Position, at200.VB1.Position);
+    const ViewLayout at100 = Layout(800, 600, 0, 100, canvas, at200.SB1.Position, at200.VB1.Position);
     EXPECT_FALSE(at100.SB1.Visible);
     EXPECT_FALSE(at100.VB1.Visible);
     EXPECT_EQ(at100.SB1.Position, 200);  // the hidden bar keeps its position...
@@ -88,9 +83,9 @@ TEST(MouseMapping, DivisionTruncatesTowardZero) {
         int clientX, palette, zoom, viewX;
     };
     const Case cases[] = {
-        {1, 0, 75, 1}, {2, 0, 75, 2}, {3, 0, 75, 4},
-        {0, 40, 75, -53},  // -4000 / 75 = -53.3: toward zero, not down
-        {39, 40, 150, 0},  // -100 / 150
+        {1, 0, 75, 1},     {2, 0, 75, 2},
+        {3, 0, 75, 4},     {0, 40, 75, -53},  // -4000 / 75 = -53.3: toward zero, not down
+        {39, 40, 150, 0},                     // -100 / 150
         {100, 0, 25, 400}, {101, 0, 200, 50},
     };
     for (const Case& c : cases)
@@ -143,8 +138,8 @@ TEST(ViewLayout, HostileSizesStayValid) {
     constexpr int kMax = std::numeric_limits<int32_t>::max();
     constexpr int kMin = std::numeric_limits<int32_t>::min();
     const TRect canvases[] = {
-        {0, 0, 0, 0}, {0, 0, -500, -300}, {kMin, kMin, kMin, kMin}, {0, 0, kMax, kMax},
-        {0, 0, 16384, 16384}, {0, 0, 100000, 10},
+        {0, 0, 0, 0},       {0, 0, -500, -300},   {kMin, kMin, kMin, kMin},
+        {0, 0, kMax, kMax}, {0, 0, 16384, 16384}, {0, 0, 100000, 10},
     };
     const int zooms[] = {25, 200, 0, -50, kMax};
     for (const TRect& c : canvases) {

@@ -1,7 +1,7 @@
 // vesk batch as a user runs it: placeholders, CSV rows, output names,
 // failures per row, slices, and outputs identical to a plain export.
-#include <cstdio>
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include <sys/resource.h>
 
@@ -51,8 +51,8 @@ TEST_F(BatchFixture, EachOutputIsTheExportOfTheTemplateFilledInByHand) {
     const std::vector<std::string> names{"Ann", "Bob \"the\" Builder, Jr.", "Zoë Ünal", "  spaced  out"};
     for (size_t i = 0; i < rows.size(); ++i) {
         std::string script = kTemplate;
-        for (const auto& [key, value] : {std::pair{"{{name}}", names[i]}, {"{{colour}}", rows[i][1]},
-                                         {"{{picture}}", rows[i][2]}})
+        for (const auto& [key, value] :
+             {std::pair{"{{name}}", names[i]}, {"{{colour}}", rows[i][1]}, {"{{picture}}", rows[i][2]}})
             script.replace(script.find(key), std::string(key).size(), value);
         WriteFile(s.dir / "byhand.vsk", script);
         ASSERT_EQ(Vesk("export byhand.vsk byhand.png", "", s.dir.string()).status, 0);
@@ -81,9 +81,9 @@ TEST_F(BatchFixture, AFailingRowIsReportedWhereItIsAndTheOthersRender) {
     WriteFile(s.dir / "d.csv",
               "name,colour,picture\n"
               "Ann,255,dot.png\n"
-              "Bo,\"two\nlines\",dot.png\n"   // line 3: a value that would break its line
-              "Cy,0,gone.png\n"               // line 5: its picture is missing
-              "Di,0\n"                        // line 6: a field short
+              "Bo,\"two\nlines\",dot.png\n"  // line 3: a value that would break its line
+              "Cy,0,gone.png\n"              // line 5: its picture is missing
+              "Di,0\n"                       // line 6: a field short
               "Ed,0,box.png\n");
     const Result r = Batch("t.vsk d.csv 'out/{name}.png'");
     EXPECT_EQ(r.status, 1);
@@ -143,16 +143,18 @@ TEST_F(BatchFixture, SlicesKeepTheirRowNumbersAndMakeTheWholeTogether) {
 
 TEST_F(BatchFixture, APackageTemplateKeepsItsPicturesAndTransparentRowsGetPages) {
     // A package keeps placeholders where its description keeps text: texts and picture paths.
-    WriteFile(s.dir / "p.vsk", "canvas 0 0 120 60\nload dot.png\nmove 5 5\ntext {{name}}\nmove 50 10\n"
-                               "style 20 65280 0 0 0 DejaVu_Sans\n");
+    WriteFile(s.dir / "p.vsk",
+              "canvas 0 0 120 60\nload dot.png\nmove 5 5\ntext {{name}}\nmove 50 10\n"
+              "style 20 65280 0 0 0 DejaVu_Sans\n");
     ASSERT_EQ(Vesk("run --save p.vesk p.vsk", "", s.dir.string()).status, 0);
     WriteFile(s.dir / "d.csv", "name,colour\nHi,255\nYo,65280\n");
     fs::rename(s.dir / "dot.png", s.dir / "moved.png");  // the row takes the picture from the package
     const Result r = Batch("--transparent p.vesk d.csv 'out/{name}.png'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(s.dir / "out/Yo.html"));
-    WriteFile(s.dir / "hand.vsk", "canvas 0 0 120 60\nload moved.png\nmove 5 5\ntext Yo\nmove 50 10\n"
-                                  "style 20 65280 0 0 0 DejaVu_Sans\n");
+    WriteFile(s.dir / "hand.vsk",
+              "canvas 0 0 120 60\nload moved.png\nmove 5 5\ntext Yo\nmove 50 10\n"
+              "style 20 65280 0 0 0 DejaVu_Sans\n");
     ASSERT_EQ(Vesk("export --transparent hand.vsk hand.png", "", s.dir.string()).status, 0);
     EXPECT_TRUE(ReadFile(s.dir / "out/Yo.png") == ReadFile(s.dir / "hand.png"));
     // A damaged package stops the job at once, naming the template.
@@ -169,8 +171,8 @@ TEST_F(BatchFixture, ProgressShowsOnATerminalOnly) {
     const Result piped = Batch("t.vsk d.csv 'out/{row}.png'");
     EXPECT_EQ(piped.err, "vesk: 2/2 rendered, 0 failed\n");  // only the summary
     if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "no script(1) to give vesk a terminal";
-    const Result tty = Shell("script -qec \"vesk batch --jobs 1 t.vsk d.csv 'tty/{row}.png'\" /dev/null", "",
-                             s.dir.string());
+    const Result tty =
+        Shell("script -qec \"vesk batch --jobs 1 t.vsk d.csv 'tty/{row}.png'\" /dev/null", "", s.dir.string());
     EXPECT_EQ(tty.status, 0);
     EXPECT_NE(tty.out.find("\r\033[K1/2 rendered, 0 failed"), std::string::npos) << tty.out;
 }

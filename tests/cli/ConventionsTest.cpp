@@ -27,9 +27,8 @@ TEST(VeskConventions, HelpGoesToStandardOutputWithStatusZero) {
 TEST(VeskConventions, BadUsageIsAShortLineOnStandardErrorWithStatusTwo) {
     for (const char* args : {"", "frobnicate", "run", "run a b", "run --nope -", "export p.vesk",
                              "export --format gif p.vesk -", "export p.vesk -", "export p.vesk out.gif",
-                             "export --transparent p.vesk out.jpg", "export --format jpg p.vesk out.png",
-                             "describe", "batch t.vsk d.csv", "batch --jobs x t d o.png", "help nothing",
-                             "--version extra"}) {
+                             "export --transparent p.vesk out.jpg", "export --format jpg p.vesk out.png", "describe",
+                             "batch t.vsk d.csv", "batch --jobs x t d o.png", "help nothing", "--version extra"}) {
         const Result r = Vesk(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_TRUE(r.out.empty()) << args;

@@ -37,14 +37,17 @@ TEST(Csv, ReadsRfc4180) {
         Rows rows;
     } cases[] = {
         {"a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}},
-        {"a,b\r\n1,2", {{"a", "b"}, {"1", "2"}}},                           // CRLF, no final break
-        {"\xEF\xBB\xBFname\nx\n", {{"name"}, {"x"}}},                       // byte-order mark
-        {"\"a,b\",\"say \"\"hi\"\"\"\n", {{"a,b", "say \"hi\""}}},          // commas and doubled quotes
-        {"\"two\r\nlines\",x\n", {{"two\nlines", "x"}}},                    // a break inside quotes
-        {"a,,\n", {{"a", "", ""}}},                                         // empty fields
-        {"a\n\n\r\nb\n", {{"a"}, {"b"}}},                                   // empty lines skipped
-        {"Éva, spaced ,\"\"\n", {{"Éva", " spaced ", ""}}},                 // spaces and UTF-8 kept
-        {"\xEF\xBB" "x\n", {{"\xEF\xBB" "x"}}},                             // not a whole mark: data
+        {"a,b\r\n1,2", {{"a", "b"}, {"1", "2"}}},                   // CRLF, no final break
+        {"\xEF\xBB\xBFname\nx\n", {{"name"}, {"x"}}},               // byte-order mark
+        {"\"a,b\",\"say \"\"hi\"\"\"\n", {{"a,b", "say \"hi\""}}},  // commas and doubled quotes
+        {"\"two\r\nlines\",x\n", {{"two\nlines", "x"}}},            // a break inside quotes
+        {"a,,\n", {{"a", "", ""}}},                                 // empty fields
+        {"a\n\n\r\nb\n", {{"a"}, {"b"}}},                           // empty lines skipped
+        {"Éva, spaced ,\"\"\n", {{"Éva", " spaced ", ""}}},         // spaces and UTF-8 kept
+        {"\xEF\xBB"
+         "x\n",
+         {{"\xEF\xBB"
+           "x"}}},  // not a whole mark: data
     };
     for (const Case& c : cases) {
         const Read r = ReadAll(c.text);

@@ -37,9 +37,12 @@ std::vector<Block> FencedBlocks(const std::string& markdown) {
             std::istringstream info(line.substr(3));
             info >> b.lang;
             for (std::string word; info >> word;) {
-                if (word == "fails") b.status = 1;
-                else if (word.rfind("status=", 0) == 0) b.status = std::stoi(word.substr(7));
-                else b.file = word;
+                if (word == "fails")
+                    b.status = 1;
+                else if (word.rfind("status=", 0) == 0)
+                    b.status = std::stoi(word.substr(7));
+                else
+                    b.file = word;
             }
             blocks.push_back(b);
             open = &blocks.back();
@@ -71,9 +74,12 @@ void RunExamples(const std::string& name, const std::string& markdown, size_t& r
     }
     for (const Block& b : blocks) {
         Result r;
-        if (b.lang == "sh") r = Shell("set -e\n" + b.text, "", s.dir.string());
-        else if (b.lang == "vsk" && b.file.empty()) r = Vesk("run --describe -", b.text, s.dir.string());
-        else continue;
+        if (b.lang == "sh")
+            r = Shell("set -e\n" + b.text, "", s.dir.string());
+        else if (b.lang == "vsk" && b.file.empty())
+            r = Vesk("run --describe -", b.text, s.dir.string());
+        else
+            continue;
         ++ran;
         EXPECT_EQ(r.status, b.status) << name << ":" << b.line << ":\n" << b.text << r.err;
     }

@@ -28,8 +28,8 @@ TEST(VeskWeb, ScaleMultipliesTheSizeAndScaleOneChangesNothing) {
     ASSERT_EQ(Vesk("export b.vsk plain.png", "", s.dir.string()).status, 0);
     ASSERT_EQ(Vesk("export --scale 1 b.vsk one.png", "", s.dir.string()).status, 0);
     EXPECT_TRUE(ReadFile(s.dir / "plain.png") == ReadFile(s.dir / "one.png"));
-    for (const auto& [scale, size] : {std::pair{"2", QSize(240, 100)}, {"1.5", QSize(180, 75)},
-                                      {"3x", QSize(360, 150)}, {"0.25", QSize(30, 13)}}) {
+    for (const auto& [scale, size] :
+         {std::pair{"2", QSize(240, 100)}, {"1.5", QSize(180, 75)}, {"3x", QSize(360, 150)}, {"0.25", QSize(30, 13)}}) {
         SCOPED_TRACE(scale);
         EXPECT_EQ(Vesk(std::string("export --scale ") + scale + " b.vsk out.png", "", s.dir.string()).status, 0);
         EXPECT_EQ(SizeOf(s / "out.png"), size);
@@ -39,9 +39,10 @@ TEST(VeskWeb, ScaleMultipliesTheSizeAndScaleOneChangesNothing) {
     ASSERT_EQ(Vesk("export --transparent b.vsk t.png", "", s.dir.string()).status, 0);
     const QSize one = SizeOf(s / "t.png");
     EXPECT_EQ(SizeOf(s / "t@2x.png"), one * 2);
-    EXPECT_NE(ReadFile(s.dir / "t@2x.html").find("width=\"" + std::to_string(one.width()) + "\" height=\"" +
-                                                 std::to_string(one.height()) + "\""),
-              std::string::npos);
+    EXPECT_NE(
+        ReadFile(s.dir / "t@2x.html")
+            .find("width=\"" + std::to_string(one.width()) + "\" height=\"" + std::to_string(one.height()) + "\""),
+        std::string::npos);
     EXPECT_EQ(ReadFile(s.dir / "t.html").find("width="), std::string::npos);
 }
 
@@ -73,10 +74,10 @@ TEST(VeskWeb, WebpFilesStandardOutputAndBatch) {
 TEST(VeskWeb, WrongScaleQualityOrFormatIsBadUsage) {
     Scratch s("usage");
     WriteFile(s.dir / "b.vsk", kBanner);
-    for (const char* args : {"--scale 5 b.vsk a.png", "--scale 0.1 b.vsk a.png", "--scale two b.vsk a.png",
-                             "--quality 90 b.vsk a.png", "--quality 0 b.vsk a.webp", "--quality 101 b.vsk a.jpg",
-                             "--transparent --quality 50 b.vsk a.webp", "--transparent b.vsk a.jpg",
-                             "--format webp b.vsk a.png", "b.vsk a.gif"}) {
+    for (const char* args :
+         {"--scale 5 b.vsk a.png", "--scale 0.1 b.vsk a.png", "--scale two b.vsk a.png", "--quality 90 b.vsk a.png",
+          "--quality 0 b.vsk a.webp", "--quality 101 b.vsk a.jpg", "--transparent --quality 50 b.vsk a.webp",
+          "--transparent b.vsk a.jpg", "--format webp b.vsk a.png", "b.vsk a.gif"}) {
         SCOPED_TRACE(args);
         const Result r = Vesk(std::string("export ") + args, "", s.dir.string());
         EXPECT_EQ(r.status, 2);

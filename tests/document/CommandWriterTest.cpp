@@ -15,8 +15,8 @@ constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
 const char* const kSetup[] = {"create 4 10 20 110 70 0 255 1 0", "create 3 200 20 260 80 0 0 2 0", "text Hi"};
 
 struct Case {
-    std::string line;                             // what the writer wrote
-    std::function<void(const Document&)> check;   // the fields it was written from
+    std::string line;                            // what the writer wrote
+    std::function<void(const Document&)> check;  // the fields it was written from
 };
 
 TPoint Place(const Document& d, int i) { return {d.Elements[i].Left, d.Elements[i].Top}; }
@@ -53,12 +53,14 @@ std::vector<Case> Cases(const std::string& picture) {
         wide{.LineColor = -1, .FillColor = 0, .LineWidth = kMax, .CornerRadius = kMax},
         shadow{.ShadowOffsetX = kMin, .ShadowOffsetY = kMax, .ShadowBlur = -3, .ShadowColor = 0xFF00, .ShadowOn = true},
         blurred{.ShadowOffsetX = -5, .ShadowOffsetY = 7, .ShadowBlur = kMax, .ShadowColor = kMin, .ShadowOn = true},
-        gradient{.GradientColor = kMin, .GradientType = 2, .GradientAngle = -90, .GradientScale = 0,
+        gradient{.GradientColor = kMin,
+                 .GradientType = 2,
+                 .GradientAngle = -90,
+                 .GradientScale = 0,
                  .Font = {.Color = kMax}},
         hsl{.Hue = kMin, .Saturation = kMax, .Lightness = -1};
     const TText face{.Name = "DejaVu Sans Mono", .Bold = true, .Underline = true, .Height = 25, .Color = 0xFF},
-        empty{.Name = "", .Italic = true, .Height = kMin, .Color = kMax},
-        broken{.Name = "Two\nLines", .Height = -12};
+        empty{.Name = "", .Italic = true, .Height = kMin, .Color = kMax}, broken{.Name = "Two\nLines", .Height = -12};
     return {
         {LoadLine(picture), [=](D d) { EXPECT_EQ(Last(d).Source, picture); }},
         {TextLine("Hello  world"), [](D d) { EXPECT_EQ(Last(d).Source, "Hello  world"); }},
@@ -67,15 +69,34 @@ std::vector<Case> Cases(const std::string& picture) {
         {NewTextLine(""), [](D d) { EXPECT_EQ(d.Elements[2].Source, ""); }},
         {SelectLine(0), [](D d) { EXPECT_EQ(d.Selected, 0); }},
         {SelectLine(-1), [](D d) { EXPECT_EQ(d.Selected, -1); }},
-        {CanvasLine({kMin, -1, kMax, 0}), [](D d) { EXPECT_EQ(d.CanvasRect, (TRect{kMin, -1, kMax, 0})); }},
+        {CanvasLine({kMin, -1, kMax, 0}),
+         [](D d) {
+             EXPECT_EQ(d.CanvasRect, (TRect{kMin, -1, kMax, 0}));
+         }},
         {CreateLine(kLine, {kMin, 0}, {-1, kMax}, style),
-         [=](D d) { ExpectBox(Last(d), kLine, {kMin, 0}, {-1, kMax}, style); }},
+         [=](D d) {
+             ExpectBox(Last(d), kLine, {kMin, 0}, {-1, kMax}, style);
+         }},
         {CreateLine(kFilledEllipse, {-30, -40}, {-10, -20}, wide),
-         [=](D d) { ExpectBox(Last(d), kFilledEllipse, {-30, -40}, {-10, -20}, wide); }},
-        {MoveLine(kMin, kMax), [](D d) { EXPECT_EQ(Place(d, 2), (TPoint{kMin, kMax})); }},
-        {MoveLine(-3, -4, 0), [](D d) { EXPECT_EQ(Place(d, 0), (TPoint{-3, -4})); }},
-        {SizeLine(kMax, 0, 1), [](D d) { EXPECT_EQ(Extent(d, 1), (TPoint{kMax, 0})); }},
-        {SizeLine(-1, kMin), [](D d) { EXPECT_EQ(Extent(d, 2), (TPoint{-1, kMin})); }},
+         [=](D d) {
+             ExpectBox(Last(d), kFilledEllipse, {-30, -40}, {-10, -20}, wide);
+         }},
+        {MoveLine(kMin, kMax),
+         [](D d) {
+             EXPECT_EQ(Place(d, 2), (TPoint{kMin, kMax}));
+         }},
+        {MoveLine(-3, -4, 0),
+         [](D d) {
+             EXPECT_EQ(Place(d, 0), (TPoint{-3, -4}));
+         }},
+        {SizeLine(kMax, 0, 1),
+         [](D d) {
+             EXPECT_EQ(Extent(d, 1), (TPoint{kMax, 0}));
+         }},
+        {SizeLine(-1, kMin),
+         [](D d) {
+             EXPECT_EQ(Extent(d, 2), (TPoint{-1, kMin}));
+         }},
         {RotLine(kMin), [](D d) { EXPECT_EQ(d.Elements[2].Rotation, kMin); }},
         {RotLine(-45, 1), [](D d) { EXPECT_EQ(d.Elements[1].Rotation, -45); }},
         {OpacityLine(255), [](D d) { EXPECT_EQ(d.Elements[2].Opacity, 255); }},
@@ -96,15 +117,23 @@ std::vector<Case> Cases(const std::string& picture) {
         {ShadowLine(shadow), [=](D d) { ExpectShadow(d.Elements[2], shadow); }},
         {ShadowLine(blurred, 0), [=](D d) { ExpectShadow(d.Elements[0], blurred); }},
         {ShadowLine(TElement{}, 1), [](D d) { EXPECT_FALSE(d.Elements[1].ShadowOn); }},
-        {GradientLine(gradient), [=](D d) {
+        {GradientLine(gradient),
+         [=](D d) {
              const TElement& e = d.Elements[2];
              EXPECT_EQ((std::array{e.GradientType, e.Font.Color, e.GradientColor, e.GradientAngle, e.GradientScale}),
                        (std::array{2, kMax, kMin, -90, 0}));
          }},
         {GradientLine(gradient, 0), [](D d) { EXPECT_EQ(d.Elements[0].GradientColor, kMin); }},
-        {ShapeStyleLine(style, 0), [=](D d) { ExpectBox(d.Elements[0], 4, {10, 20}, {110, 70}, style); }},
-        {ShapeStyleLine(wide, 1), [=](D d) { ExpectBox(d.Elements[1], 3, {200, 20}, {260, 80}, wide); }},
-        {HslLine(hsl), [](D d) {
+        {ShapeStyleLine(style, 0),
+         [=](D d) {
+             ExpectBox(d.Elements[0], 4, {10, 20}, {110, 70}, style);
+         }},
+        {ShapeStyleLine(wide, 1),
+         [=](D d) {
+             ExpectBox(d.Elements[1], 3, {200, 20}, {260, 80}, wide);
+         }},
+        {HslLine(hsl),
+         [](D d) {
              const TElement& e = d.Elements[2];
              EXPECT_EQ((std::array{e.Hue, e.Saturation, e.Lightness}), (std::array{kMin, kMax, -1}));
          }},

@@ -28,8 +28,7 @@ TEST_F(Interp, CreateWithNineTokensIsMalformed) {
 }
 
 TEST_F(Interp, DegenerateBoxTakesTheLineWidth) {
-    Exec({"create 3 100 100 100 100 0 0 5 0", "create 3 100 100 100 100 0 0 1 0",
-          "create 3 100 100 100 100 0 0 0 0"});
+    Exec({"create 3 100 100 100 100 0 0 5 0", "create 3 100 100 100 100 0 0 1 0", "create 3 100 100 100 100 0 0 0 0"});
     EXPECT_EQ((TPoint{E(0).Width, E(0).Height}), (TPoint{5, 5}));
     EXPECT_EQ((TPoint{E(1).Width, E(1).Height}), (TPoint{1, 1}));
     EXPECT_EQ((TPoint{E(2).Width, E(2).Height}), (TPoint{1, 1}));
@@ -114,7 +113,8 @@ TEST_F(Interp, InteractiveLoadReadsTheFileOnlyForANewPath) {
 }
 
 TEST_F(Interp, TableHoldsFiftyOneElements) {
-    for (int i = 0; i < 51; ++i) ASSERT_EQ(ExecuteCommand(doc, "text t" + std::to_string(i), false), CommandResult::Done);
+    for (int i = 0; i < 51; ++i)
+        ASSERT_EQ(ExecuteCommand(doc, "text t" + std::to_string(i), false), CommandResult::Done);
     Exec({"delete 3", "text more", "create 3 0 0 5 5 0 0", "dublicate 1"});
     EXPECT_EQ(doc.ElementCount, 51);
     EXPECT_EQ(ExecuteCommand(doc, "tofront", false), CommandResult::Abandoned);
@@ -135,9 +135,10 @@ TEST_F(Interp, MissingArgumentsAbandonOnlyWithAValidTarget) {
     EXPECT_EQ(ExecuteCommand(doc, "move 10", false), CommandResult::Done);  // nothing selected
     EXPECT_TRUE(host.Messages.empty());
     Exec({"text a"});
-    const char* abandoned[] = {"move 10", "size 1", "rot", "shadow 1 2 3", "style 20 0", "gradient 1 2 3",
-                               "opacity", "shape_style 1 2 3", "hsl 1 2", "tofront", "toback",
-                               "bringclose", "sendfar", "dublicate", "", "create", "create "};
+    const char* abandoned[] = {
+        "move 10", "size 1",  "rot",    "shadow 1 2 3", "style 20 0", "gradient 1 2 3", "opacity", "shape_style 1 2 3",
+        "hsl 1 2", "tofront", "toback", "bringclose",   "sendfar",    "dublicate",      "",        "create",
+        "create "};
     for (const char* line : abandoned) EXPECT_EQ(ExecuteCommand(doc, line, false), CommandResult::Abandoned) << line;
     EXPECT_EQ(host.Messages.size(), std::size(abandoned));
     const char* silent[] = {"select", "canvas 1 2 3", "newtext", "lock", "Move 10 10", "move 1 2 7", "delete 9"};
@@ -157,7 +158,12 @@ TEST_F(Interp, LineBreaksInsideALineAreRefused) {
 TEST_F(Interp, NulSeparatesLikeASpaceAndNeverStaysInAText) {
     using namespace std::string_literals;
     Exec({"text a"});
-    for (const std::string& line : {"move\0" "5\0" "6"s, "style\0" "20 0 1 0 0 Serif\0x"s, "newtext b\0c"s})
+    for (const std::string& line : {"move\0"
+                                    "5\0"
+                                    "6"s,
+                                    "style\0"
+                                    "20 0 1 0 0 Serif\0x"s,
+                                    "newtext b\0c"s})
         EXPECT_EQ(RunCommand(doc, line), CommandResult::Done);
     EXPECT_EQ((TPoint{E(0).Left, E(0).Top}), (TPoint{5, 6}));
     EXPECT_EQ(E(0).Font.Height, 20);
@@ -301,9 +307,10 @@ TEST_F(Interp, HostileLinesDoNotHurt) {
     for (int i = 0; i < 10000; ++i) many += " 1";
     std::string garbage;
     for (int i = 0; i < 4096; ++i) garbage += char((i * 37) % 255 + 1);
-    for (const std::string& line : {std::string("style 2147483647 0 0 0 0 x"), std::string("style -2147483648 0 0 0 0 x"),
-                                    many, garbage, std::string("canvas 2147483647 -2147483648 -2147483648 2147483647"),
-                                    std::string("create 3 -2147483648 -2147483648 2147483647 2147483647 0 0")}) {
+    for (const std::string& line :
+         {std::string("style 2147483647 0 0 0 0 x"), std::string("style -2147483648 0 0 0 0 x"), many, garbage,
+          std::string("canvas 2147483647 -2147483648 -2147483648 2147483647"),
+          std::string("create 3 -2147483648 -2147483648 2147483647 2147483647 0 0")}) {
         RunCommand(doc, line);
     }
     EXPECT_LE(doc.ElementCount, 2);

@@ -24,7 +24,8 @@ std::vector<std::string> Outcome(const Document& d) {
         const TElement& e = d.Elements[i];
         std::string s = std::to_string(e.Kind) + " " + e.LoadedPath + " ";
         if (e.SourcePicture) s += std::string(e.SourcePicture->Bytes.begin(), e.SourcePicture->Bytes.end());
-        if (e.BaseBitmap) s += " " + std::to_string(e.BaseBitmap->width()) + "x" + std::to_string(e.BaseBitmap->height());
+        if (e.BaseBitmap)
+            s += " " + std::to_string(e.BaseBitmap->width()) + "x" + std::to_string(e.BaseBitmap->height());
         out.push_back(s);
     }
     return out;
@@ -49,8 +50,8 @@ TEST_F(DecodeAheadTest, GivesWhatThePlainReplayGives) {
     }
     const std::string path = (Folder() / "ahead.vesk").string();
     std::string error;
-    ASSERT_TRUE(WriteFileAtomically(path, EncodePackage(snapshot, [](const PackagePicture& p) { return p.Source->Bytes; }),
-                                    error));
+    ASSERT_TRUE(WriteFileAtomically(
+        path, EncodePackage(snapshot, [](const PackagePicture& p) { return p.Source->Bytes; }), error));
 
     RecordingHost plainHost;
     Document plain{Services{codec, renderer, plainHost}};
@@ -63,14 +64,14 @@ TEST_F(DecodeAheadTest, GivesWhatThePlainReplayGives) {
     ASSERT_EQ(doc.ElementCount, 10);  // twelve loads and a copy, less the unreadable block and the last two
     EXPECT_EQ(Outcome(doc)[1].substr(Outcome(doc)[1].size() - 3), "2x3");  // block 2, its file gone
     EXPECT_EQ(Outcome(doc)[3].substr(Outcome(doc)[3].size() - 3), "7x7");  // the file on disk
-    EXPECT_FALSE(doc.EmbeddedDecoder);  // let go with the file once the replay ends
+    EXPECT_FALSE(doc.EmbeddedDecoder);                                     // let go with the file once the replay ends
 }
 
 TEST_F(DecodeAheadTest, BlocksWantedAreTheMissingFilesOfTheLoadsThatHaveBlocks) {
     const std::string kept = MakePicture("kept.pic", 2, 2);
     doc.EmbeddedCount = 3;
-    const std::vector<std::string> lines = {"load gone1", "text x", "load " + kept, "  load gone2 ",
-                                            "load gone3", "loading"};
+    const std::vector<std::string> lines = {"load gone1",    "text x",     "load " + kept,
+                                            "  load gone2 ", "load gone3", "loading"};
     EXPECT_EQ(BlocksToDecode(doc, lines), (std::vector<int32_t>{1, 3}));
 }
 

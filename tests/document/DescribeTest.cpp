@@ -20,8 +20,8 @@ TEST_F(Describe, EmptyDocumentIsOneCanvasLine) {
 TEST_F(Describe, SkipsDeletedAndBlankTextsAndRenumbersTheSelection) {
     const std::string a = MakePicture("a.pic", 10, 10), b = MakePicture("b.pic", 20, 10);
     Exec({("load " + a).c_str(), ("load " + b).c_str(), "text blank", "newtext   ", "text T", "delete 0", "select 3"});
-    EXPECT_EQ(Description(doc), (Lines{"canvas 0 0 750 175", "load " + b, "text T", "move 30 30",
-                                       "style 0 0 0 0 0 ", "select 1"}));
+    EXPECT_EQ(Description(doc),
+              (Lines{"canvas 0 0 750 175", "load " + b, "text T", "move 30 30", "style 0 0 0 0 0 ", "select 1"}));
 }
 
 TEST_F(Describe, WritesEveryNonDefaultSetting) {
@@ -30,12 +30,10 @@ TEST_F(Describe, WritesEveryNonDefaultSetting) {
           "gradient 1 5 6 270 100", "opacity 50", "hsl 1 0 0"});
     Exec({"create 2 300 50 100 150 255 0 3 0", "create 6 10 20 110 70 1 2 0 5", "text Segoe", "move 0 0",
           "style -12 255 1 0 1 Segoe_UI_Light"});
-    EXPECT_EQ(Description(doc),
-              (Lines{"canvas 0 0 750 175", "load " + p, "move 5 6", "size 20 30", "rot -15", "lock", "hide",
-                     "shadow 1 2 3 4", "gradient 1 5 6 270 100", "opacity 50", "hsl 1 0 0",
-                     "create 2 200 0 0 100 255 0 3 0", "move 100 50",
-                     "create 6 10 20 110 70 1 2 0 5", "move 10 20",
-                     "text Segoe", "style -12 255 1 0 1 Segoe_UI_Light", "select 3"}));
+    EXPECT_EQ(Description(doc), (Lines{"canvas 0 0 750 175", "load " + p, "move 5 6", "size 20 30", "rot -15", "lock",
+                                       "hide", "shadow 1 2 3 4", "gradient 1 5 6 270 100", "opacity 50", "hsl 1 0 0",
+                                       "create 2 200 0 0 100 255 0 3 0", "move 100 50", "create 6 10 20 110 70 1 2 0 5",
+                                       "move 10 20", "text Segoe", "style -12 255 1 0 1 Segoe_UI_Light", "select 3"}));
 }
 
 TEST_F(Describe, TextHeadLinesAlwaysMakeTheirElement) {
@@ -44,8 +42,8 @@ TEST_F(Describe, TextHeadLinesAlwaysMakeTheirElement) {
     Exec({"create 4 0 0 10 10 0 0", "text a", "newtext  b c ", "move 5 6", "create 9 0 0 1 1 0 0", "newtext",
           "create 9 0 0 1 1 0 0", "newtext  "});
     const Lines lines = Description(doc);
-    EXPECT_EQ(lines, (Lines{"canvas 0 0 750 175", "create 4 0 0 10 10 0 0 0 0", "text b c", "move 5 6",
-                            "style 0 0 0 0 0 "}));
+    EXPECT_EQ(lines,
+              (Lines{"canvas 0 0 750 175", "create 4 0 0 10 10 0 0 0 0", "text b c", "move 5 6", "style 0 0 0 0 0 "}));
     doc.ElementCount = 0;
     for (const std::string& line : lines) ASSERT_EQ(ExecuteCommand(doc, line, false), CommandResult::Done);
     ASSERT_EQ(doc.ElementCount, 2);
@@ -65,8 +63,8 @@ TEST_F(Describe, FieldsWrittenDirectlyNeverBreakALine) {
 }
 
 TEST_F(Describe, ReplayRebuildsTheSameDescription) {
-    Exec({"create 4 10 20 110 70 1 2 3 4", "rot 45", "shadow 5 5 5 0", "opacity 80", "text Hello there",
-          "move 100 40", "style 30 255 0 1 0 DejaVu_Sans", "gradient 2 255 65280 90 50"});
+    Exec({"create 4 10 20 110 70 1 2 3 4", "rot 45", "shadow 5 5 5 0", "opacity 80", "text Hello there", "move 100 40",
+          "style 30 255 0 1 0 DejaVu_Sans", "gradient 2 255 65280 90 50"});
     const Lines first = Description(doc);
     doc.ElementCount = 0;
     doc.Selected = -1;

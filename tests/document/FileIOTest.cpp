@@ -118,7 +118,7 @@ TEST_F(SafeFiles, StaleTemporariesOfTheSameTargetAreRemovedOthersKept) {
     const fs::path dead = temp("p.vesk.saving-12345-1", true);
     const fs::path fresh = temp("p.vesk.saving-12345-2", false);  // may belong to a save running now
     const fs::path held = temp("p.vesk.saving-12345-3", true);
-    const fs::path other = temp("q.vesk.saving-12345-4", true);   // another target's
+    const fs::path other = temp("q.vesk.saving-12345-4", true);  // another target's
     const int fd = ::open(held.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // a save in progress holds its temporary
     ASSERT_TRUE(SaveProject(doc, target.string()));
@@ -184,7 +184,7 @@ TEST_F(SafeFiles, AHugeSparsePackageOpensQuicklyInLittleMemory) {
     EXPECT_EQ(OpenProjectFile(doc, path.string()), OpenOutcome::Opened);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(doc.ElementCount, 1);  // the picture was refused, the text kept
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak kB";  // this test runs as its own process
 

@@ -3,13 +3,13 @@
 // counts its calls, and a host that collects messages.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
-#include <cstdio>
-#include <unistd.h>
 
 #include "document/Commands.h"
 #include "document/Document.h"
@@ -54,8 +54,10 @@ public:
     }
     void RefreshElement(Document& doc, int i) override {
         ++calls["refresh"];
-        if (IsDrawnKind(doc.Elements[i].Kind)) RenderElement(doc, i);
-        else doc.Elements[i].FinalBitmap = std::make_shared<Picture>(1, 1);
+        if (IsDrawnKind(doc.Elements[i].Kind))
+            RenderElement(doc, i);
+        else
+            doc.Elements[i].FinalBitmap = std::make_shared<Picture>(1, 1);
     }
     void UpdateShadow(Document&, int) override { ++calls["shadow"]; }
     void RecomposeElement(Document&, int) override { ++calls["recompose"]; }
@@ -69,8 +71,7 @@ protected:
 
     // Executes lines as a replay does; fails the test on an abandoned line.
     void Exec(std::initializer_list<const char*> lines) {
-        for (const char* line : lines)
-            ASSERT_EQ(ExecuteCommand(doc, line, false), CommandResult::Done) << line;
+        for (const char* line : lines) ASSERT_EQ(ExecuteCommand(doc, line, false), CommandResult::Done) << line;
     }
     void Run(std::initializer_list<const char*> lines) {
         for (const char* line : lines) RunCommand(doc, line);

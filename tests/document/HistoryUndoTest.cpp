@@ -60,7 +60,10 @@ TEST_F(History, WhatIsRecordedAndRepainted) {
 
 TEST_F(History, LogIsWrittenWithCrLf) {
     Run({"text a", "move 1 2"});
-    doc.History.push_back(std::string("hide\0" "0", 6));  // as a plain text project may hold it
+    doc.History.push_back(
+        std::string("hide\0"
+                    "0",
+                    6));  // as a plain text project may hold it
     const std::string path = (Folder() / "log.txt").string();
     ASSERT_TRUE(SaveHistoryLog(doc, path));
     std::ifstream in(path, std::ios::binary);

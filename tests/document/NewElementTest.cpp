@@ -9,10 +9,8 @@ TEST(StartupCanvas, IsCentredTwentyPixelsLeftAndAlways750By175) {
         int width, height;
         TRect canvas;
     } cases[] = {
-        {856, 453, {33, 139, 783, 314}},
-        {857, 454, {33, 139, 783, 314}},
-        {600, 100, {-95, -37, 655, 138}},
-        {601, 101, {-94, -37, 656, 138}},  // odd and narrower than the canvas
+        {856, 453, {33, 139, 783, 314}},  {857, 454, {33, 139, 783, 314}},
+        {600, 100, {-95, -37, 655, 138}}, {601, 101, {-94, -37, 656, 138}},  // odd and narrower than the canvas
         {0, 0, {-395, -87, 355, 88}},
     };
     for (const auto& c : cases) {

@@ -88,8 +88,8 @@ TEST_F(Project, PicturesComeFromTheirBlocksWhenTheFilesAreGone) {
 TEST_F(Project, PlainTextProjectDropsLinesOfMissingPictures) {
     const std::string ok = MakePicture("ok.pic", 8, 8);
     const std::string path = (Folder() / "plain.txt").string();
-    std::ofstream(path, std::ios::binary) << "canvas 0 0 300 100\r\nload /gone.pic\nmove 5 5\rload " << ok
-                                          << "\nmove 7 7\n";
+    std::ofstream(path, std::ios::binary)
+        << "canvas 0 0 300 100\r\nload /gone.pic\nmove 5 5\rload " << ok << "\nmove 7 7\n";
     ASSERT_TRUE(OpenProject(doc, path));
     EXPECT_EQ(doc.History, (std::vector<std::string>{"canvas 0 0 300 100", "load " + ok, "move 7 7"}));
     ASSERT_EQ(doc.ElementCount, 1);
@@ -130,9 +130,13 @@ TEST_F(Project, DamagedFilesAreReportedAndChangeNothingSaved) {
     std::string manyLines = header;
     manyLines[24] = char(breaks.size() & 0xff), manyLines[25] = char(breaks.size() >> 8 & 0xff);
     manyLines[26] = char(breaks.size() >> 16 & 0xff);
-    const std::string cases[] = {write("short", "canv"), write("empty", ""), write("cut", header.substr(0, 60) + "xxxx"),
-                                 write("huge", huge + "abc"), write("negative", negative),
-                                 write("lines.txt", "canvas 0 0 1 1" + breaks), write("lines", manyLines + breaks)};
+    const std::string cases[] = {write("short", "canv"),
+                                 write("empty", ""),
+                                 write("cut", header.substr(0, 60) + "xxxx"),
+                                 write("huge", huge + "abc"),
+                                 write("negative", negative),
+                                 write("lines.txt", "canvas 0 0 1 1" + breaks),
+                                 write("lines", manyLines + breaks)};
     for (const std::string& p : cases) {
         EXPECT_FALSE(OpenProject(doc, p)) << p;
         EXPECT_TRUE(doc.History.empty());

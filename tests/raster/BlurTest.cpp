@@ -17,7 +17,7 @@ TEST(BlurKernel, FallsFromWhiteAtTheCentreToZeroAtRadiusPlusOne) {
         const BlurKernel k = MakeBlurKernel(r);
         ASSERT_EQ(k.radius, r);
         EXPECT_EQ(k.at(0, 0), 255);
-        EXPECT_GT(k.at(r, 0), 0);          // distance r is still inside
+        EXPECT_GT(k.at(r, 0), 0);  // distance r is still inside
         if (r >= 3) {
             EXPECT_EQ(int(k.at(r, r)), 0);  // r * sqrt(2) >= r + 1 from r = 3 on
         }
@@ -79,8 +79,7 @@ TEST(ShadowSilhouette, EqualsTheSilhouetteBlurredByRadialBlur) {
     // Radii wider than the picture, and beyond the cap.
     const Picture small = SoftPicture(12, 9, 13, 3);
     for (int radius : {30, kMaxBlurRadius, 5000})
-        EXPECT_EQ(ShadowSilhouette(small, colour, 2, radius),
-                  ShadowSilhouetteReference(small, colour, 2, radius))
+        EXPECT_EQ(ShadowSilhouette(small, colour, 2, radius), ShadowSilhouetteReference(small, colour, 2, radius))
             << radius;
 }
 

@@ -125,11 +125,11 @@ TEST(CopyPixels, CopiesWithoutBlendingAndClipsBothSides) {
     Picture src(4, 4);
     src.at(1, 1) = Rgba{10, 20, 30, 0};
     src.at(2, 1) = Rgba{40, 50, 60, 128};
-    CopyPixels(dst, 3, -1, src, 1, 0, 10, 10);  // source (1..3, 0..3) -> dest (3..4, -1..2)
+    CopyPixels(dst, 3, -1, src, 1, 0, 10, 10);       // source (1..3, 0..3) -> dest (3..4, -1..2)
     EXPECT_EQ(dst.at(3, 0), (Rgba{10, 20, 30, 0}));  // transparent pixel copied as it is
     EXPECT_EQ(dst.at(4, 0), (Rgba{40, 50, 60, 128}));
     EXPECT_EQ(dst.at(2, 0), (Rgba{9, 9, 9, 255}));
-    EXPECT_EQ(dst.at(3, 3), (Rgba{9, 9, 9, 255}));  // the source ran out at row 3
+    EXPECT_EQ(dst.at(3, 3), (Rgba{9, 9, 9, 255}));                       // the source ran out at row 3
     CopyPixels(dst, -2000000000, 0, src, 2000000000, 0, 2000000000, 5);  // no overflow, no effect
     CopyPixels(dst, 0, 0, src, 0, 0, -1, 3);
 

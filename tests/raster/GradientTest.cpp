@@ -38,7 +38,7 @@ TEST(Gradient, AngleTurnsTheAxisClockwise) {
     const GradientParams down = Linear(90);  // t grows downwards
     EXPECT_EQ(GradientColorAt(down, 10, 15), kBlue);
     EXPECT_EQ(GradientColorAt(down, 50, 15), kBlue);
-    const GradientParams up = Linear(270);   // the default: blue above the middle line
+    const GradientParams up = Linear(270);  // the default: blue above the middle line
     EXPECT_EQ(GradientColorAt(up, 3, -5), kBlue);
     EXPECT_EQ(GradientColorAt(up, 3, 15), kRed);
 }
@@ -49,7 +49,7 @@ TEST(Gradient, RadialDependsOnDistanceOnly) {
     EXPECT_EQ(GradientColorAt(g, 10, 5), kHalfWay);
     EXPECT_EQ(GradientColorAt(g, 10, 15), kBlue);  // distance L/4
     EXPECT_EQ(GradientColorAt(g, 0, 5), kBlue);
-    EXPECT_EQ(GradientColorAt(g, 40, 5), kRed);   // distance 3L/4
+    EXPECT_EQ(GradientColorAt(g, 40, 5), kRed);    // distance 3L/4
     EXPECT_EQ(GradientColorAt(g, 16, 13), kBlue);  // 6, 8 -> 10
 }
 

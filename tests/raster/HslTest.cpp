@@ -7,9 +7,9 @@ namespace vesk {
 namespace {
 
 Picture Colours() {
-    const Rgba list[] = {{255, 0, 0, 255},   {0, 200, 0, 128},  {30, 60, 220, 0},
-                         {250, 240, 10, 255}, {90, 90, 90, 255}, {255, 255, 255, 9},
-                         {0, 0, 0, 255},     {12, 180, 140, 200}, {255, 128, 128, 255}};
+    const Rgba list[] = {{255, 0, 0, 255},    {0, 200, 0, 128},    {30, 60, 220, 0},
+                         {250, 240, 10, 255}, {90, 90, 90, 255},   {255, 255, 255, 9},
+                         {0, 0, 0, 255},      {12, 180, 140, 200}, {255, 128, 128, 255}};
     Picture p(int(std::size(list)), 1);
     for (int i = 0; i < p.width(); ++i) p.at(i, 0) = list[i];
     return p;
@@ -50,7 +50,7 @@ TEST(AdjustHsl, HueTurnsHalfWayEitherDirection) {
     EXPECT_EQ(plus, minus);
     EXPECT_EQ(plus.at(0, 0), (Rgba{0, 255, 255, 255}));  // red becomes cyan
     EXPECT_EQ(plus.at(4, 0), Colours().at(4, 0));        // grey has no hue to turn
-    Picture third = Colours();  // 66.67 -> a third of a turn: red to green
+    Picture third = Colours();                           // 66.67 -> a third of a turn: red to green
     AdjustHsl(third, 67, 0, 0);
     EXPECT_EQ(third.at(0, 0).g, 255);
     EXPECT_LE(third.at(0, 0).r, 2);
@@ -69,8 +69,7 @@ TEST(AdjustHsl, SaturationAndLightnessExtremes) {
     }
     Picture black = original;
     AdjustHsl(black, 0, 0, 100);
-    for (int i = 0; i < black.width(); ++i)
-        EXPECT_EQ(black.at(i, 0), (Rgba{0, 0, 0, original.at(i, 0).a}));
+    for (int i = 0; i < black.width(); ++i) EXPECT_EQ(black.at(i, 0), (Rgba{0, 0, 0, original.at(i, 0).a}));
     Picture bright = original;
     AdjustHsl(bright, 0, 0, -100);
     EXPECT_EQ(bright.at(0, 0), (Rgba{255, 255, 255, 255}));  // lightness 1/2 doubled: white

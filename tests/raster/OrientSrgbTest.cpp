@@ -54,7 +54,8 @@ TEST(ToSrgb, TablesAgreeWithThePlainConversion) {
                 const Rgba expected = ConvertToSrgbReference(t, p);
                 ConvertToSrgb(t, &p, 1);
                 ASSERT_EQ(p.a, expected.a);
-                worst = std::max({worst, std::abs(p.r - expected.r), std::abs(p.g - expected.g), std::abs(p.b - expected.b)});
+                worst = std::max(
+                    {worst, std::abs(p.r - expected.r), std::abs(p.g - expected.g), std::abs(p.b - expected.b)});
             }
     EXPECT_LE(worst, 1);
     EXPECT_EQ(SrgbEncode(0), 0);

@@ -23,7 +23,7 @@ TEST(HalfCosine, WeightCurve) {
     EXPECT_DOUBLE_EQ(HalfCosineWeight(0.0), 0.0);
     EXPECT_DOUBLE_EQ(HalfCosineWeight(0.25), 0.1875);  // (0.25 + 2 * 0.0625) / 2
     EXPECT_DOUBLE_EQ(HalfCosineWeight(0.5), 0.5);
-    EXPECT_DOUBLE_EQ(HalfCosineWeight(0.75), 0.8125);   // (0.75 + 1 - 2 * 0.0625) / 2
+    EXPECT_DOUBLE_EQ(HalfCosineWeight(0.75), 0.8125);  // (0.75 + 1 - 2 * 0.0625) / 2
     EXPECT_DOUBLE_EQ(HalfCosineWeight(1.0), 1.0);
 }
 
@@ -32,7 +32,7 @@ TEST(Resample, EnlargingInterpolatesTheTwoNearestPixels) {
     // so the inner two take 0.1875 and 0.8125 of the white pixel's light.
     const Picture out = Resample(Row({kBlack, kWhite}), 4, 1);
     EXPECT_EQ(out.at(0, 0), kBlack);
-    EXPECT_EQ(out.at(1, 0), (Rgba{95, 95, 95, 255}));    // 0.1875 of the light
+    EXPECT_EQ(out.at(1, 0), (Rgba{95, 95, 95, 255}));     // 0.1875 of the light
     EXPECT_EQ(out.at(2, 0), (Rgba{226, 226, 226, 255}));  // 0.8125 of the light
     EXPECT_EQ(out.at(3, 0), kWhite);
     // The same along the other axis.

@@ -17,8 +17,7 @@ TEST(RotatePicture, QuarterTurnMovesPixelsClockwise) {
     p.at(3, 1) = kRed;  // right of the centre, a little above it
     const Picture turned = RotatePicture(p, 90, 2.0, 2.0);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(turned.at(x, y), (x == 2 && y == 3) ? kRed : kClear) << x << "," << y;
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(turned.at(x, y), (x == 2 && y == 3) ? kRed : kClear) << x << "," << y;
     EXPECT_EQ(RotatePicture(p, -90, 2.0, 2.0).at(1, 0), kRed);
     EXPECT_EQ(RotatePicture(p, 450, 2.0, 2.0), turned);
 }
@@ -71,9 +70,8 @@ TEST(ApplyOpacity, RoundsHalvesToEven) {
         int opacity;
         uint8_t expected;
     };
-    const Case cases[] = {{255, 50, 128}, {1, 50, 0}, {3, 50, 2}, {5, 50, 2}, {7, 50, 4},
-                          {200, 0, 0},    {200, -5, 0}, {200, 100, 200}, {200, 250, 200},
-                          {255, 99, 252}, {10, 33, 3}};
+    const Case cases[] = {{255, 50, 128}, {1, 50, 0},      {3, 50, 2},      {5, 50, 2},     {7, 50, 4}, {200, 0, 0},
+                          {200, -5, 0},   {200, 100, 200}, {200, 250, 200}, {255, 99, 252}, {10, 33, 3}};
     for (const Case& c : cases) {
         Picture p(2, 1, Rgba{10, 20, 30, c.alpha});
         ApplyOpacity(p, c.opacity);

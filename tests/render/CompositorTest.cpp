@@ -73,7 +73,7 @@ TEST_F(CompositorTest, EmptyDocumentShowsWhiteCanvasWithBlackFrameOnSilver) {
 TEST_F(CompositorTest, ElementOverTheBorderShowsOnSilverUnderTheFrame) {
     AddBox(L() - 30, T() + 20, 60, 40, kRed);
     Redraw();
-    EXPECT_EQ(Work(L() - 10, T() + 30), kRed);  // not clipped to the canvas
+    EXPECT_EQ(Work(L() - 10, T() + 30), kRed);   // not clipped to the canvas
     EXPECT_EQ(Work(L() - 1, T() + 30), kBlack);  // the frame stays on top
     EXPECT_EQ(Work(L() + 10, T() + 30), kRed);
 }
@@ -282,8 +282,7 @@ int MaxDifference(const Picture& a, const Picture& b) {
     for (int y = 0; y < std::min(a.height(), b.height()); ++y)
         for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
             const Rgba p = a.at(x, y), q = b.at(x, y);
-            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
-                             std::abs(p.a - q.a)});
+            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
         }
     return most;
 }
@@ -386,7 +385,9 @@ TEST_F(CompositorTest, RepaintOfWhatChangedGivesTheWholeRepaintsScreen) {
         [&] { doc.Elements[2].Left += 7; },
         [&] { doc.Elements[2].Top -= 13; },
         [&] { doc.Elements[2].Width += 30; },
-        [&] { doc.MultiSelection = {4, 5}; },
+        [&] {
+            doc.MultiSelection = {4, 5};
+        },
         [&] { doc.Elements[4].Left += 40; },
         [&] { doc.Elements[1].Left += 3; },  // rotated, under marks
         [&] { doc.Elements[3].ShadowOffsetX = 12; },
@@ -470,8 +471,8 @@ TEST(MarkPen, ContrastLineAveragesTheSampledPixelsAndSkipsItsEndPixel) {
     for (int x = 0; x < 11; ++x) p.at(x, 1) = kBlack;  // 11 of the 20 samples of row 1
     EXPECT_EQ(LineContrastColour(p, {0, 1}, {19, 1}), kWhite);
     EXPECT_EQ(LineContrastColour(p, {0, 1}, {10, 1}), kWhite);
-    EXPECT_EQ(LineContrastColour(p, {0, 1}, {0, 1}), kWhite);   // no length: averages 0
-    for (int x = 0; x < 9; ++x) p.at(x, 2) = kBlack;  // 9 of 20: light on average
+    EXPECT_EQ(LineContrastColour(p, {0, 1}, {0, 1}), kWhite);  // no length: averages 0
+    for (int x = 0; x < 9; ++x) p.at(x, 2) = kBlack;           // 9 of 20: light on average
     EXPECT_EQ(LineContrastColour(p, {0, 2}, {19, 2}), kBlack);
     EXPECT_EQ(LineContrastColour(p, {0, 2}, {100, 2}), kBlack);  // samples past the edge left out
     MarkPen pen(p);

@@ -2,16 +2,16 @@
 // script and the package saved from it export the same pixels.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "render/QtEngine.h"
 #include "document/Project.h"
 #include "render/ElementPictures.h"
 #include "render/Export.h"
+#include "render/QtEngine.h"
 #include "render/QtPictureCodec.h"
 
 namespace vesk {
@@ -80,12 +80,19 @@ TEST_F(CopyReplay, ScriptAndItsSavedPackageExportTheSamePixels) {
 // one it keeps is the picture a fresh compose makes (the plain way).
 TEST_F(CopyReplay, FinalPicturesKeptAfterAReplayAreTheFreshlyComposedOnes) {
     const std::string picture = PictureFile();
-    const std::string lines = "canvas 0 0 200 120\n"
-                              "load " + picture + "\nrot 20\nsize 48 32\n"       // resized after turning
-                              "load " + picture + "\nhsl 60 20 0\nopacity 50\n"  // recoloured, then faded
-                              "load " + picture + "\nsize 30 30\n"                // plain, resized
-                              "create 6 10 10 70 50 255 65280 3 0\nrot 10\nshadow 4 4 2 0\n"
-                              "text Kept\nopacity 40\ndublicate 0\nrot 45\n";
+    const std::string lines =
+        "canvas 0 0 200 120\n"
+        "load " +
+        picture +
+        "\nrot 20\nsize 48 32\n"  // resized after turning
+        "load " +
+        picture +
+        "\nhsl 60 20 0\nopacity 50\n"  // recoloured, then faded
+        "load " +
+        picture +
+        "\nsize 30 30\n"  // plain, resized
+        "create 6 10 10 70 50 255 65280 3 0\nrot 10\nshadow 4 4 2 0\n"
+        "text Kept\nopacity 40\ndublicate 0\nrot 45\n";
     Engine opened;
     ASSERT_EQ(OpenProjectFile(opened.doc, Write("kept.txt", lines)), OpenOutcome::Opened);
     ASSERT_EQ(opened.doc.ElementCount, 6);

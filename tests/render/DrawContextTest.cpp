@@ -120,7 +120,7 @@ TEST(DrawContext, FilledShapesWithOutlineUseBothColours) {
         c.draw(dc);
         const Picture p = dc.Result();
         ExpectInk(p, 20, 15, fill);
-        ExpectInk(p, 20, 0);   // top edge, pen centred on row 0's centre
+        ExpectInk(p, 20, 0);  // top edge, pen centred on row 0's centre
         ExpectInk(p, 20, 1);
         ExpectInk(p, 39, 15);  // right edge, inside the picture
         if (c.cornerEmpty)

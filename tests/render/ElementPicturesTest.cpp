@@ -19,7 +19,7 @@ using test::Solid;
 
 constexpr Rgba kOpaqueRed{255, 0, 0, 255};
 constexpr Rgba kOpaqueBlue{0, 0, 255, 255};
-constexpr int32_t kRedColor = 0x0000FF;   // 0x00BBGGRR
+constexpr int32_t kRedColor = 0x0000FF;  // 0x00BBGGRR
 constexpr int32_t kBlueColor = 0xFF0000;
 constexpr int32_t kGreenColor = 0x00FF00;
 
@@ -328,7 +328,7 @@ TEST_F(ElementPicturesTest, ImageShadowFollowsAFadeMadeWhileItWasOff) {
     Run("opacity 50 0");
     EXPECT_EQ(E(i).ShadowRotation, kRotationCacheMark);
     EXPECT_EQ(E(i).ShadowBitmap->at(25, 25).a, 255);  // left alone while off
-    Run("shadow 5 5 0 0 0");  // the same settings as before
+    Run("shadow 5 5 0 0 0");                          // the same settings as before
     EXPECT_EQ(E(i).ShadowBitmap->at(25, 25).a, 128);
     EXPECT_EQ(E(i).ShadowRotation, 0);
     EXPECT_TRUE(host.Messages.empty());
@@ -409,8 +409,12 @@ TEST_F(ElementPicturesTest, DocumentPicturesStayWithinTheBudget) {
 // either gets pictures within the limits or keeps its old ones with a message.
 TEST_F(ElementPicturesTest, ExtremeFieldValuesAreHarmless) {
     const std::function<void(TElement&)> changes[] = {
-        [](TElement& e) { e.Kind = kLine, e.LineWidth = 5, e.LineStart = {INT_MAX, INT_MAX}, e.LineEnd = {INT_MIN, 3}; },
-        [](TElement& e) { e.Kind = kLine, e.LineWidth = INT_MIN, e.LineEnd = {INT_MIN, INT_MIN}; },
+        [](TElement& e) {
+            e.Kind = kLine, e.LineWidth = 5, e.LineStart = {INT_MAX, INT_MAX}, e.LineEnd = {INT_MIN, 3};
+        },
+        [](TElement& e) {
+            e.Kind = kLine, e.LineWidth = INT_MIN, e.LineEnd = {INT_MIN, INT_MIN};
+        },
         [](TElement& e) { e.CornerRadius = INT_MAX, e.LineWidth = 3; },
         [](TElement& e) { e.Kind = kRectangle, e.CornerRadius = INT_MAX / 2 + 1; },
         [](TElement& e) { e.Width = INT_MIN, e.Height = INT_MIN, e.Rotation = 45; },
@@ -420,7 +424,9 @@ TEST_F(ElementPicturesTest, ExtremeFieldValuesAreHarmless) {
         [](TElement& e) { e.Kind = kPicture, e.Width = INT_MAX, e.Height = INT_MAX; },
         [](TElement& e) { e.LineWidth = INT_MIN, e.GradientType = 2; },
         [](TElement& e) { e.LineWidth = INT_MAX; },
-        [](TElement& e) { e.Kind = kFilledEllipse, e.GradientType = 1, e.GradientScale = INT_MAX, e.GradientAngle = INT_MIN; },
+        [](TElement& e) {
+            e.Kind = kFilledEllipse, e.GradientType = 1, e.GradientScale = INT_MAX, e.GradientAngle = INT_MIN;
+        },
         [](TElement& e) { e.Kind = kFilledEllipse, e.GradientType = INT_MAX, e.GradientScale = INT_MIN; },
         [](TElement& e) { e.Rotation = INT_MIN, e.ShadowOn = true, e.ShadowBlur = INT_MAX; },
         [](TElement& e) { e.ShadowOn = true, e.ShadowBlur = INT_MIN, e.ShadowOffsetX = INT_MIN; },

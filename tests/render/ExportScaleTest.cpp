@@ -3,6 +3,7 @@
 // it was, and scale 1 writes exactly the files it always did.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -10,14 +11,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "render/QtEngine.h"
 #include "document/Describe.h"
 #include "document/Project.h"
 #include "render/ElementPictures.h"
 #include "render/ExportScale.h"
+#include "render/QtEngine.h"
 #include "render/QtPicture.h"
 #include "render/QtPictureCodec.h"
 
@@ -63,7 +63,8 @@ Difference Compare(const Picture& a, const Picture& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const Rgba p = a.at(x, y), q = b.at(x, y);
-            const int m = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+            const int m =
+                std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
             total += m;
             far += m > 64;
         }
@@ -79,7 +80,8 @@ TRect InkBox(const Picture& p) {
         for (int x = 0; x < p.width(); ++x) {
             const Rgba c = p.at(x, y);
             if (255 - std::min({c.r, c.g, c.b}) < 64) continue;
-            box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+            box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                   std::max(box.Bottom, y + 1)};
         }
     return box;
 }
@@ -96,8 +98,8 @@ int EdgePixels(const Picture& p, int y, int from, int to) {
 }
 
 Picture Enlarged(const Picture& p, int factor) {
-    const QImage big = WrapPicture(p).scaled(p.width() * factor, p.height() * factor, Qt::IgnoreAspectRatio,
-                                             Qt::SmoothTransformation);
+    const QImage big =
+        WrapPicture(p).scaled(p.width() * factor, p.height() * factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return PictureFromImage(big);
 }
 
@@ -139,8 +141,8 @@ TEST(ExportScaleRule, LengthsAndEdgesRoundOneWay) {
         double scale;
         int32_t coordinate, length;
     } cases[] = {
-        {10, 2, 20, 20},   {7, 1.5, 11, 11},    {-7, 1.5, -11, -11}, {1, 0.25, 0, 1},
-        {-1, 0.25, 0, -1}, {0, 3, 0, 0},        {3, 0.5, 2, 2},      {2000000000, 4, INT32_MAX, INT32_MAX},
+        {10, 2, 20, 20},   {7, 1.5, 11, 11}, {-7, 1.5, -11, -11}, {1, 0.25, 0, 1},
+        {-1, 0.25, 0, -1}, {0, 3, 0, 0},     {3, 0.5, 2, 2},      {2000000000, 4, INT32_MAX, INT32_MAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.value) + " x " + std::to_string(c.scale));
@@ -248,8 +250,8 @@ TEST_F(ExportScale, TransparentExportKeepsItsCropAndThePageShowsTheOneTimesSize)
     EXPECT_EQ(written.width(), 3 * (crop.Right - crop.Left));
     EXPECT_EQ(written.height(), 3 * (crop.Bottom - crop.Top));
     const std::string page = ReadFile(Path("logo@3x.html"));
-    EXPECT_NE(page.find("<img src=\"logo@3x.png\" width=\"" + std::to_string(crop.Right - crop.Left) +
-                        "\" height=\"" + std::to_string(crop.Bottom - crop.Top) + "\">"),
+    EXPECT_NE(page.find("<img src=\"logo@3x.png\" width=\"" + std::to_string(crop.Right - crop.Left) + "\" height=\"" +
+                        std::to_string(crop.Bottom - crop.Top) + "\">"),
               std::string::npos)
         << page;
     // A 2x crop reduced is the 1x crop.
@@ -291,8 +293,8 @@ TEST_F(ExportScale, WebpIsLossyWhenOpaqueAndLosslessWithAlpha) {
     const std::string opaque = ReadFile(Path("banner.webp"));
     EXPECT_EQ(opaque.substr(0, 4), "RIFF");
     EXPECT_EQ(opaque.substr(8, 8), "WEBPVP8 ");  // lossy
-    const Difference lossy = Compare(PictureFromImage(QImage(QString::fromStdString(Path("banner.webp")))),
-                                     Composed(e.doc, 1));
+    const Difference lossy =
+        Compare(PictureFromImage(QImage(QString::fromStdString(Path("banner.webp")))), Composed(e.doc, 1));
     EXPECT_LT(lossy.Mean, 3);
     request.Quality = 30;
     ASSERT_TRUE(ExportToFile(e.doc, Path("small.webp"), request));

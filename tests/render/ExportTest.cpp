@@ -52,10 +52,10 @@ TEST_F(ExportTest, CropKeepsTheElementsWithAMarginRightAndBelow) {
 TEST_F(ExportTest, CropLeavesOutElementsWhollyAboveOrLeftOfTheCanvas) {
     doc.CanvasRect = TRect{100, 50, 850, 225};
     AddBox(200, 100, 100, 50, kRed);
-    AddBox(40, 120, 59, 30, kRed);   // ends at x 99, left of the canvas
-    AddBox(300, 0, 30, 49, kRed);    // ends at y 49, above it
+    AddBox(40, 120, 59, 30, kRed);  // ends at x 99, left of the canvas
+    AddBox(300, 0, 30, 49, kRed);   // ends at y 49, above it
     EXPECT_EQ(TransparentCropRect(doc), (TRect{200, 100, 305, 155}));
-    AddBox(40, 120, 60, 30, kRed);   // ends on the canvas's left edge: counted
+    AddBox(40, 120, 60, 30, kRed);  // ends on the canvas's left edge: counted
     EXPECT_EQ(TransparentCropRect(doc), (TRect{100, 100, 305, 155}));
 }
 
@@ -80,19 +80,18 @@ TEST_F(ExportTest, TransparentPngHoldsTheElementsAloneCutAtTheCanvas) {
     ASSERT_TRUE(result) << result.Error;
     EXPECT_EQ(result.PreviewPath, Path("logo.html"));
     const Picture p = Load(png);
-    ASSERT_EQ(p.width(), 260);   // 0 .. 240 + 20
-    ASSERT_EQ(p.height(), 120);  // 20 .. 120 + 20
-    EXPECT_EQ(p.at(0, 0), kRed);   // the cut element starts at the canvas edge
+    ASSERT_EQ(p.width(), 260);    // 0 .. 240 + 20
+    ASSERT_EQ(p.height(), 120);   // 20 .. 120 + 20
+    EXPECT_EQ(p.at(0, 0), kRed);  // the cut element starts at the canvas edge
     EXPECT_EQ(p.at(69, 49), kRed);
-    EXPECT_EQ(p.at(70, 10).a, 0);  // no canvas colour
+    EXPECT_EQ(p.at(70, 10).a, 0);     // no canvas colour
     EXPECT_EQ(p.at(250, 90).a, 100);  // shadow alone
     const Rgba both = p.at(215, 85);
     EXPECT_GT(both.a, 128);
     EXPECT_GT(both.b, 100);
     EXPECT_EQ(p.at(150, 80).a, 0);
     EXPECT_EQ(p.at(105, 15).a, 0);  // nothing of the deleted element
-    EXPECT_EQ(ReadFile(Path("logo.html")),
-              "<html><body bgcolor=\"#D0D0D0\"><img src=\"logo.png\"></body></html>\n");
+    EXPECT_EQ(ReadFile(Path("logo.html")), "<html><body bgcolor=\"#D0D0D0\"><img src=\"logo.png\"></body></html>\n");
 }
 
 TEST_F(ExportTest, NothingOnTheCanvasGivesATransparentCanvasSizedPng) {
@@ -114,8 +113,7 @@ TEST_F(ExportTest, HtmlPageNameAndLine) {
     EXPECT_EQ(HtmlPagePath("/art/x.PNG.png"), "/art/x.PNG.html");
     EXPECT_EQ(HtmlPagePath("/art/a.pngx"), "/art/a.pngx.html");
     EXPECT_EQ(HtmlPagePath("/art.png/logo.png"), "/art.png/logo.html");  // never in the folder
-    EXPECT_EQ(HtmlPageLine("/art/logo.png"),
-              "<html><body bgcolor=\"#D0D0D0\"><img src=\"logo.png\"></body></html>");
+    EXPECT_EQ(HtmlPageLine("/art/logo.png"), "<html><body bgcolor=\"#D0D0D0\"><img src=\"logo.png\"></body></html>");
     EXPECT_EQ(HtmlPageLine("/x/a\"b&c<d>'e.png"),
               "<html><body bgcolor=\"#D0D0D0\"><img src=\"a&quot;b&amp;c&lt;d&gt;&#39;e.png\"></body></html>");
     // What a browser would read as part of a URL is percent-encoded.
@@ -160,11 +158,11 @@ TEST_F(ExportTest, CanvasExportsAreExactlyTheCanvasOnWhiteWithoutFrame) {
             return std::abs(got.r - want.r) <= slack && std::abs(got.g - want.g) <= slack &&
                    std::abs(got.b - want.b) <= slack && got.a == 255;
         };
-        EXPECT_TRUE(near(p.at(0, 10), kWhite));      // no frame
+        EXPECT_TRUE(near(p.at(0, 10), kWhite));  // no frame
         EXPECT_TRUE(near(p.at(749, 174), kWhite));
-        EXPECT_TRUE(near(p.at(20, 50), kRed));       // the part on the canvas
+        EXPECT_TRUE(near(p.at(20, 50), kRed));  // the part on the canvas
         EXPECT_TRUE(near(p.at(305, 98), kBlack));
-        EXPECT_TRUE(near(p.at(292, 86), kWhite));    // no handle at the corner
+        EXPECT_TRUE(near(p.at(292, 86), kWhite));  // no handle at the corner
     }
     // The same pixels as the canvas area of a work picture composed for it.
     Picture composed, copied;
@@ -218,9 +216,7 @@ TEST_F(ExportTest, FailedWritesAreReportedAndLeaveOldFilesAlone) {
     EXPECT_FALSE(page);
     EXPECT_NE(page.Error.find("logo.html"), std::string::npos) << page.Error;
     // An existing file survives a write that fails.
-    {
-        std::ofstream(Path("keep.png")) << "old";
-    }
+    { std::ofstream(Path("keep.png")) << "old"; }
     std::filesystem::create_directory(Path("keep.png.d"));
     EXPECT_TRUE(WriteFileReplacing(Path("keep.png"), {'n', 'e', 'w'}));
     EXPECT_EQ(ReadFile(Path("keep.png")), "new");

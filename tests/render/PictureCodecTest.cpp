@@ -55,8 +55,8 @@ TEST(PictureCodec, OtherFormatsAreRecognisedFromTheData) {
         const char* writeAs;
         std::string expected;
     };
-    for (const Case& c : {Case{"jpeg", "jpeg"}, Case{"ico", "ico"}, Case{"bmp", "bmp"}, Case{"tiff", "tiff"},
-                          Case{"webp", "webp"}}) {
+    for (const Case& c :
+         {Case{"jpeg", "jpeg"}, Case{"ico", "ico"}, Case{"bmp", "bmp"}, Case{"tiff", "tiff"}, Case{"webp", "webp"}}) {
         SCOPED_TRACE(c.writeAs);
         const std::vector<uint8_t> bytes = EncodeImage(flat, c.writeAs, 90);
         ASSERT_FALSE(bytes.empty());

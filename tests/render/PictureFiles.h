@@ -66,12 +66,11 @@ inline QByteArray Encode(const QImage& image, const char* format, int quality = 
 // (any 16-bit value, valid or not), right after the start marker.
 inline QByteArray JpegWithOrientation(const QImage& image, int orientation) {
     const QByteArray jpeg = Encode(image, "jpeg", 95);
-    std::vector<uint8_t> exif = {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 0x2A, 0, 0, 0, 8,
-                                 0, 1,                  // one entry
-                                 0x01, 0x12, 0, 3,      // orientation, SHORT
-                                 0, 0, 0, 1};           // count 1
+    std::vector<uint8_t> exif = {'E',  'x',  'i', 'f', 0, 0, 'M', 'M', 0, 0x2A, 0, 0, 0, 8, 0, 1,  // one entry
+                                 0x01, 0x12, 0,   3,                                               // orientation, SHORT
+                                 0,    0,    0,   1};                                              // count 1
     PutBE(exif, uint32_t(orientation), 2);
-    exif.insert(exif.end(), {0, 0, 0, 0, 0, 0});        // padding, no next directory
+    exif.insert(exif.end(), {0, 0, 0, 0, 0, 0});  // padding, no next directory
     QByteArray out = jpeg.left(2);
     out.append(char(0xFF)).append(char(0xE1));
     out.append(char((exif.size() + 2) >> 8)).append(char((exif.size() + 2) & 0xFF));

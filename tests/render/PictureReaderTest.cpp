@@ -60,8 +60,8 @@ TEST(PictureReader, EveryExifOrientationTurnsThePictureAsABrowserDoes) {
         Corner red, green;
         bool turned;
     } cases[] = {
-        {1, TL, TR, false}, {2, TR, TL, false}, {3, BR, BL, false}, {4, BL, BR, false},
-        {5, TL, BL, true},  {6, TR, BR, true},  {7, BR, TR, true},  {8, BL, TL, true},
+        {1, TL, TR, false}, {2, TR, TL, false}, {3, BR, BL, false},      {4, BL, BR, false},
+        {5, TL, BL, true},  {6, TR, BR, true},  {7, BR, TR, true},       {8, BL, TL, true},
         {0, TL, TR, false}, {9, TL, TR, false}, {0xFFFF, TL, TR, false},  // not orientations: as stored
     };
     for (const auto& c : cases) {
@@ -97,7 +97,8 @@ TEST(PictureReader, EmbeddedProfilesAreConvertedToSrgbAsQtConvertsThem) {
     } files[] = {{"png", QImage::Format_RGB32}, {"jpeg", QImage::Format_RGB32}, {"png", QImage::Format_RGBX64}};
     for (const auto& file : files) {
         for (const auto space : {QColorSpace::DisplayP3, QColorSpace::AdobeRgb}) {
-            SCOPED_TRACE(std::string(file.format) + " " + std::to_string(int(file.depth)) + " " + std::to_string(space));
+            SCOPED_TRACE(std::string(file.format) + " " + std::to_string(int(file.depth)) + " " +
+                         std::to_string(space));
             QImage image = Swatches().convertToFormat(file.depth);
             image.setColorSpace(QColorSpace(space));
             const QByteArray bytes = Encode(image, file.format, 100);
@@ -115,7 +116,8 @@ TEST(PictureReader, EmbeddedProfilesAreConvertedToSrgbAsQtConvertsThem) {
                 for (int x = 0; x < p.width(); ++x) {
                     const QRgb q = expected.pixel(x, y);
                     const Rgba o = p.at(x, y);
-                    worst = std::max({worst, std::abs(o.r - qRed(q)), std::abs(o.g - qGreen(q)), std::abs(o.b - qBlue(q))});
+                    worst =
+                        std::max({worst, std::abs(o.r - qRed(q)), std::abs(o.g - qGreen(q)), std::abs(o.b - qBlue(q))});
                 }
             EXPECT_LE(worst, 1);
             if (space == QColorSpace::DisplayP3) {
@@ -172,7 +174,8 @@ TEST(PictureReader, PicturesWithoutAUsableProfileKeepTheirPixels) {
         const QImage stored = QImage::fromData(c.bytes).convertToFormat(QImage::Format_RGBA8888);
         ASSERT_EQ(decoded->Bitmap->width(), stored.width());
         for (int y = 0; y < stored.height(); ++y)
-            ASSERT_EQ(std::memcmp(decoded->Bitmap->row(y), stored.constScanLine(y), size_t(stored.width()) * 4), 0) << y;
+            ASSERT_EQ(std::memcmp(decoded->Bitmap->row(y), stored.constScanLine(y), size_t(stored.width()) * 4), 0)
+                << y;
     }
     // The check itself: a sound profile in the same chunk does change the pixels.
     const auto converted = Decode(WithIccChunk(png, p3));
@@ -238,8 +241,14 @@ TEST(PictureReader, FormatsWithoutAReaderAreNamed) {
         QByteArray bytes;
         std::string name;
     } cases[] = {
-        {QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24), "HEIF"},
-        {QByteArray("\0\0\0\x1C" "ftypavif\0\0\0\0avifmif1miaf", 28), "AVIF"},
+        {QByteArray("\0\0\0\x18"
+                    "ftypheic\0\0\0\0mif1heic",
+                    24),
+         "HEIF"},
+        {QByteArray("\0\0\0\x1C"
+                    "ftypavif\0\0\0\0avifmif1miaf",
+                    28),
+         "AVIF"},
         {QByteArray("\xFF\x0A\xFA\x7F\x01\x90\x08", 7), "JPEG XL"},
         {QByteArray("8BPS\0\x01\0\0\0\0\0\0", 12), "Photoshop"},
         {QByteArray("plain words, no picture"), ""},
@@ -261,7 +270,10 @@ QImage Scene() {
         for (int x = 0; x < 600; ++x) {
             const bool disc = (x - 200) * (x - 200) + (y - 150) * (y - 150) < 90 * 90;
             const bool stripe = x > 420 && (x / 12) % 2;
-            image.setPixel(x, y, disc ? qRgb(230, 40, 30) : stripe ? qRgb(20, 20, 20) : qRgb(x * 255 / 600, y * 255 / 400, 120));
+            image.setPixel(x, y,
+                           disc     ? qRgb(230, 40, 30)
+                           : stripe ? qRgb(20, 20, 20)
+                                    : qRgb(x * 255 / 600, y * 255 / 400, 120));
         }
     return image;
 }
@@ -291,9 +303,9 @@ TEST(PictureReader, APictureReadSmallLooksAsTheWholePictureScaled) {
         const PictureRead whole = ReadPicture(c.bytes);
         const PictureRead small = ReadPicture(c.bytes, rule);
         ASSERT_FALSE(small.Image.isNull());
-        EXPECT_EQ(asked, whole.Size());                 // the rule sees the upright size
-        EXPECT_EQ(small.Size(), whole.Size());          // and the picture keeps its own
-        EXPECT_EQ(small.Image.size(), c.stored);        // but is decoded small
+        EXPECT_EQ(asked, whole.Size());           // the rule sees the upright size
+        EXPECT_EQ(small.Size(), whole.Size());    // and the picture keeps its own
+        EXPECT_EQ(small.Image.size(), c.stored);  // but is decoded small
         EXPECT_EQ(small.Colours.has_value(), whole.Colours.has_value());
         const QSize shown = rule(whole.Size());
         const QImage expected = ShownImage(whole, shown).convertToFormat(QImage::Format_RGB32);
@@ -361,7 +373,8 @@ TEST_F(LoadTest, APhonePhotoComesInUprightAndStaysSoInAPackage) {
     std::memcpy(size, header + 32, 8);
     EXPECT_EQ(size[0], 32);
     EXPECT_EQ(size[1], 48);
-    EXPECT_EQ(std::vector<uint8_t>(header + kPackageHeaderSize, header + kPackageHeaderSize + jpeg.size()), Bytes(jpeg));
+    EXPECT_EQ(std::vector<uint8_t>(header + kPackageHeaderSize, header + kPackageHeaderSize + jpeg.size()),
+              Bytes(jpeg));
 
     std::filesystem::remove(photo);
     ASSERT_TRUE(OpenProject(doc, package));
@@ -386,13 +399,16 @@ TEST_F(LoadTest, AConvertedPngIsPackagedWithoutItsProfile) {
 }
 
 TEST_F(LoadTest, APictureInAFormatWithoutAReaderSaysSo) {
-    const std::string heic = Write("photo.heic", QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24));
+    const std::string heic = Write("photo.heic", QByteArray("\0\0\0\x18"
+                                                            "ftypheic\0\0\0\0mif1heic",
+                                                            24));
     const std::string text = Write("notes.png", "plain words, no picture");
     ExecuteCommand(doc, "load " + text, false);
     EXPECT_TRUE(host.Messages.empty());  // unreadable data goes unmentioned, as before
     ExecuteCommand(doc, "load " + heic, false);
     EXPECT_EQ(doc.ElementCount, 0);
-    EXPECT_EQ(host.Messages, std::vector<std::string>{"Cannot load " + heic + ": pictures in the HEIF format cannot be read"});
+    EXPECT_EQ(host.Messages,
+              std::vector<std::string>{"Cannot load " + heic + ": pictures in the HEIF format cannot be read"});
 }
 
 }  // namespace

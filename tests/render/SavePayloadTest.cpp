@@ -4,20 +4,20 @@
 // encodes every PNG picture afresh.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QColorSpace>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "PictureFiles.h"
 #include "document/Commands.h"
 #include "document/Describe.h"
 #include "document/FileIO.h"
 #include "document/PicturePayloads.h"
-#include "render/QtEngine.h"
 #include "document/Project.h"
 #include "document/Recovery.h"
 #include "render/ElementPictures.h"
+#include "render/QtEngine.h"
 #include "render/QtPictureCodec.h"
 
 namespace vesk {
@@ -56,8 +56,8 @@ struct SavePayloads : ::testing::Test {
     }
     ~SavePayloads() override { fs::remove_all(folder); }
     void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                             std::streamsize(bytes.size()));
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     // The pictures and description of a package opened with its files gone.
     std::vector<std::string> Reopened(const std::vector<uint8_t>& package, std::vector<PicturePtr>& pictures) {
@@ -92,8 +92,8 @@ TEST_F(SavePayloads, EveryPictureIsEncodedOnceAndTheFilesHoldThePlainWaysPicture
     for (size_t i = 0; i < 5; ++i) {
         ASSERT_TRUE(fromFast[i] && fromPlain[i]);
         EXPECT_EQ(fromFast[i]->width(), fromPlain[i]->width());
-        EXPECT_TRUE(std::equal(fromFast[i]->data(), fromFast[i]->data() + fromFast[i]->pixelCount(),
-                               fromPlain[i]->data()))
+        EXPECT_TRUE(
+            std::equal(fromFast[i]->data(), fromFast[i]->data() + fromFast[i]->pixelCount(), fromPlain[i]->data()))
             << "picture " << i;
         // Both are the picture the document held.
         EXPECT_TRUE(std::equal(fromFast[i]->data(), fromFast[i]->data() + fromFast[i]->pixelCount(),

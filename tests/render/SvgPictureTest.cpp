@@ -3,15 +3,15 @@
 // own bytes, and hostile files refused with a reason in bounded time.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QImage>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "PictureFiles.h"
+#include "canvas/CanvasGestures.h"
 #include "document/Commands.h"
 #include "document/Project.h"
-#include "canvas/CanvasGestures.h"
 #include "render/Export.h"
 #include "render/Marks.h"
 #include "render/QtEngine.h"
@@ -30,8 +30,8 @@ const std::string kSquare =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20"><rect x="5" y="5" width="10" height="10"/></svg>)";
 
 std::string Svg(const std::string& inside, const std::string& attributes = R"(width="20" height="20")") {
-    return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )" + attributes +
-           ">" + inside + "</svg>";
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )" + attributes + ">" +
+           inside + "</svg>";
 }
 
 std::string Repeat(const std::string& piece, size_t times) {
@@ -211,11 +211,13 @@ TEST_F(SvgFiles, HostileFilesAreRefusedWithAReason) {
         {"fill from another file", Svg("<rect width='5' height='5' fill='url(other.svg#g)'/>"), "outside it"},
         {"style sheet import", Svg("<style>@import url(http://example.org/a.css);</style>"), "imports"},
         {"style sheet file", "<?xml-stylesheet type=\"text/css\" href=\"" + secret + "\"?>" + Svg(""), "style sheet"},
-        {"nested SVG as data", Svg("<image width='9' height='9' href='data:image/svg+xml;base64," +
-                                   QByteArray::fromStdString(svgInside).toBase64().toStdString() + "'/>"),
+        {"nested SVG as data",
+         Svg("<image width='9' height='9' href='data:image/svg+xml;base64," +
+             QByteArray::fromStdString(svgInside).toBase64().toStdString() + "'/>"),
          "not a PNG"},
-        {"nested SVG behind a PNG", Svg("<image width='9' height='9' href='data:image/png;base64,iVBORw0KGgo=,base64," +
-                                        QByteArray::fromStdString(svgInside).toBase64().toStdString() + "'/>"),
+        {"nested SVG behind a PNG",
+         Svg("<image width='9' height='9' href='data:image/png;base64,iVBORw0KGgo=,base64," +
+             QByteArray::fromStdString(svgInside).toBase64().toStdString() + "'/>"),
          "not a PNG"},
         {"billion laughs", laughs, "entities"},
         {"undeclared entity", Svg("<text>&nbsp;</text>"), "damaged"},

@@ -56,7 +56,7 @@ TEST(Text, FamilyLookup) {
 TEST(Text, BytesAreUtf8WithLatin1Fallback) {
     EXPECT_EQ(TextToQString("caf\xC3\xA9"), QString::fromUtf8("café"));
     EXPECT_EQ(TextToQString("caf\xE9"), QString::fromUtf8("café"));  // not UTF-8: Latin-1
-    EXPECT_EQ(TextToQString("\xC3"), QString(QChar(0xC3)));           // cut sequence
+    EXPECT_EQ(TextToQString("\xC3"), QString(QChar(0xC3)));          // cut sequence
     const TText face = Face("DejaVu Sans", 25);
     EXPECT_EQ(MeasureText("caf\xE9", face), MeasureText("caf\xC3\xA9", face));
 }

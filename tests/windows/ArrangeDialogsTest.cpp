@@ -11,10 +11,10 @@
 
 #include "document/Document.h"
 #include "editor/AboutFormUnit.h"
+#include "editor/AlignUnit.h"
 #include "editor/DocumentUnit.h"
 #include "prompts/Prompts.h"
 #include "prompts/Settings.h"
-#include "editor/AlignUnit.h"
 #include "support/NullRenderer.h"
 
 namespace vesk {

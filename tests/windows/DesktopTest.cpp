@@ -13,10 +13,10 @@
 #include "document/Project.h"
 #include "editor/AboutFormUnit.h"
 #include "editor/Desktop.h"
-#include "prompts/Settings.h"
-#include "prompts/StartFolders.h"
 #include "io/LibraryFolder.h"
 #include "io/SavePngUnit.h"
+#include "prompts/Settings.h"
+#include "prompts/StartFolders.h"
 #include "toolboxes/LayersUnit.h"
 #include "toolboxes/PrototypeTBUnit.h"
 
@@ -49,8 +49,7 @@ TEST(Desktop, IdentityAndIconOfEveryWindow) {
     EXPECT_EQ(QCoreApplication::applicationName(), "vesk-editor");  // also the X window class
     EXPECT_EQ(QGuiApplication::desktopFileName(), "org.example.vesk.Editor");
     const QIcon icon = QApplication::windowIcon();
-    for (int size : {16, 32, 48, 64, 128, 256})
-        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+    for (int size : {16, 32, 48, 64, 128, 256}) EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
 
     ScriptedPrompts prompts;
     QTemporaryDir dir;

@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "document/Document.h"
+#include "io/SavePngUnit.h"
 #include "prompts/Prompts.h"
 #include "prompts/StartFolders.h"
-#include "io/SavePngUnit.h"
 #include "render/Export.h"
 #include "render/QtPictureCodec.h"
 #include "support/NullRenderer.h"
@@ -89,12 +89,8 @@ TEST_F(ExportDialogFixture, ExtensionIsAddedUnlessTheNameHasItInTheSameCase) {
         QString chosen, written;
     };
     const Case cases[] = {
-        {Jpeg, "picture", "picture.jpg"},
-        {Jpeg, "picture.JPG", "picture.JPG.jpg"},
-        {Jpeg, "photo.jpg", "photo.jpg"},
-        {Png, "picture", "picture.png"},
-        {Png, "picture.PNG", "picture.PNG.png"},
-        {Transparent, "logo", "logo.png"},
+        {Jpeg, "picture", "picture.jpg"}, {Jpeg, "picture.JPG", "picture.JPG.jpg"}, {Jpeg, "photo.jpg", "photo.jpg"},
+        {Png, "picture", "picture.png"},  {Png, "picture.PNG", "picture.PNG.png"},  {Transparent, "logo", "logo.png"},
     };
     for (const Case& c : cases) {
         Click(c.button, c.chosen);
@@ -109,8 +105,10 @@ TEST_F(ExportDialogFixture, ExtensionIsAddedUnlessTheNameHasItInTheSameCase) {
     EXPECT_EQ(prompts.FileQuestions[3].Filter, "Portable Network Graphics (PNG) (*.png);;WebP image (*.webp)");
     EXPECT_EQ(prompts.FileQuestions[5].Filter, "Portable Network Graphics (PNG) (*.png);;WebP image (*.webp)");
     // No project: the user's pictures folder first, then the folder used last.
-    EXPECT_EQ(prompts.FileQuestions[0].Folder, ChooseStartFolder({}, {}, {QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                                                         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}));
+    EXPECT_EQ(prompts.FileQuestions[0].Folder,
+              ChooseStartFolder({}, {},
+                                {QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}));
     EXPECT_EQ(prompts.FileQuestions[1].Folder, dir.path());
 }
 
@@ -240,8 +238,7 @@ TEST_F(ExportDialogFixture, TransparentExportWritesCroppedPngAndPage) {
     EXPECT_TRUE(picture.hasAlphaChannel());
     EXPECT_EQ(picture.pixelColor(0, 0), QColor(255, 0, 0));
     EXPECT_EQ(picture.pixelColor(104, 54).alpha(), 0);
-    EXPECT_EQ(Contents(page),
-              "<html><body bgcolor=\"#D0D0D0\"><img src=\"Logo.PNG.png\"></body></html>\n");
+    EXPECT_EQ(Contents(page), "<html><body bgcolor=\"#D0D0D0\"><img src=\"Logo.PNG.png\"></body></html>\n");
     EXPECT_EQ(prompts.Opened, QStringList{page});
     EXPECT_EQ(closed.count(), 1);
 }

@@ -13,16 +13,13 @@ struct DragCase {
 
 TEST_F(LayersTest, DraggingARowMovesItsElementOneLivePlacePerRow) {
     const DragCase cases[] = {
-        {1, -60, 2},   // upward: more than a whole row per place
-        {1, -40, 1},   // not enough
-        {1, -110, 3},
-        {1, 50, 0},    // downward: one place per full row
-        {1, 49, 1},
-        {3, 100, 1},
-        {0, -230, 4},  // above the list's top edge: to the front
-        {0, -500, 4},  // far above: stops at the front
-        {4, -300, 4},  // the front-most row dragged up: nowhere to go
-        {3, 400, 0},   // far below: stops at the back
+        {1, -60, 2},                              // upward: more than a whole row per place
+        {1, -40, 1},                              // not enough
+        {1, -110, 3}, {1, 50, 0},                 // downward: one place per full row
+        {1, 49, 1},   {3, 100, 1}, {0, -230, 4},  // above the list's top edge: to the front
+        {0, -500, 4},                             // far above: stops at the front
+        {4, -300, 4},                             // the front-most row dragged up: nowhere to go
+        {3, 400, 0},                              // far below: stops at the back
     };
     for (const DragCase& c : cases) {
         doc.ElementCount = 0;

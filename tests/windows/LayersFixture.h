@@ -12,8 +12,8 @@
 
 #include "document/Commands.h"
 #include "document/Document.h"
-#include "toolboxes/LayersUnit.h"
 #include "support/NullRenderer.h"
+#include "toolboxes/LayersUnit.h"
 
 namespace vesk::test {
 

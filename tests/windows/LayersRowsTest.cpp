@@ -75,7 +75,7 @@ struct ColumnCase {
 };
 
 TEST_F(LayersTest, ColumnsOfARowTakeTheirEdges) {
-    const ColumnCase cases[] = {{20, nullptr}, {21, "hide 1"}, {30, "hide 1"}, {50, "hide 1"},
+    const ColumnCase cases[] = {{20, nullptr},  {21, "hide 1"}, {30, "hide 1"}, {50, "hide 1"},
                                 {51, "lock 1"}, {60, "lock 1"}, {80, "lock 1"}, {81, nullptr}};
     for (const ColumnCase& c : cases) {
         doc.ElementCount = 0;

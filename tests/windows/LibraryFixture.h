@@ -79,10 +79,10 @@ struct LibraryTest : MainWindowTest {
     }
 
     // Whether the window has finished building the grid (or has closed).
-    bool Settled() {
-        return !Form()->isVisible() || Form()->windowTitle().startsWith("Import from directory");
+    bool Settled() { return !Form()->isVisible() || Form()->windowTitle().startsWith("Import from directory"); }
+    void WaitSettled() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Settled(); }, 10000));
     }
-    void WaitSettled() { ASSERT_TRUE(QTest::qWaitFor([this] { return Settled(); }, 10000)); }
     // Shows the window as the main window's action does, without its modal loop.
     void ShowLibrary() {
         Form()->LibraryFolders = {LibraryFolder() + "/"};

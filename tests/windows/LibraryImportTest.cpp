@@ -79,8 +79,9 @@ TEST_F(LibraryTest, APhonePhotoIsShownCaptionedAndImportedUpright) {
 // An SVG logo taller than the canvas: listed with its own size, and brought
 // in at the canvas height drawn at that size, not stretched.
 TEST_F(LibraryTest, AnSvgLogoIsListedAndImportedDrawnAtItsSize) {
-    AddFile("Logos", "mark.svg",
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="700"><rect width="50" height="700"/></svg>)");
+    AddFile(
+        "Logos", "mark.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="700"><rect width="50" height="700"/></svg>)");
     ShowLibrary();
     ASSERT_EQ(Form()->ShownSlots(), 1);
     EXPECT_EQ(Caption(0), "mark [100 x 700] => [25 x 175]");

@@ -46,8 +46,7 @@ TEST_F(LibraryTest, CaptionsAndSizesFollowTheCanvasHeight) {
     }
     // One row, 10 pixels between frames.
     EXPECT_EQ(Form()->ThumbFrames[0]->pos(), QPoint(10, 5));
-    EXPECT_EQ(Form()->ThumbFrames[1]->pos(),
-              QPoint(Form()->ThumbFrames[0]->geometry().right() + 11, 5));
+    EXPECT_EQ(Form()->ThumbFrames[1]->pos(), QPoint(Form()->ThumbFrames[0]->geometry().right() + 11, 5));
 }
 
 TEST_F(LibraryTest, FramesRaiseUnderThePointer) {
@@ -65,8 +64,9 @@ TEST_F(LibraryTest, FramesRaiseUnderThePointer) {
 
 TEST_F(LibraryTest, GifIsListedButGetsNoThumbnail) {
     // A valid one-pixel GIF: skipped all the same.
-    AddFile("Mixed", "a.gif",
-            QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b"));
+    AddFile(
+        "Mixed", "a.gif",
+        QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b"));
     AddPicture("Mixed", "b.png", 60, 40);
     AddFile("Mixed", "notes.txt", "not a picture");
     ShowLibrary();
@@ -90,11 +90,7 @@ TEST_F(LibraryTest, SwitchingCategoriesReusesAndHidesSlots) {
         QString category;
         int frames;
     } steps[] = {
-        {2, "B two", 2},
-        {1, "A five", 5},
-        {3, "readme.txt", 0},
-        {0, "Select category", 0},
-        {2, "B two", 2},
+        {2, "B two", 2}, {1, "A five", 5}, {3, "readme.txt", 0}, {0, "Select category", 0}, {2, "B two", 2},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.category.toStdString());
@@ -174,9 +170,7 @@ TEST_F(LibraryTest, UnreadablePictureDoesNotStopTheGrid) {
     EXPECT_EQ(Form()->ChosenIndex, -1);
 }
 
-int FilledSlots(const QStringList& captions) {
-    return int(captions.size() - captions.count("Loading..."));
-}
+int FilledSlots(const QStringList& captions) { return int(captions.size() - captions.count("Loading...")); }
 
 TEST_F(LibraryTest, ACategoryShowsLoadingAtOnceThenFillsInAsThumbnailsArrive) {
     AddPicture("A", "a0.png", 50, 40);

@@ -9,8 +9,8 @@
 #include "MainWindowFixture.h"
 #include "document/Project.h"
 #include "editor/AboutFormUnit.h"
-#include "editor/DocumentUnit.h"
 #include "editor/AlignUnit.h"
+#include "editor/DocumentUnit.h"
 
 namespace vesk {
 namespace {
@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, CloseQuery) {
     } cases[] = {
         {Answer::Cancel, std::nullopt, false},
         {Answer::No, std::nullopt, true},
-        {Answer::Yes, std::nullopt, false},  // the save dialog was cancelled: nothing may be lost
+        {Answer::Yes, std::nullopt, false},                    // the save dialog was cancelled: nothing may be lost
         {Answer::Yes, dir.filePath("missing/x.vesk"), false},  // the save failed
     };
     for (const auto& c : cases) {
@@ -296,8 +296,8 @@ TEST_F(MainWindowTest, ExportAtAZoomSeesTheWholeCanvasComposed) {
     window->findChild<QAction*>("Zoom200")->trigger();
     const TRect c = Doc().CanvasRect;
     // Far right and low on the canvas: off the screen at 200 %.
-    const std::string line = "create 4 " + std::to_string(c.Right - 30) + " " + std::to_string(c.Bottom - 30) +
-                             " " + std::to_string(c.Right - 10) + " " + std::to_string(c.Bottom - 10) + " 0 255 0 0";
+    const std::string line = "create 4 " + std::to_string(c.Right - 30) + " " + std::to_string(c.Bottom - 30) + " " +
+                             std::to_string(c.Right - 10) + " " + std::to_string(c.Bottom - 10) + " 0 255 0 0";
     RunCommand(Doc(), line);
     Rgba seen{};
     prompts.DialogHandler = [&](QDialog&) {

@@ -241,7 +241,8 @@ TEST_F(MouseTest, TypedTextIsCommittedWithThreeLines) {
     // The template names the face texts are drawn in.
     const std::string family = ResolveFamily({}).toStdString();
     ASSERT_FALSE(family.empty());
-    EXPECT_EQ(tail, (std::vector<std::string>{"text Hi", "move 120 180", "style 25 0 0 0 0 " + FontNameToToken(family)}));
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"text Hi", "move 120 180", "style 25 0 0 0 0 " + FontNameToToken(family)}));
     EXPECT_EQ(E(0).Font.Name, family);
     EXPECT_EQ(Doc().Undo.UndoCount, 1);
     EXPECT_EQ(E(0).Source, "Hi");
@@ -292,7 +293,7 @@ TEST_F(MouseTest, EscapeCancelsADragAndARotation) {
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(E(i).Left, 200);
     EXPECT_EQ(Doc().Selected, i);  // still selected, with its handles
-    MoveTo(250, 180);  // the drag goes on from the restored place
+    MoveTo(250, 180);              // the drag goes on from the restored place
     Release(250, 180);
     EXPECT_EQ(E(i).Left, 210);
     EXPECT_EQ(Doc().History, (std::vector<std::string>{"select 0", "move 210 150 0"}));

@@ -17,9 +17,9 @@ TEST(PropertiesToolboxRules, KnobAndAngleRoundTripForEveryAngle) {
     EXPECT_EQ(AngleFromKnob(270), 0);
     EXPECT_EQ(AngleFromKnob(0), 90);
     EXPECT_EQ(AngleFromKnob(180), 270);
-    EXPECT_EQ(AngleFromKnob(360), 90);   // the knob's two ends meet at the bottom
-    EXPECT_EQ(AngleFromKnob(0.5), 90);   // 450.5 rounds to the even 450
-    EXPECT_EQ(AngleFromKnob(1.5), 92);   // 451.5 rounds to 452
+    EXPECT_EQ(AngleFromKnob(360), 90);    // the knob's two ends meet at the bottom
+    EXPECT_EQ(AngleFromKnob(0.5), 90);    // 450.5 rounds to the even 450
+    EXPECT_EQ(AngleFromKnob(1.5), 92);    // 451.5 rounds to 452
     EXPECT_EQ(KnobFromAngle(-300), -30);  // remainders keep the dividend's sign
     EXPECT_EQ(KnobFromAngle(2147483647), int((2147483647LL + 270) % 360));
 }

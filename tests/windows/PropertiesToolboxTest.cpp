@@ -102,8 +102,8 @@ TEST_F(PropertiesToolboxTest, RedFillOfAFilledRectangleRecordsStyleGradientShape
     EXPECT_EQ(Sel().Font.Color, 255);
     box.OKButtonClick();
     // The shape has no font name: the style line ends with its separator.
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"style 32 255 0 0 0 ", "gradient 0 255 0 0 100",
-                                                 "shape_style 0 255 0 0"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"style 32 255 0 0 0 ", "gradient 0 255 0 0 100", "shape_style 0 255 0 0"}));
     EXPECT_EQ(doc.Undo.UndoCount, 1);
 }
 

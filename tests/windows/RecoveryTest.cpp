@@ -19,9 +19,7 @@ namespace vesk {
 
 namespace {
 
-QStringList CopiesIn(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*.vesk")}, QDir::Files);
-}
+QStringList CopiesIn(const QString& folder) { return QDir(folder).entryList({QStringLiteral("*.vesk")}, QDir::Files); }
 
 QStringList Description(const Document& doc) {
     std::vector<std::string> lines;
@@ -135,8 +133,7 @@ TEST_F(RecoveryWindowTest, KilledEditorLosesNothingOlderThanItsInterval) {
     env.insert("XDG_DATA_HOME", qEnvironmentVariable("XDG_DATA_HOME"));
     env.insert("VESK_RECOVERY_INTERVAL_MS", "200");
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=RecoveryWindowTest.ChildEditsUntilKilled"});
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RecoveryWindowTest.ChildEditsUntilKilled"});
     ASSERT_TRUE(child.waitForStarted());
 
     // Once the edits are made, the copy must follow within the interval

@@ -4,8 +4,8 @@
 #include <QSettings>
 
 #include "MainWindowFixture.h"
-#include "prompts/Settings.h"
 #include "editor/WindowPlacement.h"
+#include "prompts/Settings.h"
 
 namespace vesk {
 namespace {
@@ -53,8 +53,8 @@ TEST_F(MainWindowTest, OpensCentredThenWhereItWasLeft) {
     window->close();
     QSettings(kSettingsName, kSettingsName).setValue("MainWindow/Geometry", QRect(9000, 9000, 700, 420));
     Open();
-    EXPECT_EQ(window->geometry(), QRect(screen.x() + (screen.width() - 700) / 2,
-                                        screen.y() + (screen.height() - 420) / 2, 700, 420));
+    EXPECT_EQ(window->geometry(),
+              QRect(screen.x() + (screen.width() - 700) / 2, screen.y() + (screen.height() - 420) / 2, 700, 420));
 }
 
 }  // namespace
