@@ -6,12 +6,12 @@ set -euo pipefail
 packages=(g++ cmake ninja-build make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev libpng-dev fonts-dejavu-core
           qt6-image-formats-plugins qt6-svg-dev desktop-file-utils appstream shared-mime-info dpkg-dev file
-          parallel)
+          parallel clang-format)
 case "${1:-}" in
   --fuzz) packages+=(clang libclang-rt-14-dev) ;;
   --bench) packages+=(librsvg2-bin) ;;
   --look) packages+=(xvfb x11-apps x11-utils imagemagick xdotool) ;;
-  --style) packages+=(clang-format clang-tidy) ;;
+  --style) packages+=(clang-tidy) ;;
 esac
 
 missing=()
