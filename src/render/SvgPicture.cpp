@@ -95,7 +95,7 @@ long long DrawnBytes(const std::vector<Node>& nodes, const QHash<QString, int>& 
     std::vector<long long> total(size_t(n), 0);
     std::vector<uint8_t> state(size_t(n), 0);  // 0 not seen, 1 on the path, 2 done
     std::vector<std::pair<int, bool>> stack;   // (node, after its successors)
-    if (n > 0) stack.push_back({0, false});
+    if (n > 0) stack.emplace_back(0, false);
     while (!stack.empty()) {
         const auto [i, after] = stack.back();
         stack.pop_back();
@@ -110,9 +110,9 @@ long long DrawnBytes(const std::vector<Node>& nodes, const QHash<QString, int>& 
         if (state[k] == 2) continue;
         if (state[k] == 1) return -1;
         state[k] = 1;
-        stack.push_back({i, true});
+        stack.emplace_back(i, true);
         for (int j : next[k])
-            if (state[size_t(j)] != 2) stack.push_back({j, false});
+            if (state[size_t(j)] != 2) stack.emplace_back(j, false);
     }
     return n > 0 ? total[0] : 0;
 }

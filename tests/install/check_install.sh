@@ -79,6 +79,7 @@ need_file share/man/man1/vesk.1
 need_file share/man/man1/vesk-editor.1
 need_file share/doc/vesk-editor/user-guide.md
 need_file share/doc/vesk-editor/docs/screenshot.png  # the guide shows it
+need_file share/doc/vesk-editor/docs/export-1x-2x.png
 grep -q '^## Install' "$prefix/share/doc/vesk-editor/user-guide.md" || fail "the user guide lacks the Install section"
 if grep -q 'end of the user guide' "$prefix/share/doc/vesk-editor/user-guide.md"; then
   fail "the user guide holds the developer part"
