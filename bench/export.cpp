@@ -53,6 +53,11 @@ void BM_VeskExport(benchmark::State& state) {
     Run(state, {std::string(VESK_BIN_DIR) + "/vesk", "export", "reference-banner.vsk", "out.png"});
 }
 
+// The same export for high-density screens: 4x the pixels.
+void BM_VeskExport2x(benchmark::State& state) {
+    Run(state, {std::string(VESK_BIN_DIR) + "/vesk", "export", "--scale", "2", "reference-banner.vsk", "out.png"});
+}
+
 void BM_RsvgConvert(benchmark::State& state) {
     if (!fs::exists(kRsvg)) {
         state.SkipWithError("rsvg-convert is not installed (scripts/install-deps.sh --bench)");
@@ -62,6 +67,7 @@ void BM_RsvgConvert(benchmark::State& state) {
 }
 
 BENCHMARK(BM_VeskExport)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VeskExport2x)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RsvgConvert)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -70,5 +76,7 @@ int main(int argc, char** argv) {
     return vesk::bench::RunWithRatios(
         argc, argv,
         {{"vesk export / rsvg-convert, reference banner", "BM_VeskExport/iterations:30/manual_time",
-          "BM_RsvgConvert/iterations:30/manual_time"}});
+          "BM_RsvgConvert/iterations:30/manual_time"},
+         {"vesk export --scale 2 / vesk export, reference banner", "BM_VeskExport2x/iterations:30/manual_time",
+          "BM_VeskExport/iterations:30/manual_time"}});
 }
