@@ -179,6 +179,8 @@ QSize PictureRead::Size() const {
     return QSize(w, h);
 }
 
+namespace {
+
 // The reader for the common formats, told from their first bytes, so that
 // Qt does not load every image plugin it has to ask each whether it reads them.
 QByteArray CommonFormat(const QByteArray& data) {
@@ -189,9 +191,43 @@ QByteArray CommonFormat(const QByteArray& data) {
     return {};
 }
 
+}  // namespace
+
 void PrepareReaders() {
     if (QImageReader::allocationLimit() != kReaderAllocationMiB) QImageReader::setAllocationLimit(kReaderAllocationMiB);
 }
+
+namespace {
+
+// Has the reader decode at the size `atMost` gives for the upright picture,
+// when that is smaller than the stated size.
+void ApplySizeRule(QImageReader& reader, QSize stated, int orientation, const ReadSizeRule& atMost) {
+    const bool turned = orientation & kOrientRotate90;
+    QSize wanted = atMost(turned ? stated.transposed() : stated);
+    if (turned) wanted.transpose();
+    if (!wanted.isEmpty() && wanted.width() <= stated.width() && wanted.height() <= stated.height() && wanted != stated)
+        reader.setScaledSize(wanted);
+}
+
+// The pixels, through libpng for the PNGs Qt reads wrongly; an Error for
+// damaged data or pixels beyond the limits.
+void Decode(PictureRead& read, QImageReader& reader, const QByteArray& data, const PngFacts& png) {
+    QImage image;
+    if (png.WideWithTransparentColour) {
+        image = ReadPngThroughLibpng(data);
+        if (!image.isNull() && reader.scaledSize().isValid())
+            image = image.scaled(reader.scaledSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else if (!reader.read(&image)) {
+        image = QImage();
+    }
+    if (image.isNull() || !PictureSizeAllowed(image.width(), image.height())) {
+        read.Error = "the picture data is damaged";
+        return;
+    }
+    read.Image = std::move(image);
+}
+
+}  // namespace
 
 PictureRead ReadPicture(const QByteArray& data, const ReadSizeRule& atMost) {
     PictureRead read;
@@ -234,30 +270,12 @@ PictureRead ReadPicture(const QByteArray& data, const ReadSizeRule& atMost) {
         return read;
     }
     const int orientation = int(reader.transformation()) & 7;
-    if (atMost && stated.isValid()) {
-        const bool turned = orientation & kOrientRotate90;
-        QSize wanted = atMost(turned ? stated.transposed() : stated);
-        if (turned) wanted.transpose();
-        if (!wanted.isEmpty() && wanted.width() <= stated.width() && wanted.height() <= stated.height() &&
-            wanted != stated)
-            reader.setScaledSize(wanted);
-    }
+    if (atMost && stated.isValid()) ApplySizeRule(reader, stated, orientation, atMost);
     try {
-        QImage image;
-        if (png.WideWithTransparentColour) {
-            image = ReadPngThroughLibpng(data);
-            if (!image.isNull() && reader.scaledSize().isValid())
-                image = image.scaled(reader.scaledSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        } else if (!reader.read(&image)) {
-            image = QImage();
-        }
-        if (image.isNull() || !PictureSizeAllowed(image.width(), image.height())) {
-            read.Error = "the picture data is damaged";
-            return read;
-        }
+        Decode(read, reader, data, png);
+        if (!read.Error.empty()) return read;
         read.Orientation = orientation;
-        read.Stored = reader.scaledSize().isValid() ? stated : image.size();
-        read.Image = std::move(image);
+        read.Stored = reader.scaledSize().isValid() ? stated : read.Image.size();
         PrepareColours(read, png.IsPng && !png.HasProfile);
     } catch (const std::bad_alloc&) {
         read.Image = QImage();
