@@ -94,7 +94,7 @@ void BM_BuildGrid(benchmark::State& st) {
     for (auto _ : st) {
         QEventLoop loop;
         QObject::connect(window.form.get(), &TLibraryForm1::Loaded, &loop, &QEventLoop::quit);
-        window.form->CB1Change();
+        window.form->CategoryChange();
         loop.exec();
         benchmark::DoNotOptimize(window.form->ShownSlots());
     }

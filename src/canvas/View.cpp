@@ -73,8 +73,8 @@ ViewLayout ComputeViewLayout(const ViewInput& in) {
     v.PaletteWidth = in.PaletteWidth;
     const int64_t w = std::max<int64_t>(0, int64_t(in.ClientWidth) - in.PaletteWidth);
     const int64_t h = std::max<int64_t>(0, in.ClientHeight);
-    v.SB1 = LayoutScrollBar(in.CanvasRect.Right, w, 30, v.ZoomPercent, in.ScrollX);
-    v.VB1 = LayoutScrollBar(in.CanvasRect.Bottom, h, 100, v.ZoomPercent, in.ScrollY);
+    v.Horizontal = LayoutScrollBar(in.CanvasRect.Right, w, 30, v.ZoomPercent, in.ScrollX);
+    v.Vertical = LayoutScrollBar(in.CanvasRect.Bottom, h, 100, v.ZoomPercent, in.ScrollY);
     const TPoint screen = ClampPictureSize(w, h);
     v.ScreenWidth = screen.X;
     v.ScreenHeight = screen.Y;

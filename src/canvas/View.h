@@ -26,8 +26,8 @@ struct ViewInput {
     int PaletteWidth = 0;  // the tool palette docked at the left edge; 0 before it exists
     int ZoomPercent = kDefaultZoom;
     TRect CanvasRect;
-    int ScrollX = 0;  // current SB1 position
-    int ScrollY = 0;  // current VB1 position
+    int ScrollX = 0;  // current Horizontal position
+    int ScrollY = 0;  // current Vertical position
 };
 
 // A scroll bar: minimum 0, page size 0, position in work-bitmap pixels.
@@ -42,15 +42,15 @@ struct ScrollBarState {
 struct ViewLayout {
     int ZoomPercent = kDefaultZoom;  // always positive
     int PaletteWidth = 0;
-    ScrollBarState SB1;   // horizontal, along the bottom edge
-    ScrollBarState VB1;   // vertical, along the right edge
-    int ScreenWidth = 1;  // ScreenBitmap: client width - P by client height
+    ScrollBarState Horizontal;  // horizontal, along the bottom edge
+    ScrollBarState Vertical;    // vertical, along the right edge
+    int ScreenWidth = 1;        // ScreenBitmap: client width - P by client height
     int ScreenHeight = 1;
     int WorkWidth = 1;  // WorkBitmap: (CanvasRect.Right + 300) x (CanvasRect.Bottom + 200)
     int WorkHeight = 1;
 
-    int ViewOffsetX() const { return SB1.Offset(); }
-    int ViewOffsetY() const { return VB1.Offset(); }
+    int ViewOffsetX() const { return Horizontal.Offset(); }
+    int ViewOffsetY() const { return Vertical.Offset(); }
 };
 
 // Lays the view out for the given window, zoom, canvas and scroll positions.

@@ -90,7 +90,7 @@ private:
     int32_t count_;
 };
 
-CommandResult Dublicate(Call& c) {
+CommandResult Duplicate(Call& c) {
     Document& d = c.doc;
     if (c.TableFull()) return CommandResult::Done;
     if (!c.Has(1)) return Missing(c);
@@ -365,7 +365,7 @@ constexpr Verb kVerbs[] = {
     {"rot", Rot},
     {"size", Size},
     {"delete", Delete},
-    {"dublicate", Dublicate},
+    {"dublicate", Duplicate},
     {"tofront", ToFront},
     {"bringclose", BringClose},
     {"sendfar", SendFar},

@@ -90,17 +90,17 @@ void TMainForm::ActionExportExecute() {
     Doc.Selected = -1;
     Doc.MultiSelection.clear();
     // The export sees the canvas unscrolled and without selection marks.
-    const bool barsShown = Layout.SB1.Visible || Layout.VB1.Visible;
+    const bool barsShown = Layout.Horizontal.Visible || Layout.Vertical.Visible;
     exporting_ = true;
-    SB1->hide();
-    VB1->hide();
+    horizontalBar_->hide();
+    verticalBar_->hide();
     RedrawCanvas();
     export_->SetSource(&Doc, &Pictures.WorkBitmap);
     prompts_.RunDialog(*export_);
     exporting_ = false;
     Doc.Selected = selected;
-    SB1->setVisible(Layout.SB1.Visible);
-    VB1->setVisible(Layout.VB1.Visible);
+    horizontalBar_->setVisible(Layout.Horizontal.Visible);
+    verticalBar_->setVisible(Layout.Vertical.Visible);
     if (barsShown || selected >= 0) RedrawCanvas();
 }
 

@@ -90,15 +90,17 @@ TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QStr
     surface_ = new CanvasSurface(this);
     setCentralWidget(surface_);
     surface_->Screen = &Pictures.ScreenBitmap;
-    SB1 = new QScrollBar(Qt::Horizontal, surface_);
-    VB1 = new QScrollBar(Qt::Vertical, surface_);
-    for (QScrollBar* bar : {SB1, VB1}) {
+    horizontalBar_ = new QScrollBar(Qt::Horizontal, surface_);
+    horizontalBar_->setObjectName(QStringLiteral("SB1"));
+    verticalBar_ = new QScrollBar(Qt::Vertical, surface_);
+    verticalBar_->setObjectName(QStringLiteral("VB1"));
+    for (QScrollBar* bar : {horizontalBar_, verticalBar_}) {
         bar->setMinimum(0);
         bar->setPageStep(0);
         bar->hide();
         connect(bar, &QScrollBar::valueChanged, this, [this] {
-            Layout.SB1.Position = SB1->value();
-            Layout.VB1.Position = VB1->value();
+            Layout.Horizontal.Position = horizontalBar_->value();
+            Layout.Vertical.Position = verticalBar_->value();
             if (!Pictures.WorkBitmap.empty()) RedrawCanvas();
         });
     }
@@ -253,9 +255,10 @@ void TMainForm::SetCaption(const std::string& caption) { setWindowTitle(QString:
 void TMainForm::PlaceScrollBars() {
     const int w = surface_->width(), h = surface_->height();
     const int left = surface_->PaletteWidth;
-    SB1->setGeometry(left, h - kScrollBarThickness, std::max(0, w - left - kScrollBarThickness), kScrollBarThickness);
+    horizontalBar_->setGeometry(left, h - kScrollBarThickness, std::max(0, w - left - kScrollBarThickness),
+                                kScrollBarThickness);
     if (palette_) palette_->setGeometry(0, 0, palette_->width(), h);
-    VB1->setGeometry(w - kScrollBarThickness, 0, kScrollBarThickness, std::max(0, h - kScrollBarThickness));
+    verticalBar_->setGeometry(w - kScrollBarThickness, 0, kScrollBarThickness, std::max(0, h - kScrollBarThickness));
 }
 
 void TMainForm::FormResize() {
@@ -265,10 +268,11 @@ void TMainForm::FormResize() {
     in.PaletteWidth = surface_->PaletteWidth;
     in.ZoomPercent = ZoomPercent;
     in.CanvasRect = Doc.CanvasRect;
-    in.ScrollX = SB1->value();
-    in.ScrollY = VB1->value();
+    in.ScrollX = horizontalBar_->value();
+    in.ScrollY = verticalBar_->value();
     Layout = ComputeViewLayout(in);
-    for (auto [bar, state] : {std::pair{SB1, &Layout.SB1}, std::pair{VB1, &Layout.VB1}}) {
+    for (auto [bar, state] :
+         {std::pair{horizontalBar_, &Layout.Horizontal}, std::pair{verticalBar_, &Layout.Vertical}}) {
         const QSignalBlocker block(bar);
         bar->setMaximum(state->Max);
         bar->setValue(state->Position);

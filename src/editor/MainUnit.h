@@ -86,8 +86,8 @@ public:
     QMenu* Menu(const QString& title) const;
     QString PanelText(int panel) const;
     void SetPanel(int panel, const QString& text);
-    QScrollBar* HorizontalBar() const { return SB1; }
-    QScrollBar* VerticalBar() const { return VB1; }
+    QScrollBar* HorizontalBar() const { return horizontalBar_; }
+    QScrollBar* VerticalBar() const { return verticalBar_; }
     CanvasSurface* Surface() const { return surface_; }
     TAboutForm* AboutForm() const { return about_; }
     TSavePNGForm* ExportForm() const { return export_; }
@@ -192,8 +192,8 @@ private:
 
     Prompts& prompts_;
     CanvasSurface* surface_ = nullptr;
-    QScrollBar* SB1 = nullptr;
-    QScrollBar* VB1 = nullptr;
+    QScrollBar* horizontalBar_ = nullptr;
+    QScrollBar* verticalBar_ = nullptr;
     std::array<QLabel*, 6> panels_{};
     QTimer Timer1;
     QElapsedTimer ShowTime;

@@ -60,20 +60,20 @@ TLibraryForm1::TLibraryForm1(QWidget* owner, Prompts& prompts, const Document& d
     CategoryLabel->adjustSize();
     CategoryLabel->setCursor(Qt::PointingHandCursor);
 
-    CB1 = new QComboBox(this);
-    CB1->setObjectName(QStringLiteral("CB1"));
-    CB1->setEditable(false);
-    CB1->setGeometry(96, 10, 156, 23);
-    CB1->addItem(QString::fromLatin1(kSelectCategory));
-    connect(CB1, &QComboBox::activated, this, &TLibraryForm1::CB1Change);
+    categoryCombo = new QComboBox(this);
+    categoryCombo->setObjectName(QStringLiteral("CB1"));
+    categoryCombo->setEditable(false);
+    categoryCombo->setGeometry(96, 10, 156, 23);
+    categoryCombo->addItem(QString::fromLatin1(kSelectCategory));
+    connect(categoryCombo, &QComboBox::activated, this, &TLibraryForm1::CategoryChange);
 
-    SB = new QScrollArea(this);
-    SB->setObjectName(QStringLiteral("SB"));
-    SB->setGeometry(8, 40, 712, 360);
-    SB->setWidgetResizable(false);
+    gridScroll = new QScrollArea(this);
+    gridScroll->setObjectName(QStringLiteral("SB"));
+    gridScroll->setGeometry(8, 40, 712, 360);
+    gridScroll->setWidgetResizable(false);
     grid_ = new QWidget;
     grid_->resize(0, 0);
-    SB->setWidget(grid_);
+    gridScroll->setWidget(grid_);
 
     Panel1 = new QFrame(this);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -117,23 +117,23 @@ void TLibraryForm1::hideEvent(QHideEvent* event) {
 
 void TLibraryForm1::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    SB->setGeometry(8, 40, std::max(0, width() - 20), std::max(0, height() - 52));
+    gridScroll->setGeometry(8, 40, std::max(0, width() - 20), std::max(0, height() - 52));
 }
 
 void TLibraryForm1::FormShow() {
     if (!isVisible()) return;
     QStringList categories;
     for (const LibraryEntry& entry : ListLibrary(LibraryFolders, {}, true)) categories << entry.Name;
-    CB1->clear();
-    CB1->addItem(QString::fromLatin1(kSelectCategory));
-    CB1->addItems(categories);
+    categoryCombo->clear();
+    categoryCombo->addItem(QString::fromLatin1(kSelectCategory));
+    categoryCombo->addItems(categories);
     if (categories.isEmpty()) {
         prompts_.Message(this, QString::fromLatin1(kNoLibraryMessage));
         done(QDialog::Rejected);
         return;
     }
-    CB1->setCurrentIndex(1);
-    CB1Change();
+    categoryCombo->setCurrentIndex(1);
+    CategoryChange();
 }
 
 void TLibraryForm1::MakeSlot() {
@@ -162,15 +162,15 @@ int TLibraryForm1::CanvasHeight() const {
     return int(std::clamp<int64_t>(h, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-void TLibraryForm1::CB1Change() {
+void TLibraryForm1::CategoryChange() {
     CancelLoad();
-    category_ = CB1->currentText();
+    category_ = categoryCombo->currentText();
     // The grid stays enabled: it can be scrolled, and a thumbnail already in
     // chosen, while the others load.
     setWindowTitle(QString::fromLatin1(kLoadingCaption));
     setCursor(Qt::BusyCursor);
-    SB->verticalScrollBar()->setValue(0);
-    SB->horizontalScrollBar()->setValue(0);
+    gridScroll->verticalScrollBar()->setValue(0);
+    gridScroll->horizontalScrollBar()->setValue(0);
 
     // Every slot is laid out at once, captioned "Loading...", and filled in
     // as its thumbnail arrives.

@@ -51,8 +51,8 @@ public:
     ~TLibraryForm1() override;
 
     QLabel* CategoryLabel = nullptr;
-    QComboBox* CB1 = nullptr;
-    QScrollArea* SB = nullptr;
+    QComboBox* categoryCombo = nullptr;
+    QScrollArea* gridScroll = nullptr;
     QFrame* Panel1 = nullptr;  // never shown
 
     // The library folders in lookup order, each ending with a separator;
@@ -84,7 +84,7 @@ public:
 
 public slots:
     void FormShow();
-    void CB1Change();
+    void CategoryChange();
 
 signals:
     // The current category's grid is complete: every thumbnail is shown.
@@ -120,7 +120,7 @@ private:
 
     Prompts& prompts_;
     const Document& document_;
-    QWidget* grid_ = nullptr;  // the scrolled contents of SB
+    QWidget* grid_ = nullptr;  // the scrolled contents of gridScroll
     std::vector<SlotFile> slotFiles_;
     int shownSlots_ = 0;
     QString category_;              // the category shown or loading

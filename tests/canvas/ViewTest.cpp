@@ -32,48 +32,48 @@ TEST(ViewLayout, BarShownOnlyWhenZoomedExtentExceedsSpace) {
     for (const Case& c : cases) {
         const ViewLayout v = Layout(800, 600, 40, c.zoom, TRect{0, 0, c.right, c.bottom});
         SCOPED_TRACE(testing::Message() << c.zoom << "% " << c.right << "x" << c.bottom);
-        EXPECT_EQ(v.SB1.Visible, c.sb1);
-        EXPECT_EQ(v.VB1.Visible, c.vb1);
-        if (v.SB1.Visible) {
-            EXPECT_EQ(v.SB1.Max, c.sb1Max);
+        EXPECT_EQ(v.Horizontal.Visible, c.sb1);
+        EXPECT_EQ(v.Vertical.Visible, c.vb1);
+        if (v.Horizontal.Visible) {
+            EXPECT_EQ(v.Horizontal.Max, c.sb1Max);
         }
-        if (v.VB1.Visible) {
-            EXPECT_EQ(v.VB1.Max, c.vb1Max);
+        if (v.Vertical.Visible) {
+            EXPECT_EQ(v.Vertical.Max, c.vb1Max);
         }
     }
 }
 
 TEST(ViewLayout, PositionClampedToRangeWhileVisible) {
     const TRect canvas{0, 0, 1000, 800};
-    EXPECT_EQ(Layout(800, 600, 0, 100, canvas, 5000, 5000).SB1.Position, 230);
-    EXPECT_EQ(Layout(800, 600, 0, 100, canvas, 5000, 5000).VB1.Position, 300);
+    EXPECT_EQ(Layout(800, 600, 0, 100, canvas, 5000, 5000).Horizontal.Position, 230);
+    EXPECT_EQ(Layout(800, 600, 0, 100, canvas, 5000, 5000).Vertical.Position, 300);
     const ViewLayout v = Layout(800, 600, 0, 100, canvas, -5, 17);
-    EXPECT_EQ(v.SB1.Position, 0);
+    EXPECT_EQ(v.Horizontal.Position, 0);
     EXPECT_EQ(v.ViewOffsetY(), -17);
 }
 
 TEST(ViewLayout, ZoomingOutHidesBarAndDropsItsOffset) {
     const TRect canvas{0, 0, 700, 500};
     const ViewLayout at200 = Layout(800, 600, 0, 200, canvas, 200, 150);
-    ASSERT_TRUE(at200.SB1.Visible);
-    ASSERT_TRUE(at200.VB1.Visible);
+    ASSERT_TRUE(at200.Horizontal.Visible);
+    ASSERT_TRUE(at200.Vertical.Visible);
     EXPECT_EQ(at200.ViewOffsetX(), -200);
     EXPECT_EQ(at200.ViewOffsetY(), -150);
 
-    const ViewLayout at100 = Layout(800, 600, 0, 100, canvas, at200.SB1.Position, at200.VB1.Position);
-    EXPECT_FALSE(at100.SB1.Visible);
-    EXPECT_FALSE(at100.VB1.Visible);
-    EXPECT_EQ(at100.SB1.Position, 200);  // the hidden bar keeps its position...
-    EXPECT_EQ(at100.ViewOffsetX(), 0);   // ...but gives no offset
+    const ViewLayout at100 = Layout(800, 600, 0, 100, canvas, at200.Horizontal.Position, at200.Vertical.Position);
+    EXPECT_FALSE(at100.Horizontal.Visible);
+    EXPECT_FALSE(at100.Vertical.Visible);
+    EXPECT_EQ(at100.Horizontal.Position, 200);  // the hidden bar keeps its position...
+    EXPECT_EQ(at100.ViewOffsetX(), 0);          // ...but gives no offset
     EXPECT_EQ(at100.ViewOffsetY(), 0);
     EXPECT_EQ(ClientToWork(at100, 100, 50), (TPoint{100, 50}));
 }
 
 TEST(MouseMapping, WorkedExample) {
-    // Zoom 150, palette 40, SB1 visible at 40, VB1 hidden.
+    // Zoom 150, palette 40, Horizontal visible at 40, Vertical hidden.
     const ViewLayout v = Layout(800, 600, 40, 150, TRect{0, 0, 2000, 300}, 40, 77);
-    ASSERT_TRUE(v.SB1.Visible);
-    ASSERT_FALSE(v.VB1.Visible);
+    ASSERT_TRUE(v.Horizontal.Visible);
+    ASSERT_FALSE(v.Vertical.Visible);
     EXPECT_EQ(ClientToView(v, 341, 90), (TPoint{200, 60}));
     EXPECT_EQ(ClientToWork(v, 341, 90), (TPoint{240, 60}));
 }
@@ -99,10 +99,10 @@ void ExpectCanvasReachable(int zoom) {
     const TRect canvas{0, 0, 4000, 2400};
     const int clientW = 640, clientH = 480, palette = 40;
     const ViewLayout base = Layout(clientW, clientH, palette, zoom, canvas);
-    ASSERT_TRUE(base.SB1.Visible);
-    ASSERT_TRUE(base.VB1.Visible);
+    ASSERT_TRUE(base.Horizontal.Visible);
+    ASSERT_TRUE(base.Vertical.Visible);
     std::vector<bool> seenX(size_t(canvas.Right) + 1), seenY(size_t(canvas.Bottom) + 1);
-    for (int pos = 0; pos <= base.SB1.Max; ++pos) {
+    for (int pos = 0; pos <= base.Horizontal.Max; ++pos) {
         const ViewLayout v = Layout(clientW, clientH, palette, zoom, canvas, pos, 0);
         const ZoomedArea area = ComputeZoomedArea(v);
         for (int x = palette; x < palette + area.Target.Right; ++x) {
@@ -110,7 +110,7 @@ void ExpectCanvasReachable(int zoom) {
             if (wx >= 0 && wx <= canvas.Right) seenX[size_t(wx)] = true;
         }
     }
-    for (int pos = 0; pos <= base.VB1.Max; ++pos) {
+    for (int pos = 0; pos <= base.Vertical.Max; ++pos) {
         const ViewLayout v = Layout(clientW, clientH, palette, zoom, canvas, 0, pos);
         const ZoomedArea area = ComputeZoomedArea(v);
         for (int y = 0; y < area.Target.Bottom; ++y) {
@@ -153,8 +153,8 @@ TEST(ViewLayout, HostileSizesStayValid) {
                 EXPECT_GE(v.ScreenHeight, 1);
                 EXPECT_TRUE(PictureSizeAllowed(v.WorkWidth, v.WorkHeight));
                 EXPECT_TRUE(PictureSizeAllowed(v.ScreenWidth, v.ScreenHeight));
-                EXPECT_GE(v.SB1.Max, 0);
-                EXPECT_GE(v.VB1.Max, 0);
+                EXPECT_GE(v.Horizontal.Max, 0);
+                EXPECT_GE(v.Vertical.Max, 0);
                 EXPECT_GT(v.ZoomPercent, 0);
                 const ZoomedArea a = ComputeZoomedArea(v);
                 EXPECT_LE(a.Target.Right, v.ScreenWidth);

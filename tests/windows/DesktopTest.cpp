@@ -102,7 +102,7 @@ TEST_F(LibraryTest, UserAndSystemLibrariesMerge) {
         dialog.show();
         WaitSettled();
         QStringList categories;
-        for (int i = 1; i < Form()->CB1->count(); ++i) categories << Form()->CB1->itemText(i);
+        for (int i = 1; i < Form()->categoryCombo->count(); ++i) categories << Form()->categoryCombo->itemText(i);
         EXPECT_EQ(categories, (QStringList{"Badges", "mine", "Shapes"}));
         EXPECT_EQ(Form()->FileList, (QStringList{"Ribbon.png", "star.png"}));
         Click(Form()->ThumbCaptions[1]);

@@ -97,8 +97,8 @@ struct LibraryTest : MainWindowTest {
     }
     // Chooses a category and returns while its thumbnails load.
     void StartCategory(int index) {
-        Form()->CB1->setCurrentIndex(index);
-        Form()->CB1Change();
+        Form()->categoryCombo->setCurrentIndex(index);
+        Form()->CategoryChange();
     }
     int VisibleFrames() {
         int n = 0;

@@ -16,10 +16,10 @@ TEST_F(LibraryTest, CaptionsAndSizesFollowTheCanvasHeight) {
     ShowLibrary();
 
     EXPECT_EQ(Form()->windowTitle(), "Import from directory \"Photos\"");
-    EXPECT_EQ(Form()->CB1->currentText(), "Photos");
-    EXPECT_EQ(Form()->CB1->itemText(0), "Select category");
+    EXPECT_EQ(Form()->categoryCombo->currentText(), "Photos");
+    EXPECT_EQ(Form()->categoryCombo->itemText(0), "Select category");
     EXPECT_EQ(Form()->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_TRUE(Form()->SB->isEnabled());
+    EXPECT_TRUE(Form()->gridScroll->isEnabled());
     ASSERT_EQ(Form()->ShownSlots(), 3);
     const struct {
         QString caption;
@@ -95,7 +95,7 @@ TEST_F(LibraryTest, SwitchingCategoriesReusesAndHidesSlots) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.category.toStdString());
         ChooseCategory(step.index);
-        EXPECT_EQ(Form()->CB1->currentText(), step.category);
+        EXPECT_EQ(Form()->categoryCombo->currentText(), step.category);
         EXPECT_EQ(VisibleFrames(), step.frames);
         EXPECT_EQ(Form()->ShownSlots(), step.frames);
         EXPECT_EQ(Form()->windowTitle(), "Import from directory \"" + step.category + "\"");
@@ -154,7 +154,7 @@ TEST_F(LibraryTest, UnreadablePictureDoesNotStopTheGrid) {
 
     EXPECT_EQ(Form()->windowTitle(), "Import from directory \"Broken\"");
     EXPECT_EQ(Form()->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_TRUE(Form()->SB->isEnabled());
+    EXPECT_TRUE(Form()->gridScroll->isEnabled());
     EXPECT_TRUE(prompts.Asked.isEmpty());
     ASSERT_EQ(Form()->ShownSlots(), 4);
     EXPECT_EQ(VisibleFrames(), 4);
@@ -190,7 +190,7 @@ TEST_F(LibraryTest, ACategoryShowsLoadingAtOnceThenFillsInAsThumbnailsArrive) {
     // At once, before any picture is read: every slot laid out and waiting.
     EXPECT_EQ(Form()->windowTitle(), "Loading...");
     EXPECT_EQ(Form()->cursor().shape(), Qt::BusyCursor);
-    EXPECT_TRUE(Form()->SB->isEnabled());
+    EXPECT_TRUE(Form()->gridScroll->isEnabled());
     ASSERT_EQ(Form()->ShownSlots(), 3);
     EXPECT_EQ(captions(), QStringList(3, "Loading..."));
     EXPECT_EQ(VisibleFrames(), 3);
