@@ -7,6 +7,9 @@
 function(vesk_target target)
   cmake_parse_arguments(ARG "QT" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  # No code reads errno after a math function: GCC then turns lrint and sqrt
+  # into single instructions (the same results and rounding).
+  target_compile_options(${target} PRIVATE -fno-math-errno)
   if(VESK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
