@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "PicturePackage.h"
 #include "document/Commands.h"
 #include "document/Project.h"
 #include "render/ElementPictures.h"
@@ -36,58 +37,24 @@ void BM_ComposePlainRectangle(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposePlainRectangle)->Unit(benchmark::kMicrosecond);
 
-// A 51-element project with 20 pictures, saved once; its picture files are
-// then removed so that opening takes every picture from the package.
-struct BigProject {
-    fs::path folder = fs::temp_directory_path() / ("vesk-bench-project-" + std::to_string(::getpid()));
-    std::string path;
-    BigProject() {
-        fs::create_directories(folder);
-        Engine e;
-        ExecuteCommand(e.doc, "canvas 0 0 750 175", false);
-        for (int i = 0; i < 51; ++i) {
-            const int x = (i * 37) % 650, y = (i * 23) % 120;
-            if (i < 20) {
-                QImage image(240, 140, QImage::Format_RGB32);
-                image.fill(QColor::fromHsv((i * 17) % 360, 160, 230));
-                const fs::path file = folder / ("picture" + std::to_string(i) + (i % 2 ? ".png" : ".jpg"));
-                image.save(QString::fromStdString(file.string()));
-                ExecuteCommand(e.doc, "load " + file.string(), false);
-                ExecuteCommand(e.doc, "size 120 70", false);
-            } else {
-                ExecuteCommand(e.doc,
-                               "create " + std::to_string(2 + i % 5) + " " + std::to_string(x) + " " +
-                                   std::to_string(y) + " " + std::to_string(x + 80) + " " + std::to_string(y + 40) +
-                                   " 0 255 2 4",
-                               false);
-            }
-            ExecuteCommand(e.doc, "move " + std::to_string(x) + " " + std::to_string(y), false);
-            if (i % 3 == 0) ExecuteCommand(e.doc, "shadow 5 5 5 0", false);
-            if (i % 4 == 0) ExecuteCommand(e.doc, "rot 15", false);
-        }
-        path = (folder / "big.vesk").string();
-        SaveProject(e.doc, path);
-        for (int i = 0; i < 20; ++i) {
-            fs::remove(folder / ("picture" + std::to_string(i) + ".png"));
-            fs::remove(folder / ("picture" + std::to_string(i) + ".jpg"));
-        }
-    }
-    ~BigProject() { fs::remove_all(folder); }
-};
+// A 51-element project with 20 pictures of 240 x 140 embedded in the package.
+const bench::PicturePackage& BigProject() {
+    static const bench::PicturePackage package(20, 240, 140, "big");
+    return package;
+}
 
 void BM_OpenPackage51With20Pictures(benchmark::State& state) {
-    BigProject project;
     Engine e;
     for (auto _ : state) {
-        if (!OpenProject(e.doc, project.path)) state.SkipWithError("the project did not open");
+        if (!OpenProject(e.doc, BigProject().path)) state.SkipWithError("the project did not open");
     }
 }
 BENCHMARK(BM_OpenPackage51With20Pictures)->Unit(benchmark::kMillisecond);
 
 void BM_VeskExportProcess(benchmark::State& state) {
-    BigProject project;
-    const std::string out = (project.folder / "out.png").string();
-    const std::string command = std::string(VESK_BIN_DIR) + "/vesk export " + project.path + " " + out + " 2>/dev/null";
+    const std::string out = (bench::Scratch() / "out.png").string();
+    const std::string command =
+        std::string(VESK_BIN_DIR) + "/vesk export " + BigProject().path + " " + out + " 2>/dev/null";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("vesk export failed");
     }
@@ -102,5 +69,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    fs::remove_all(bench::Scratch());
     return 0;
 }
