@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Fixtures.h"
 #include "raster/Blend.h"
 #include "raster/BlendRow.h"
@@ -66,6 +68,20 @@ TEST(DrawPicture, MatchesPixelByPixelBlendingAtAnyOffset) {
     }
 }
 
+// Each row kernel this processor runs draws `src` onto each base exactly as
+// the plain reference does.
+void ExpectEveryRowKernelMatches(const Picture& src, const std::vector<Picture>& bases) {
+    for (const BlendRowVariant& v : BlendRowVariants()) {
+        for (const Picture& base : bases) {
+            Picture got = base, expected = base;
+            BlendCache cache;
+            for (int y = 0; y < src.height(); ++y) v.fn(got.row(y), src.row(y), src.width(), cache);
+            DrawPictureReference(expected, src, 0, 0);
+            EXPECT_EQ(got, expected) << v.name;
+        }
+    }
+}
+
 TEST(DrawPicture, EveryRowKernelMatchesBlendOver) {
     // Wide enough for the sixteen-pixel blocks, with a ragged tail; runs of
     // transparent, opaque and partial pixels of every length.
@@ -75,34 +91,17 @@ TEST(DrawPicture, EveryRowKernelMatchesBlendOver) {
         src.at(x, 7) = noise.at(x, 7);
         src.at(x, 8) = Rgba{9, 8, 7, uint8_t(x % 7 == 0 ? 128 : (x / 16) % 2 ? 255 : 0)};
     }
-    const Picture bases[] = {NoisePicture(133, 9, 23), Picture(133, 9, Rgba{200, 10, 90, 255}), Picture(133, 9)};
-    for (const BlendRowVariant& v : BlendRowVariants()) {
-        for (const Picture& base : bases) {
-            Picture got = base, expected = base;
-            BlendCache cache;
-            for (int y = 0; y < 9; ++y) v.fn(got.row(y), src.row(y), 133, cache);
-            DrawPictureReference(expected, src, 0, 0);
-            EXPECT_EQ(got, expected) << v.name;
-        }
-    }
+    ExpectEveryRowKernelMatches(src,
+                                {NoisePicture(133, 9, 23), Picture(133, 9, Rgba{200, 10, 90, 255}), Picture(133, 9)});
 }
 
-// Every source colour value at every partial alpha over opaque destinations,
-// where the fast kernels read the gamma tables eight pixels at a time.
+// Every source colour value at every partial alpha, over opaque destinations
+// (as on the canvas) and others: the rounding of each kernel's formula.
 TEST(DrawPicture, EveryRowKernelMatchesBlendOverForEveryPartialAlpha) {
     Picture src(256, 254);
     for (int a = 1; a <= 254; ++a)
         for (int v = 0; v < 256; ++v) src.at(v, a - 1) = Rgba{uint8_t(v), uint8_t(255 - v), uint8_t(v * 7), uint8_t(a)};
-    const Picture bases[] = {Picture(256, 254, Rgba{0, 128, 255, 255}), NoisePicture(256, 254, 5)};
-    for (const BlendRowVariant& v : BlendRowVariants()) {
-        for (const Picture& base : bases) {
-            Picture got = base, expected = base;
-            BlendCache cache;
-            for (int y = 0; y < 254; ++y) v.fn(got.row(y), src.row(y), 256, cache);
-            DrawPictureReference(expected, src, 0, 0);
-            EXPECT_EQ(got, expected) << v.name;
-        }
-    }
+    ExpectEveryRowKernelMatches(src, {Picture(256, 254, Rgba{0, 128, 255, 255}), NoisePicture(256, 254, 5)});
 }
 
 TEST(DrawPicture, ClipsAndTouchesOnlyTheCoveredArea) {
