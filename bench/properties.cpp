@@ -122,6 +122,7 @@ void BM_RedrawElementOnly(benchmark::State& st) {
 void BM_RepaintOnly(benchmark::State& st) {
     Scene& s = TheScene();
     for (auto _ : st) {
+        s.compositor.ForgetPainted();  // the whole canvas: nothing changed, so otherwise nothing is drawn
         s.compositor.RedrawCanvas(s.doc, s.state, s.pictures);
         benchmark::DoNotOptimize(s.pictures.ScreenBitmap.data());
     }
