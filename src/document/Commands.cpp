@@ -237,7 +237,7 @@ CommandResult Size(Call& c) {
     e.Width = c.Int(1);
     e.Height = c.Int(2);
     // A scalable picture is drawn again at its new size.
-    if (e.Kind == kPicture && e.SourcePicture && e.SourcePicture->Scalable()) c.doc.Renderer().RefreshElement(c.doc, n);
+    if (e.DrawnAtItsBox()) c.doc.Renderer().RefreshElement(c.doc, n);
     return CommandResult::Done;
 }
 

@@ -136,6 +136,9 @@ struct TElement {
     TComposeKey CurrentComposeKey() const {
         return {Rotation, Width, Height, Opacity, Hue, Saturation, Lightness, Kind};
     }
+    // A picture drawn from its source at every size its box takes (an SVG),
+    // not stretched from one drawing.
+    bool DrawnAtItsBox() const { return Kind == kPicture && SourcePicture && SourcePicture->Scalable(); }
     bool FinalIsCurrent() const {
         return FinalBitmap && BaseBitmap && FinalKey == CurrentComposeKey() && FinalFrom.lock() == BaseBitmap;
     }

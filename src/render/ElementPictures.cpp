@@ -61,7 +61,7 @@ void Guarded(Document& doc, int index, int64_t budget, Step step) {
 // for boxes beyond the picture limits (the base picture is stretched then,
 // as any picture's).
 PicturePtr DrawnAtBox(const TElement& e, PictureRoom* room, SvgDrawings* drawings) {
-    if (e.Kind != kPicture || !e.SourcePicture || !e.SourcePicture->Scalable() || !e.BaseBitmap) return nullptr;
+    if (!e.DrawnAtItsBox() || !e.BaseBitmap) return nullptr;
     const int w = e.Width, h = e.Height;
     if (w <= 0 || h <= 0 || !PictureSizeAllowed(w, h)) return nullptr;
     if (w == e.BaseBitmap->width() && h == e.BaseBitmap->height()) return nullptr;

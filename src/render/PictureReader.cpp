@@ -137,6 +137,11 @@ QImage Upright(const QImage& image, int orientation) {
     return out;
 }
 
+// True when a size rule's answer is a smaller, non-empty size than `own`.
+bool Shrinks(QSize wanted, QSize own) {
+    return !wanted.isEmpty() && wanted.width() <= own.width() && wanted.height() <= own.height() && wanted != own;
+}
+
 // An SVG drawn at its own size, or at the size `atMost` gives (no larger):
 // a thumbnail of a logo is drawn as sharp as the logo itself.
 PictureRead ReadSvg(const QByteArray& data, const ReadSizeRule& atMost) {
@@ -148,8 +153,7 @@ PictureRead ReadSvg(const QByteArray& data, const ReadSizeRule& atMost) {
         QSize drawnSize = natural;
         if (atMost && natural.isValid()) {
             const QSize wanted = atMost(natural);
-            if (!wanted.isEmpty() && wanted.width() <= natural.width() && wanted.height() <= natural.height())
-                drawnSize = wanted;
+            if (Shrinks(wanted, natural)) drawnSize = wanted;
         }
         read.Stored = natural;
         auto drawn = std::make_unique<Picture>(drawing.Draw(drawnSize.width(), drawnSize.height()));
@@ -205,8 +209,7 @@ void ApplySizeRule(QImageReader& reader, QSize stated, int orientation, const Re
     const bool turned = orientation & kOrientRotate90;
     QSize wanted = atMost(turned ? stated.transposed() : stated);
     if (turned) wanted.transpose();
-    if (!wanted.isEmpty() && wanted.width() <= stated.width() && wanted.height() <= stated.height() && wanted != stated)
-        reader.setScaledSize(wanted);
+    if (Shrinks(wanted, stated)) reader.setScaledSize(wanted);
 }
 
 // The pixels, through libpng for the PNGs Qt reads wrongly; an Error for
