@@ -21,7 +21,7 @@ for program in vesk-editor vesk; do
 done
 version=$(sed -n 's/.*kVersion = "\([0-9.]*\)".*/\1/p' "$build_dir/generated/Version.h")
 [ "$("$prefix/bin/vesk-editor" --version)" = "vesk-editor $version" ] || fail "vesk-editor --version"
-"$prefix/bin/vesk-editor" --help | grep -q -- '--version' || fail "vesk-editor --help"
+grep -q -- '--version' <<<"$("$prefix/bin/vesk-editor" --help)" || fail "vesk-editor --help"
 
 # The sample library: every category of the sources, each with its pictures.
 library=share/vesk-editor/Library

@@ -22,9 +22,13 @@ version=$(sed -n 's/.*kVersion = "\([0-9.]*\)".*/\1/p' "$build_dir/generated/Ver
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version is not $version"
 [ "$(dpkg-deb -f "$deb" Section)" = graphics ] || fail "section"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
-dpkg-deb -f "$deb" Description | grep -q 'pictures, text and shapes' || fail "description"
-dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt libraries: $(dpkg-deb -f "$deb" Depends)"
-dpkg-deb -f "$deb" Depends | grep -q 'libqt6svg6' || fail "Depends lacks Qt SVG, which draws SVG logos: $(dpkg-deb -f "$deb" Depends)"
+# Fields are read whole first: with pipefail, `grep -q` leaving a pipe early
+# would fail the writer with SIGPIPE now and then.
+description=$(dpkg-deb -f "$deb" Description)
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q 'pictures, text and shapes' <<<"$description" || fail "description: $description"
+grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends lacks the Qt libraries: $depends"
+grep -q 'libqt6svg6' <<<"$depends" || fail "Depends lacks Qt SVG, which draws SVG logos: $depends"
 
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/vesk-editor ./usr/bin/vesk ./usr/share/applications/org.example.vesk.Editor.desktop \
