@@ -1,5 +1,7 @@
 #include "raster/BlendRow.h"
 
+#include "raster/BlendRowAvx512.h"
+
 #include <cstring>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -115,7 +117,9 @@ __attribute__((target("avx2"))) void BlendRowAvx2(Rgba* d, const Rgba* s, int n,
 
 BlendRowFn ChosenBlendRow() {
 #if VESK_X86
-    static const BlendRowFn chosen = __builtin_cpu_supports("avx2") ? BlendRowAvx2 : BlendRowSse2;
+    static const BlendRowFn chosen = Avx512BlendRuns()                ? BlendRowAvx512
+                                     : __builtin_cpu_supports("avx2") ? BlendRowAvx2
+                                                                      : BlendRowSse2;
     return chosen;
 #else
     return BlendRowPlain;
@@ -127,6 +131,7 @@ std::vector<BlendRowVariant> BlendRowVariants() {
 #if VESK_X86
     out.push_back({"sse2", BlendRowSse2});
     if (__builtin_cpu_supports("avx2")) out.push_back({"avx2", BlendRowAvx2});
+    if (Avx512BlendRuns()) out.push_back({"avx512", BlendRowAvx512});
 #endif
     return out;
 }

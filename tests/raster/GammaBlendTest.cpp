@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "raster/Blend.h"
 #include "raster/BlendRow.h"
+#include "raster/BlendRowAvx512.h"
 #include "raster/Gamma.h"
 #include "raster/Reference.h"
 
@@ -102,6 +103,17 @@ TEST(DrawPicture, EveryRowKernelMatchesBlendOverForEveryPartialAlpha) {
     for (int a = 1; a <= 254; ++a)
         for (int v = 0; v < 256; ++v) src.at(v, a - 1) = Rgba{uint8_t(v), uint8_t(255 - v), uint8_t(v * 7), uint8_t(a)};
     ExpectEveryRowKernelMatches(src, {Picture(256, 254, Rgba{0, 128, 255, 255}), NoisePicture(256, 254, 5)});
+}
+
+// The vector kernel's compression, gathered from its own padded table, at
+// every linear value.
+TEST(DrawPicture, VectorGammaCompressionMatchesTheTableEverywhere) {
+    if (!Avx512BlendRuns()) GTEST_SKIP() << "no AVX-512 on this processor";
+    std::vector<uint16_t> linear(65536);
+    for (size_t v = 0; v < linear.size(); ++v) linear[v] = uint16_t(v);
+    std::vector<uint8_t> out(linear.size());
+    GammaCompressAvx512(linear.data(), out.data(), int(linear.size()));
+    for (size_t v = 0; v < linear.size(); ++v) ASSERT_EQ(out[v], GammaCompress(uint16_t(v))) << v;
 }
 
 TEST(DrawPicture, ClipsAndTouchesOnlyTheCoveredArea) {
