@@ -11,6 +11,7 @@
 #include "raster/Blend.h"
 #include "raster/Gamma.h"
 #include "raster/Linear.h"
+#include "raster/LinearMix.h"
 #include "raster/Resample.h"
 
 namespace vesk {
@@ -19,6 +20,7 @@ namespace {
 constexpr int kFixedShift = 14;
 constexpr uint32_t kFixedOne = 1u << kFixedShift;
 constexpr uint32_t kFixedHalf = kFixedOne / 2;
+static_assert(kFixedShift == kMixShift, "two-row mixing takes the taps' fixed weights");
 
 // The float weights of each output position in fixed point, rounded so that
 // they still add up to exactly one (the largest takes the difference).
@@ -58,35 +60,6 @@ void AccumulateRow(uint32_t* acc, const uint16_t* row, uint32_t weight, size_t n
     }
 #endif
     for (; i < n; ++i) acc[i] = (first ? kFixedHalf : acc[i]) + weight * row[i];
-}
-
-// out[i] := (kFixedHalf + a * r0[i] + b * r1[i]) >> kFixedShift for i < n,
-// with a + b = kFixedOne.
-void MixRows(uint16_t* out, const uint16_t* r0, const uint16_t* r1, uint32_t a, uint32_t b, size_t n) {
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i wa = _mm_set1_epi16(short(a)), wb = _mm_set1_epi16(short(b));
-    const __m128i half = _mm_set1_epi32(int(kFixedHalf));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
-        // 16 x 16 -> 32-bit products from the low and high halves.
-        const __m128i xl = _mm_mullo_epi16(x, wa), xh = _mm_mulhi_epu16(x, wa);
-        const __m128i yl = _mm_mullo_epi16(y, wb), yh = _mm_mulhi_epu16(y, wb);
-        __m128i lo = _mm_add_epi32(_mm_add_epi32(half, _mm_unpacklo_epi16(xl, xh)), _mm_unpacklo_epi16(yl, yh));
-        __m128i hi = _mm_add_epi32(_mm_add_epi32(half, _mm_unpackhi_epi16(xl, xh)), _mm_unpackhi_epi16(yl, yh));
-        // The sums stay below 2^30, so the shifted values fit 16 bits signed-safely.
-        lo = _mm_srli_epi32(lo, kFixedShift);
-        hi = _mm_srli_epi32(hi, kFixedShift);
-        // Pack 32 -> 16 bits without saturation trouble: values are < 65536,
-        // so subtract 32768, pack signed, add it back.
-        const __m128i bias32 = _mm_set1_epi32(32768);
-        const __m128i bias16 = _mm_set1_epi16(short(-32768));
-        const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(lo, bias32), _mm_sub_epi32(hi, bias32));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi16(packed, bias16));
-    }
-#endif
-    for (; i < n; ++i) out[i] = uint16_t((kFixedHalf + a * r0[i] + b * r1[i]) >> kFixedShift);
 }
 
 // Recognises the doubled pattern in two-tap taps (see Taps::doubled).
@@ -225,8 +198,9 @@ const uint16_t* ZoomResampler::OpaqueRow(const Picture& src, int y) {
         std::copy(lin, lin + 3, lin - 3);
         std::copy(lin + 3 * (columns - 1), lin + 3 * columns, lin + 3 * columns);
         const size_t even = size_t(tx_.count + 1) / 2, odd = size_t(tx_.count) / 2;
-        MixRows(out, lin - 3, lin, tx_.evenA, tx_.evenB, 3 * even);
-        MixRows(out + 3 * even, lin, lin + 3, tx_.oddA, tx_.oddB, 3 * odd);
+        const MixRowsFn mix = ChosenMixRows();
+        mix(out, lin - 3, lin, tx_.evenA, tx_.evenB, 3 * even);
+        mix(out + 3 * even, lin, lin + 3, tx_.oddA, tx_.oddB, 3 * odd);
         return out;
     }
     if (fastPath_ && tx_.twoTap) {
@@ -281,19 +255,24 @@ void ZoomResampler::DrawOpaqueEnlarged(const Picture& src, Picture& dst, int w) 
     if (mixed_.size() != width) mixed_.assign(width, 0);
     uint16_t* mixed = mixed_.data();
     const uint8_t* compress = GammaCompressTable();
+    const MixRowsFn mixRows = ChosenMixRows();
     for (int y = region_.top; y < region_.bottom; ++y) {
         const int lead = ty_.lead[size_t(y)];
         const uint32_t a = ty_.weight0[size_t(y)], b = ty_.weight1[size_t(y)];
         const uint16_t* r0 = OpaqueRow(src, lead);
         const uint16_t* r1 = b != 0 ? OpaqueRow(src, lead + 1) : r0;  // keeps r0: rows only move forward
-        MixRows(mixed, r0, r1, a, b, width);
+        mixRows(mixed, r0, r1, a, b, width);
         Rgba* d = dst.row(y);
         if (doubledRows_) {
             const uint16_t* even = mixed;
             const uint16_t* odd = mixed + 3 * (size_t(w + 1) / 2);
-            for (int x = region_.left; x < region_.right; ++x) {
-                const uint16_t* m = (x % 2 == 0 ? even : odd) + 3 * size_t(x / 2);
-                d[x] = Rgba{compress[m[0]], compress[m[1]], compress[m[2]], 255};
+            // Even and odd columns in turn, each a plain run of its half.
+            for (int parity = 0; parity < 2; ++parity) {
+                const uint16_t* half = parity == 0 ? even : odd;
+                for (int x = region_.left + ((region_.left + parity) & 1); x < region_.right; x += 2) {
+                    const uint16_t* m = half + 3 * size_t(x / 2);
+                    d[x] = Rgba{compress[m[0]], compress[m[1]], compress[m[2]], 255};
+                }
             }
         } else {
             for (int x = region_.left; x < region_.right; ++x) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Fixtures.h"
 #include "raster/Blend.h"
+#include "raster/LinearMix.h"
 #include "raster/Resample.h"
 
 namespace vesk {
@@ -86,6 +89,36 @@ TEST(Resample, MixedDirectionsAndRegionsAgree) {
     EXPECT_EQ(over.at(4, 1), full.at(39, 4));
     EXPECT_EQ(over.at(5, 1), kClear);
     EXPECT_EQ(over.at(0, 2), kClear);
+}
+
+// Each variant of the zoom's two-row mix gives the plain loop's values, at
+// the extremes of values and weights and on rows of every length around the
+// vector widths (ragged tails).
+TEST(MixRows, EveryVariantMatchesThePlainLoop) {
+    const uint32_t weights[][2] = {{kMixOne, 0}, {0, kMixOne}, {kMixHalf, kMixHalf}, {12288, 4096}, {1, kMixOne - 1}};
+    std::vector<uint16_t> r0(100), r1(100);
+    uint32_t seed = 7;
+    for (size_t i = 0; i < r0.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        r0[i] = i % 5 == 0 ? 65535 : uint16_t(seed >> 16);
+        r1[i] = i % 7 == 0 ? 0 : i % 3 == 0 ? 65535 : uint16_t(seed);
+    }
+    // Sums one short of the next step at weights (1, 16383): a rounding off
+    // by one shows here.
+    for (size_t i = 40; i < 100; i += 9) {
+        r1[i] = uint16_t(i * 300);
+        r0[i] = uint16_t(r1[i] + 8191);
+    }
+    for (const MixRowsVariant& v : MixRowsVariants()) {
+        for (const auto& w : weights) {
+            for (size_t n : {size_t(0), size_t(1), size_t(15), size_t(16), size_t(31), size_t(33), size_t(100)}) {
+                std::vector<uint16_t> got(n + 1, 7), expected(n + 1, 7);  // one value past the row stays
+                v.fn(got.data(), r0.data(), r1.data(), w[0], w[1], n);
+                MixRowsPlain(expected.data(), r0.data(), r1.data(), w[0], w[1], n);
+                EXPECT_EQ(got, expected) << v.name << " n=" << n << " a=" << w[0];
+            }
+        }
+    }
 }
 
 TEST(StretchPicture, ResamplesThenBlendsAndClips) {
