@@ -7,7 +7,7 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define VESK_AVX512 1
-#define VESK_AVX512_TARGET __attribute__((target("avx512f,avx512bw")))
+#define VESK_AVX512_TARGET __attribute__((target("avx512f,avx512bw,bmi2")))
 // GCC 12 takes the intrinsics' deliberately undefined start values for
 // uninitialised ones.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -87,12 +87,7 @@ VESK_AVX512_TARGET inline __m512i Compress(const Kernel& k, __m512i linear, __mm
 
 // The colour words (not alpha) of the pixels whose bits `pixels` sets, for
 // eight pixels of four words each.
-inline __mmask32 ColourLanes(unsigned pixels) {
-    uint32_t lanes = 0;
-    for (int i = 0; i < 8; ++i)
-        if (pixels >> i & 1) lanes |= 7u << (4 * i);
-    return lanes;
-}
+VESK_AVX512_TARGET inline __mmask32 ColourLanes(unsigned pixels) { return _pdep_u32(pixels, 0x11111111u) * 7u; }
 
 // BlendPixel's opaque-destination formula for eight pixels held as 32 words
 // (s, d: one word per channel). Each pixel's weight w = a + a/128 is spread
@@ -142,7 +137,8 @@ VESK_AVX512_TARGET inline __m512i BlendOpaque16(const Kernel& k, __m512i s, __m5
 #if VESK_AVX512
 
 bool Avx512BlendRuns() {
-    static const bool runs = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    static const bool runs = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("bmi2");
     return runs;
 }
 
