@@ -1,5 +1,6 @@
 #include "raster/Gradient.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -59,10 +60,25 @@ Rgba GradientColorAt(const GradientParams& params, int x, int y) {
 Picture GradientTexture(const GradientParams& params, int w, int h) {
     Picture out(w, h);
     const GradientFrame frame(params);
+    auto colourAt = [&](int x, int y) {
+        return Mix(params.c1, params.c2, WeightAt(frame.distance(params, x, y), params.length));
+    };
+    // A linear gradient along an axis has one colour across each row
+    // (vertical) or down each column (horizontal): the other coordinate is
+    // multiplied by an exact 0, so every pixel of the row or column has the
+    // same distance, bit for bit, and the same colour.
+    if (!params.radial && frame.ux == 0) {
+        for (int y = 0; y < out.height(); ++y) std::fill_n(out.row(y), out.width(), colourAt(0, y));
+        return out;
+    }
+    const bool rowsRepeat = !params.radial && frame.uy == 0;
     for (int y = 0; y < out.height(); ++y) {
         Rgba* row = out.row(y);
-        for (int x = 0; x < out.width(); ++x)
-            row[x] = Mix(params.c1, params.c2, WeightAt(frame.distance(params, x, y), params.length));
+        if (rowsRepeat && y > 0) {
+            std::copy_n(out.row(0), out.width(), row);
+            continue;
+        }
+        for (int x = 0; x < out.width(); ++x) row[x] = colourAt(x, y);
     }
     return out;
 }

@@ -64,14 +64,25 @@ TEST(Gradient, ZeroLengthIsTheHalfWayMixEverywhere) {
     EXPECT_EQ(GradientColorAt(g, 3, 3), kHalfWay);
 }
 
+// Every angle, the axis-aligned ones (whose rows or columns repeat) among
+// them, and the radial gradient: the texture is the point colours.
 TEST(Gradient, TextureMatchesPointColoursAndMixesAlphaLinearly) {
     GradientParams g = Linear(30);
     g.c2 = Rgba{0, 0, 255, 55};
-    const Picture t = GradientTexture(g, 23, 9);
-    ASSERT_EQ(t.width(), 23);
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 23; ++x) ASSERT_EQ(t.at(x, y), GradientColorAt(g, x, y));
     EXPECT_EQ(GradientColorAt(g, 10, 5).a, 155);  // (255 + 55) / 2
+    g.originX = 4;
+    g.originY = 6;
+    for (double angle : {0.0, 90.0, 180.0, 270.0, -90.0, 450.0, 30.0, 135.0}) {
+        for (bool radial : {false, true}) {
+            g.angleDegrees = angle;
+            g.radial = radial;
+            const Picture t = GradientTexture(g, 23, 9);
+            ASSERT_EQ(t.width(), 23);
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 23; ++x)
+                    ASSERT_EQ(t.at(x, y), GradientColorAt(g, x, y)) << angle << (radial ? " radial" : "");
+        }
+    }
     EXPECT_TRUE(GradientTexture(g, 0, 5).empty());
 }
 
