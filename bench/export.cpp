@@ -3,11 +3,14 @@
 // SVG (reference-banner.svg), in the same run: wall time per export, the
 // program's CPU time (cpu_ms) and peak memory (peak_MiB). rsvg-convert comes
 // from Debian's librsvg2-bin (scripts/install-deps.sh --bench); without it
-// only vesk is timed.
+// only vesk is timed. BM_ExportInterleaved runs the two programs in turn,
+// one of each per iteration, so that a slow spell of the machine weighs on
+// both alike; its counters are the medians and their ratios.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Ratios.h"
 #include "Spawn.h"
@@ -66,9 +69,49 @@ void BM_RsvgConvert(benchmark::State& state) {
     Run(state, {kRsvg, "reference-banner.svg", "-o", "out.png"});
 }
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void BM_ExportInterleaved(benchmark::State& state) {
+    if (!fs::exists(kRsvg)) {
+        state.SkipWithError("rsvg-convert is not installed (scripts/install-deps.sh --bench)");
+        return;
+    }
+    const fs::path dir = Prepare();
+    const std::vector<std::vector<std::string>> programs{
+        {std::string(VESK_BIN_DIR) + "/vesk", "export", "reference-banner.vsk", "out.png"},
+        {kRsvg, "reference-banner.svg", "-o", "out.png"}};
+    std::vector<double> wall[2], cpu[2];
+    for (auto _ : state) {
+        double total = 0;
+        for (size_t p = 0; p < 2; ++p) {
+            const auto start = std::chrono::steady_clock::now();
+            const Usage used = Spawn(programs[p], dir);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (used.PeakKiB < 0) {
+                state.SkipWithError((programs[p][0] + " failed").c_str());
+                return;
+            }
+            wall[p].push_back(seconds * 1000);
+            cpu[p].push_back(used.CpuSeconds * 1000);
+            total += seconds;
+        }
+        state.SetIterationTime(total);
+    }
+    state.counters["vesk_ms"] = Median(wall[0]);
+    state.counters["rsvg_ms"] = Median(wall[1]);
+    state.counters["wall_ratio"] = Median(wall[0]) / Median(wall[1]);
+    state.counters["cpu_ratio"] = Median(cpu[0]) / Median(cpu[1]);
+    fs::remove_all(dir);
+}
+
 BENCHMARK(BM_VeskExport)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VeskExport2x)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RsvgConvert)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportInterleaved)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

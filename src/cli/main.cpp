@@ -1,6 +1,9 @@
 // vesk: the editor's engine without a window, for scripts and bulk rendering.
 #include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "Version.h"
 #include "cli/Subcommands.h"
@@ -31,19 +34,9 @@ int Help(const QStringList& args) {
     return ShortUsage("no help for " + args.mid(1).join(' ').toStdString());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // The tool never needs a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt's own chatter (runtime folders and the like) is not the tool's output.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
-    });
-    QGuiApplication app(argc, argv);
-    QStringList args = app.arguments();
-    if (args.size() < 2) return ShortUsage("no command");
-    args.removeFirst();
+// What needs no engine: help and the version, answered before Qt starts.
+std::optional<int> AnswerAtOnce(const QStringList& args) {
+    if (args.isEmpty()) return ShortUsage("no command");
     const QString command = args.first();
     if (command == "--help" || command == "-h" || command == "help") return Help(args);
     if (command == "--version" || command == "-v") {
@@ -51,10 +44,41 @@ int main(int argc, char** argv) {
         std::cout << "vesk " << vesk::kVersion << '\n';
         return kExact;
     }
+    return std::nullopt;
+}
+
+int RunCommand(const QStringList& args) {
+    const QString command = args.first();
     Diagnostics out;
     if (command == "run") return RunScript(args, out);
     if (command == "describe") return DescribeProject(args, out);
     if (command == "export") return ExportProject(args, out);
     if (command == "batch") return RenderBatch(args, out);
     return ShortUsage("unknown command " + command.toStdString());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<int> answer = AnswerAtOnce(args)) return *answer;
+    // The tool never needs a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's own chatter (runtime folders and the like) is not the tool's output.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
+    });
+    QGuiApplication app(argc, argv);
+    args = app.arguments();
+    args.removeFirst();
+    const int code = RunCommand(args);
+    // Every file of the command is written and closed by now. The process
+    // ends without taking Qt's fonts and plug-ins apart again, which the
+    // system does anyway and which would cost a few milliseconds of every
+    // run; only the standard streams still need their buffers written.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
