@@ -6,7 +6,10 @@
 
 #include "Ratios.h"
 #include "document/Project.h"
+#include "render/Export.h"
 #include "render/ExportScale.h"
+#include "render/PngEncode.h"
+#include "render/PngFile.h"
 #include "render/QtEngine.h"
 
 namespace {
@@ -66,6 +69,26 @@ void BM_Compose(benchmark::State& state) {
 }
 BENCHMARK(BM_Compose)->Arg(1)->Arg(2)->Arg(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
+// Encoding the composed banner as an opaque PNG: {scale, writer}, writer 0
+// libpng, 1 the export's own (same filters, same zlib settings).
+void BM_EncodePng(benchmark::State& state) {
+    vesk::QtEngine e;
+    if (!OpenBanner(e, state)) return;
+    vesk::ExportRequest request;
+    request.Scale = double(state.range(0));
+    vesk::Picture picture;
+    vesk::ComposeForExport(e.doc, request, picture);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::vector<uint8_t> png = state.range(1) == 0
+                                             ? vesk::WritePngThroughLibpng(picture, true, vesk::kOpaquePngLevel)
+                                             : vesk::EncodePng(picture, true, vesk::kOpaquePngLevel);
+        bytes = png.size();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_EncodePng)->ArgsProduct({{1, 2}, {0, 1}})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
 // {scale, format}: format 0 JPEG, 1 PNG, 2 WebP.
 BENCHMARK(BM_Export)
     ->ArgsProduct({{1, 2, 3}, {0, 1, 2}})
@@ -85,6 +108,10 @@ int main(int argc, char** argv) {
             ratios.push_back({std::string(scale) + "x / 1x export, " + name,
                               "BM_Export/" + std::string(scale) + "/" + format + "/repeats:3/process_time",
                               "BM_Export/1/" + std::string(format) + "/repeats:3/process_time"});
+    for (const char* scale : {"1", "2"})
+        ratios.push_back({std::string("export's PNG writer / libpng, banner at ") + scale + "x",
+                          "BM_EncodePng/" + std::string(scale) + "/1/process_time",
+                          "BM_EncodePng/" + std::string(scale) + "/0/process_time"});
     ratios.push_back({"2x / 1x picture (no encoding)", "BM_Compose/2/process_time", "BM_Compose/1/process_time"});
     return vesk::bench::RunWithRatios(argc, argv, ratios);
 }

@@ -7,7 +7,7 @@
 #include "document/FileIO.h"
 #include "render/Export.h"
 #include "render/ExportScale.h"
-#include "render/PngFile.h"
+#include "render/PngEncode.h"
 #include "render/QtPicture.h"
 #include "render/QtPictureCodec.h"
 
@@ -98,7 +98,7 @@ ExportResult WriteFileReplacing(const std::string& path, const std::vector<uint8
 std::vector<uint8_t> EncodePngForExport(const Picture& picture) {
     const bool opaque =
         std::all_of(picture.data(), picture.data() + picture.pixelCount(), [](const Rgba& p) { return p.a == 255; });
-    return WritePngThroughLibpng(picture, opaque, opaque ? kOpaquePngLevel : -1);
+    return EncodePng(picture, opaque, opaque ? kOpaquePngLevel : -1);
 }
 
 ExportResult WriteCanvasPicture(const Picture& canvas, const std::string& path, CanvasFormat format) {

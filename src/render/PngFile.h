@@ -32,7 +32,9 @@ QImage ReadPngThroughLibpng(const QByteArray& data);
 // The picture as an 8-bit PNG, RGB when `withoutAlpha` (the alpha bytes are
 // dropped) else RGBA, compressed at zlib `level` (-1: libpng's default).
 // Written through libpng directly: Qt's writer loads every image plugin it
-// has before it writes a PNG. Empty when writing fails.
+// has before it writes a PNG. Empty when writing fails. The export writes
+// with EncodePng (PngEncode.h), faster for the same bytes; this is the
+// measure the tests and benchmarks hold it to.
 std::vector<uint8_t> WritePngThroughLibpng(const Picture& picture, bool withoutAlpha, int level);
 
 }  // namespace vesk

@@ -7,7 +7,10 @@
 #include <sstream>
 
 #include "CanvasFixture.h"
+#include "raster/Fixtures.h"
 #include "render/Export.h"
+#include "render/PngEncode.h"
+#include "render/PngFile.h"
 #include "render/QtPicture.h"
 
 namespace vesk {
@@ -189,6 +192,35 @@ TEST_F(ExportTest, PngIsRgbWhenOpaqueAndHoldsThePicturesPixels) {
         ASSERT_TRUE(image.loadFromData(bytes.data(), int(bytes.size()), "png"));
         EXPECT_EQ(image.hasAlphaChannel(), !opaque);
         EXPECT_TRUE(PictureFromImage(image) == picture) << opaque;
+    }
+}
+
+// The export's own PNG writer against libpng writing the same picture: the
+// same pixels come back, and the file is no larger (the rows are filtered
+// as libpng chooses and compressed with its settings).
+TEST_F(ExportTest, PngWriterKeepsThePixelsInNoMoreBytesThanLibpng) {
+    Picture soft = testing::SoftPicture(97, 41, 3);
+    Picture ramp(750, 175);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x)
+            ramp.at(x, y) = Rgba{uint8_t(x), uint8_t(y + x / 3), uint8_t(x ^ y), 255};
+    const Picture pictures[] = {testing::NoisePicture(33, 17, 8), soft, ramp, Picture(750, 175, kWhite),
+                                Picture(1, 1, Rgba{1, 2, 3, 4})};
+    for (const Picture& picture : pictures) {
+        for (const bool withoutAlpha : {true, false}) {
+            for (const int level : {kOpaquePngLevel, -1}) {
+                const std::vector<uint8_t> bytes = EncodePng(picture, withoutAlpha, level);
+                const std::vector<uint8_t> libpng = WritePngThroughLibpng(picture, withoutAlpha, level);
+                EXPECT_LE(bytes.size(), libpng.size()) << picture.width() << " " << withoutAlpha << " " << level;
+                QImage image;
+                ASSERT_TRUE(image.loadFromData(bytes.data(), int(bytes.size()), "png"));
+                Picture expected = picture;
+                if (withoutAlpha)
+                    for (int y = 0; y < expected.height(); ++y)
+                        for (int x = 0; x < expected.width(); ++x) expected.at(x, y).a = 255;
+                EXPECT_TRUE(PictureFromImage(image) == expected) << picture.width() << " " << withoutAlpha;
+            }
+        }
     }
 }
 
