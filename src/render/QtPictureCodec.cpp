@@ -7,6 +7,7 @@
 #include <new>
 
 #include "render/PictureReader.h"
+#include "render/PngEncode.h"
 #include "render/QtPicture.h"
 #include "render/SvgPicture.h"
 
@@ -57,7 +58,11 @@ std::optional<PictureCodec::Decoded> QtPictureCodec::DecodeConcurrently(std::vec
     return Decoded{std::move(source), std::move(picture)};
 }
 
-std::vector<uint8_t> QtPictureCodec::EncodePng(const Picture& picture) { return EncodeImage(picture, "png"); }
+// Through the export's writer: Qt's PNG writer (libpng at zlib's default
+// level) gives as many bytes or more, in more time.
+std::vector<uint8_t> QtPictureCodec::EncodePng(const Picture& picture) {
+    return vesk::EncodePng(picture, false, -1);
+}
 
 std::vector<uint8_t> EncodeImage(const Picture& picture, const char* format, int quality) {
     if (picture.empty()) return {};
