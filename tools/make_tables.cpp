@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
     std::fprintf(out, "// Made by tools/make_tables from src/raster/TableFormulas.h; do not edit.\n");
     std::fprintf(out, "#include \"raster/Tables.h\"\n\nnamespace vesk::tables {\n\n");
     Table(out, "uint16_t", "kGammaExpand", 256, [](int i) { return GammaExpand(i); });
-    Table(out, "uint8_t", "kGammaCompress", 65536, [](int i) { return GammaCompress(i); });
+    // Four bytes past the last entry, so that a vector gather reading 32 bits
+    // at any entry stays inside the table.
+    Table(out, "uint8_t", "kGammaCompress", 65536 + 4, [](int i) { return i < 65536 ? GammaCompress(i) : 255; });
     Table(out, "uint32_t", "kSineWeight", kWeightSteps, [](int i) { return SineWeight(i); });
     std::fprintf(out, "}  // namespace vesk::tables\n");
     return std::fclose(out) == 0 ? 0 : 1;

@@ -19,20 +19,15 @@ namespace vesk {
 
 namespace {
 
-// The kernel's two tables: GammaExpand as 16-bit words, permuted in
-// registers, and GammaCompress padded so that a four-byte gather at its last
-// entry stays inside it.
+// GammaExpand as 16-bit words in 64-byte blocks, for loading into registers.
 struct KernelTables {
     alignas(64) std::array<uint16_t, 256> expand;
-    alignas(64) std::array<uint8_t, 65536 + 4> compress;
 };
 
 KernelTables MakeKernelTables() {
     KernelTables t{};
     const uint16_t* expand = GammaExpandTable();
-    const uint8_t* compress = GammaCompressTable();
     for (size_t i = 0; i < 256; ++i) t.expand[i] = expand[i];
-    for (size_t v = 0; v < 65536; ++v) t.compress[v] = compress[v];
     return t;
 }
 
@@ -69,7 +64,7 @@ VESK_AVX512_TARGET Kernel LoadKernel() {
     const KernelTables& t = Tables();
     Kernel k;
     for (int i = 0; i < 8; ++i) k.expand.part[i] = _mm512_load_si512(t.expand.data() + 32 * i);
-    k.compress = t.compress.data();
+    k.compress = GammaCompressTable();  // padded for the gathers
     return k;
 }
 
@@ -137,8 +132,8 @@ VESK_AVX512_TARGET inline __m512i BlendOpaque16(const Kernel& k, __m512i s, __m5
 #if VESK_AVX512
 
 bool Avx512BlendRuns() {
-    static const bool runs = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                             __builtin_cpu_supports("bmi2");
+    static const bool runs =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2");
     return runs;
 }
 

@@ -14,6 +14,6 @@ uint8_t GammaCompress(uint16_t linear);
 
 // The tables themselves, for kernels that index them in inner loops.
 const uint16_t* GammaExpandTable();   // 256 entries
-const uint8_t* GammaCompressTable();  // 65536 entries
+const uint8_t* GammaCompressTable();  // 65536 entries, and 4 bytes more: a 32-bit read at any entry is inside
 
 }  // namespace vesk
