@@ -1,6 +1,7 @@
 #include "render/Zoom.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -102,10 +103,12 @@ void MakeTwoTap(ZoomResampler::Taps& taps) {
     MakeDoubled(taps);
 }
 
+// All alphas 255: one AND over the whole row's pixels (no early way out),
+// which the compiler turns into vector code.
 bool RowOpaque(const Rgba* row, int n) {
-    for (int i = 0; i < n; ++i)
-        if (row[i].a != 255) return false;
-    return true;
+    uint32_t all = ~0u;
+    for (int i = 0; i < n; ++i) all &= std::bit_cast<uint32_t>(row[i]);
+    return std::bit_cast<Rgba>(all).a == 255;
 }
 
 }  // namespace
