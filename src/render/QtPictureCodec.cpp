@@ -60,9 +60,7 @@ std::optional<PictureCodec::Decoded> QtPictureCodec::DecodeConcurrently(std::vec
 
 // Through the export's writer: Qt's PNG writer (libpng at zlib's default
 // level) gives as many bytes or more, in more time.
-std::vector<uint8_t> QtPictureCodec::EncodePng(const Picture& picture) {
-    return vesk::EncodePng(picture, false, -1);
-}
+std::vector<uint8_t> QtPictureCodec::EncodePng(const Picture& picture) { return vesk::EncodePng(picture, false, -1); }
 
 std::vector<uint8_t> EncodeImage(const Picture& picture, const char* format, int quality) {
     if (picture.empty()) return {};
