@@ -176,7 +176,7 @@ void CanvasGestures::DragResize(int dx, int dy) {
     e.Height = std::max(e.Height, m);
     // A scalable picture is drawn at each size of the drag (its shadow is
     // stretched until the release makes it again).
-    if (e.DrawnAtItsBox()) doc_.Renderer().RecomposeElement(doc_, doc_.Selected);
+    if (e.DrawnAtItsBox()) doc_.Renderer().PreviewElement(doc_, doc_.Selected);
 }
 
 void CanvasGestures::DragCanvasEdge(int dx, int dy) {

@@ -56,6 +56,11 @@ public:
     // FinalBitmap from BaseBitmap unless it is current, then UpdateShadow
     // (after a project opens).
     virtual void RecomposeElement(Document& doc, int index) = 0;
+    // RecomposeElement for one frame of a change still under way (a handle
+    // drag): a renderer may make a quicker, rougher picture, as long as it
+    // leaves the final picture marked not current, so that the next
+    // RecomposeElement or RefreshElement makes the full one.
+    virtual void PreviewElement(Document& doc, int index) { RecomposeElement(doc, index); }
     // Extent of a text drawn in a font (an empty font name is the default face).
     virtual TPoint MeasureText(const std::string& text, const TText& font) = 0;
     // The family a text with an empty or unknown font name is drawn in, as

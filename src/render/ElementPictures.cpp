@@ -56,18 +56,20 @@ void Guarded(Document& doc, int index, int64_t budget, Step step) {
     }
 }
 
-// A scalable picture drawn from its source at the element's box; nothing for
+// A scalable picture drawn from its source at the element's box (a draft:
+// drawn at half of it and stretched); nothing for
 // other pictures, at the natural size (the base picture is that drawing) and
 // for boxes beyond the picture limits (the base picture is stretched then,
 // as any picture's).
-PicturePtr DrawnAtBox(const TElement& e, PictureRoom* room, SvgDrawings* drawings) {
+PicturePtr DrawnAtBox(const TElement& e, PictureRoom* room, SvgDrawings* drawings, bool draft) {
     if (!e.DrawnAtItsBox() || !e.BaseBitmap) return nullptr;
     const int w = e.Width, h = e.Height;
     if (w <= 0 || h <= 0 || !PictureSizeAllowed(w, h)) return nullptr;
     if (w == e.BaseBitmap->width() && h == e.BaseBitmap->height()) return nullptr;
     if (room) room->Need(w, h);
     SvgDrawings own;
-    Picture drawn = (drawings ? *drawings : own).For(e.SourcePicture).Draw(w, h);
+    const SvgDrawing& drawing = (drawings ? *drawings : own).For(e.SourcePicture);
+    Picture drawn = draft ? drawing.Draft(w, h) : drawing.Draw(w, h);
     if (drawn.empty()) return nullptr;
     PicturePtr picture = std::make_shared<const Picture>(std::move(drawn));
     if (room) room->Keep(picture);
@@ -140,10 +142,10 @@ void DrawBaseBitmap(Document& doc, int index, PictureRoom* room) {
     e.ShadowKey = TShadowKey{};
 }
 
-void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room, SvgDrawings* drawings) {
+void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room, SvgDrawings* drawings, bool draft) {
     TElement& e = doc.Elements[index];
     if (room) room->Keep(e.BaseBitmap);
-    const PicturePtr boxed = DrawnAtBox(e, room, drawings);
+    const PicturePtr boxed = DrawnAtBox(e, room, drawings, draft);
     const PicturePtr& source = boxed ? boxed : e.BaseBitmap;
     const Picture& base = source ? *source : EmptyPicture();
     const bool adjusted = e.Opacity < 100 || e.Hue != 0 || e.Saturation != 0 || e.Lightness != 0;
@@ -224,6 +226,19 @@ void QtElementRenderer::RefreshElement(Document& doc, int index) {
 
 void QtElementRenderer::UpdateShadow(Document& doc, int index) {
     Guarded(doc, index, budget_, [&](PictureRoom* room) { BuildShadow(doc, index, false, room); });
+}
+
+void QtElementRenderer::PreviewElement(Document& doc, int index) {
+    Guarded(doc, index, budget_, [&](PictureRoom* room) {
+        TElement& e = doc.Elements[index];
+        if (!e.FinalIsCurrent()) {
+            const bool draft = e.DrawnAtItsBox() &&
+                               drawings_.For(e.SourcePicture).ExpectedSeconds(e.Width, e.Height) > previewSeconds_;
+            ComposeFinalBitmap(doc, index, room, &drawings_, draft);
+            if (draft) e.FinalFrom.reset();  // not the full picture: the next compose makes it
+        }
+        BuildShadow(doc, index, false, room);
+    });
 }
 
 void QtElementRenderer::RecomposeElement(Document& doc, int index) {

@@ -16,8 +16,10 @@ inline constexpr int kMaxShadowBlur = 100;       // the toolbox offers 0..10
 // picture must also fit the room left by the document's other pictures.
 void DrawBaseBitmap(Document& doc, int index, PictureRoom* room = nullptr);  // drawn kinds only
 // A scalable (SVG) picture is drawn from its source at the box's size first,
-// with `drawings` keeping the parsed sources.
-void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room = nullptr, SvgDrawings* drawings = nullptr);
+// with `drawings` keeping the parsed sources; a `draft` draws it at half the
+// box's size and stretches that (a frame of a drag).
+void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room = nullptr, SvgDrawings* drawings = nullptr,
+                        bool draft = false);
 void BuildShadow(Document& doc, int index, bool forced, PictureRoom* room = nullptr);
 void ApplyHslAdjustment(Picture& picture, const TElement& e);
 inline bool HasShadow(const TElement& e) { return e.ShadowOn; }
@@ -37,11 +39,18 @@ public:
     void RefreshElement(Document& doc, int index) override;
     void UpdateShadow(Document& doc, int index) override;
     void RecomposeElement(Document& doc, int index) override;
+    // A logo whose drawing at the new box would take longer than the preview
+    // budget is drafted (see ComposeFinalBitmap) until the drag ends.
+    void PreviewElement(Document& doc, int index) override;
     TPoint MeasureText(const std::string& text, const TText& font) override;
     std::string DefaultFontName() override;
 
+    // Seconds a preview may spend drawing a logo (3 ms by default).
+    void SetPreviewBudget(double seconds) { previewSeconds_ = seconds; }
+
 private:
     int64_t budget_;
+    double previewSeconds_ = 0.003;
     SvgDrawings drawings_;
 };
 

@@ -5,12 +5,15 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "render/QtPicture.h"
 
 namespace vesk {
 
@@ -260,6 +263,7 @@ constexpr int64_t kBandedPixels = 128 * 128;
 
 Picture SvgDrawing::Draw(int w, int h) const {
     if (!error_.empty() || !renderer_ || w <= 0 || h <= 0) return Picture();
+    const auto start = std::chrono::steady_clock::now();
     Picture out(w, h);  // transparent; throws beyond the limits
     // Larger pictures: the lower half on a second thread, with a renderer of
     // its own (a renderer is not shared between threads).
@@ -291,7 +295,21 @@ Picture SvgDrawing::Draw(int w, int h) const {
     }
     if (helper) helper->join();
     if (failure) std::rethrow_exception(failure);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    secondsPerPixel_ = took.count() / double(out.pixelCount());
     return out;
+}
+
+Picture SvgDrawing::Draft(int w, int h) const {
+    if (!PictureSizeAllowed(w, h)) throw PictureTooLarge(w, h);
+    const Picture half = Draw((w + 1) / 2, (h + 1) / 2);
+    if (half.empty()) return Picture();
+    const QImage stretched = WrapPicture(half)
+                                 .convertToFormat(QImage::Format_RGBA8888_Premultiplied)
+                                 .scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_RGBA8888);
+    if (stretched.isNull()) throw std::bad_alloc();
+    return PictureFromImage(stretched);
 }
 
 const SvgDrawing& SvgDrawings::For(const SourceImagePtr& source) {

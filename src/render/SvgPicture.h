@@ -18,6 +18,7 @@
 // the picture reader refuses them rather than use Qt's SVG image plugin.
 #include <QByteArray>
 #include <QSize>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,9 +60,16 @@ public:
     // when it cannot be drawn. Large pictures are drawn in two halves at
     // once, on this thread and one more.
     Picture Draw(int w, int h) const;
+    // A quicker, softer drawing for a frame of a drag: drawn at half of
+    // w x h and stretched to it (bilinear, premultiplied, in Qt).
+    Picture Draft(int w, int h) const;
+    // How long drawing at w x h would take, in seconds, from the time the
+    // last drawing took per pixel; 0 before the first.
+    double ExpectedSeconds(int w, int h) const { return secondsPerPixel_ * double(w) * double(h); }
 
 private:
     QByteArray data_;
+    mutable std::atomic<double> secondsPerPixel_{0};
     std::unique_ptr<QSvgRenderer> renderer_;
     mutable std::unique_ptr<QSvgRenderer> second_;  // for the other thread of a large drawing
     std::string error_;

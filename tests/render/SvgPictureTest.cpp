@@ -143,6 +143,39 @@ TEST_F(SvgFiles, DraggingAHandleDrawsTheLogoAtEachSize) {
     EXPECT_EQ(e.doc.Elements[0].ShadowBitmap->width(), 200 + 2 * kShadowMargin);
 }
 
+// A logo slower to draw than the preview allows is drafted while the handle
+// moves (drawn at half the box and stretched, marked not current) and drawn
+// in full when it is let go. The first step draws in full: how long a
+// drawing takes is not known before one.
+TEST_F(SvgFiles, ASlowLogoIsDraftedDuringADragAndDrawnInFullAtRelease) {
+    QtEngine e;
+    e.renderer.SetPreviewBudget(0);
+    ExecuteCommand(e.doc, "canvas 0 0 700 700", false);
+    ExecuteCommand(e.doc, "load " + Write("logo.svg", kSquare), false);
+    e.doc.Selected = 0;
+    std::array<TRect, kHandleCount> painted{};
+    for (int k = 0; k < kHandleCount; ++k) painted[size_t(k)] = SelectionHandleRect(e.doc, k, 100, 0, 0);
+    CanvasGestures gestures(e.doc, painted);
+    const auto at = [](int x, int y) { return GestureEvent{MouseButton::Left, false, {x, y}, {x, y}}; };
+    const SvgDrawing drawing(QByteArray::fromStdString(kSquare));
+    const TElement& logo = e.doc.Elements[0];
+    gestures.Press(at(20, 20));
+    gestures.Move(at(100, 100));
+    ASSERT_TRUE(logo.FinalBitmap);
+    EXPECT_TRUE(*logo.FinalBitmap == drawing.Draw(100, 100));
+    EXPECT_TRUE(logo.FinalIsCurrent());
+    gestures.Move(at(301, 301));
+    ASSERT_EQ(logo.FinalBitmap->width(), 301);
+    ASSERT_EQ(logo.FinalBitmap->height(), 301);
+    const Picture full = drawing.Draw(301, 301);
+    EXPECT_FALSE(*logo.FinalBitmap == full);
+    EXPECT_FALSE(logo.FinalIsCurrent());
+    EXPECT_EQ(logo.FinalBitmap->at(150, 150), full.at(150, 150));  // the inside is the logo's own colour
+    gestures.Release(at(301, 301));
+    EXPECT_TRUE(*logo.FinalBitmap == full);
+    EXPECT_TRUE(logo.FinalIsCurrent());
+}
+
 // The package holds the file's bytes; opened with the file gone, the logo
 // is drawn from them again at its box. A build that reads no SVG says so
 // for that element and keeps the rest.
