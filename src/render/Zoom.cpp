@@ -201,7 +201,7 @@ const uint16_t* ZoomResampler::OpaqueRow(const Picture& src, int y) {
         std::copy(lin, lin + 3, lin - 3);
         std::copy(lin + 3 * (columns - 1), lin + 3 * columns, lin + 3 * columns);
         const size_t even = size_t(tx_.count + 1) / 2, odd = size_t(tx_.count) / 2;
-        const MixRowsFn mix = ChosenLinearRowKernels().mix;
+        const MixRowsFn mix = ChosenMixRows();
         mix(out, lin - 3, lin, tx_.evenA, tx_.evenB, 3 * even);
         mix(out + 3 * even, lin, lin + 3, tx_.oddA, tx_.oddB, 3 * odd);
         return out;
@@ -257,18 +257,32 @@ void ZoomResampler::DrawOpaqueEnlarged(const Picture& src, Picture& dst, int w) 
     const size_t width = size_t(w) * 3;
     if (mixed_.size() != width) mixed_.assign(width, 0);
     uint16_t* mixed = mixed_.data();
-    const LinearRowKernels& kernels = ChosenLinearRowKernels();
+    const uint8_t* compress = GammaCompressTable();
+    const MixRowsFn mixRows = ChosenMixRows();
     for (int y = region_.top; y < region_.bottom; ++y) {
         const int lead = ty_.lead[size_t(y)];
         const uint32_t a = ty_.weight0[size_t(y)], b = ty_.weight1[size_t(y)];
         const uint16_t* r0 = OpaqueRow(src, lead);
         const uint16_t* r1 = b != 0 ? OpaqueRow(src, lead + 1) : r0;  // keeps r0: rows only move forward
-        kernels.mix(mixed, r0, r1, a, b, width);
+        mixRows(mixed, r0, r1, a, b, width);
         Rgba* d = dst.row(y);
-        if (doubledRows_)
-            kernels.compressHalves(d, mixed, mixed + 3 * (size_t(w + 1) / 2), region_.left, region_.right);
-        else
-            kernels.compress(d + region_.left, mixed + 3 * size_t(region_.left), region_.right - region_.left);
+        if (doubledRows_) {
+            const uint16_t* even = mixed;
+            const uint16_t* odd = mixed + 3 * (size_t(w + 1) / 2);
+            // Even and odd columns in turn, each a plain run of its half.
+            for (int parity = 0; parity < 2; ++parity) {
+                const uint16_t* half = parity == 0 ? even : odd;
+                for (int x = region_.left + ((region_.left + parity) & 1); x < region_.right; x += 2) {
+                    const uint16_t* m = half + 3 * size_t(x / 2);
+                    d[x] = Rgba{compress[m[0]], compress[m[1]], compress[m[2]], 255};
+                }
+            }
+        } else {
+            for (int x = region_.left; x < region_.right; ++x) {
+                const uint16_t* m = mixed + 3 * size_t(x);
+                d[x] = Rgba{compress[m[0]], compress[m[1]], compress[m[2]], 255};
+            }
+        }
     }
 }
 

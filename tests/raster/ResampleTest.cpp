@@ -4,7 +4,6 @@
 
 #include "Fixtures.h"
 #include "raster/Blend.h"
-#include "raster/Gamma.h"
 #include "raster/LinearMix.h"
 #include "raster/Resample.h"
 
@@ -110,48 +109,15 @@ TEST(MixRows, EveryVariantMatchesThePlainLoop) {
         r1[i] = uint16_t(i * 300);
         r0[i] = uint16_t(r1[i] + 8191);
     }
-    for (const LinearRowKernels& v : LinearRowVariants()) {
+    for (const MixRowsVariant& v : MixRowsVariants()) {
         for (const auto& w : weights) {
             for (size_t n : {size_t(0), size_t(1), size_t(15), size_t(16), size_t(31), size_t(33), size_t(100)}) {
                 std::vector<uint16_t> got(n + 1, 7), expected(n + 1, 7);  // one value past the row stays
-                v.mix(got.data(), r0.data(), r1.data(), w[0], w[1], n);
+                v.fn(got.data(), r0.data(), r1.data(), w[0], w[1], n);
                 MixRowsPlain(expected.data(), r0.data(), r1.data(), w[0], w[1], n);
                 EXPECT_EQ(got, expected) << v.name << " n=" << n << " a=" << w[0];
             }
         }
-    }
-}
-
-// Each variant's compression of a row of linear RGB values, plain and as
-// even and odd halves, over values across the range (the last entry of the
-// table among them) and from starts and ends around the vector widths;
-// pixels outside the span stay as they were.
-TEST(MixRows, EveryVariantCompressesAsThePlainLoop) {
-    const int n = 1000;
-    std::vector<uint16_t> rgb(3 * n);
-    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint16_t(i * 197 % 65536);
-    rgb[0] = 65535;
-    rgb[rgb.size() - 1] = 65535;  // the last entry, read by 32-bit gathers
-    const std::vector<uint16_t> even(rgb.begin(), rgb.begin() + 3 * (n / 2)), odd(rgb.begin() + 3 * (n / 2), rgb.end());
-    const Rgba untouched{1, 2, 3, 4};
-    for (const LinearRowKernels& v : LinearRowVariants()) {
-        for (const auto& [from, to] : {std::pair{0, n}, {1, n}, {3, 20}, {8, 17}, {5, 6}, {0, 7}, {990, n}}) {
-            std::vector<Rgba> got(n + 1, untouched), expected(n + 1, untouched);
-            v.compress(got.data() + from, rgb.data() + 3 * from, to - from);
-            CompressRowPlain(expected.data() + from, rgb.data() + 3 * from, to - from);
-            ASSERT_EQ(got, expected) << v.name << " " << from << ".." << to;
-            got.assign(n + 1, untouched);
-            expected.assign(n + 1, untouched);
-            v.compressHalves(got.data(), even.data(), odd.data(), from, to);
-            CompressHalvesPlain(expected.data(), even.data(), odd.data(), from, to);
-            ASSERT_EQ(got, expected) << v.name << " halves " << from << ".." << to;
-        }
-        std::vector<Rgba> all(n);
-        v.compress(all.data(), rgb.data(), n);
-        for (int i = 0; i < n; ++i)
-            ASSERT_EQ(all[size_t(i)], (Rgba{GammaCompress(rgb[3 * size_t(i)]), GammaCompress(rgb[3 * size_t(i) + 1]),
-                                            GammaCompress(rgb[3 * size_t(i) + 2]), 255}))
-                << v.name << " " << i;
     }
 }
 
