@@ -1,7 +1,8 @@
 // Frame time of a full canvas repaint (RedrawCanvas: compose the work picture,
 // then ShowZoomed) with 51 elements on the default canvas, against QPainter
 // compositing the same ready-made pictures into a QImage of the same size.
-// The ratios are printed after the runs ("compositor / qpainter").
+// The ratios are printed after the runs ("compositor / qpainter"); BM_InTurn
+// draws the two in turn and gives the ratio of their median frames.
 #include <benchmark/benchmark.h>
 
 #include "Ratios.h"
@@ -9,6 +10,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -96,22 +99,31 @@ CanvasPictures MakePictures(const Document& doc, int zoom, ViewLayout* out = nul
     return pictures;
 }
 
-void BM_Compositor(benchmark::State& st) {
+// One whole repaint by the editor's compositor at `zoom`.
+struct CompositorFrame {
     Scene& scene = TheScene();
-    const int zoom = int(st.range(0));
     ViewLayout layout;
-    CanvasPictures pictures = MakePictures(scene.doc, zoom, &layout);
+    CanvasPictures pictures;
     Compositor compositor;
     CanvasState state;
-    state.ZoomPercent = zoom;
-    state.ViewOffsetX = layout.ViewOffsetX();
-    state.ViewOffsetY = layout.ViewOffsetY();
-    compositor.RedrawCanvas(scene.doc, state, pictures);  // warm the cache
-    for (auto _ : st) {
+
+    explicit CompositorFrame(int zoom) {
+        pictures = MakePictures(scene.doc, zoom, &layout);
+        state.ZoomPercent = zoom;
+        state.ViewOffsetX = layout.ViewOffsetX();
+        state.ViewOffsetY = layout.ViewOffsetY();
+        compositor.RedrawCanvas(scene.doc, state, pictures);  // warm the cache
+    }
+    void Draw() {
         compositor.ForgetPainted();  // a whole repaint, as after scrolling or zooming
         compositor.RedrawCanvas(scene.doc, state, pictures);
         benchmark::DoNotOptimize(pictures.ScreenBitmap.data());
     }
+};
+
+void BM_Compositor(benchmark::State& st) {
+    CompositorFrame frame(int(st.range(0)));
+    for (auto _ : st) frame.Draw();
 }
 
 // The same pictures, premultiplied, composed by QPainter.
@@ -154,17 +166,23 @@ void DrawQt(QPainter& p, const QImage& image, const QRect& rect) {
         p.drawImage(rect, image);
 }
 
-void BM_QPainter(benchmark::State& st) {
+// The same repaint by QPainter: the work picture composed, then shown at `zoom`.
+struct QPainterFrame {
     Scene& scene = TheScene();
-    const int zoom = int(st.range(0));
+    int zoom;
     ViewLayout layout;
-    const CanvasPictures sizes = MakePictures(scene.doc, zoom, &layout);
-    const std::vector<QtElement> elements = QtElements(scene.doc);
-    QImage work(sizes.WorkBitmap.width(), sizes.WorkBitmap.height(), QImage::Format_ARGB32_Premultiplied);
-    QImage screen(sizes.ScreenBitmap.width(), sizes.ScreenBitmap.height(), QImage::Format_ARGB32_Premultiplied);
-    const TRect c = scene.doc.CanvasRect;
-    const QColor silver(192, 192, 192);
-    for (auto _ : st) {
+    std::vector<QtElement> elements;
+    QImage work, screen;
+
+    explicit QPainterFrame(int zoomPercent) : zoom(zoomPercent) {
+        const CanvasPictures sizes = MakePictures(scene.doc, zoom, &layout);
+        elements = QtElements(scene.doc);
+        work = QImage(sizes.WorkBitmap.width(), sizes.WorkBitmap.height(), QImage::Format_ARGB32_Premultiplied);
+        screen = QImage(sizes.ScreenBitmap.width(), sizes.ScreenBitmap.height(), QImage::Format_ARGB32_Premultiplied);
+    }
+    void Draw() {
+        const TRect c = scene.doc.CanvasRect;
+        const QColor silver(192, 192, 192);
         {
             QPainter p(&work);
             p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -193,10 +211,43 @@ void BM_QPainter(benchmark::State& st) {
         }
         benchmark::DoNotOptimize(screen.constBits());
     }
+};
+
+void BM_QPainter(benchmark::State& st) {
+    QPainterFrame frame(int(st.range(0)));
+    for (auto _ : st) frame.Draw();
+}
+
+// The two in turn, a frame of each per iteration, so that a slow spell of a
+// shared machine weighs on both alike: the counters are the median frame
+// of each (ms) and their ratio.
+void BM_InTurn(benchmark::State& st) {
+    CompositorFrame ours(int(st.range(0)));
+    QPainterFrame theirs(int(st.range(0)));
+    std::vector<double> times[2];
+    auto timed = [](auto& frame) {
+        const auto start = std::chrono::steady_clock::now();
+        frame.Draw();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : st) {
+        times[0].push_back(timed(ours));
+        times[1].push_back(timed(theirs));
+        st.SetIterationTime((times[0].back() + times[1].back()) / 1000);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    st.counters["compositor_ms"] = median(times[0]);
+    st.counters["qpainter_ms"] = median(times[1]);
+    st.counters["ratio"] = median(times[0]) / median(times[1]);
 }
 
 BENCHMARK(BM_Compositor)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainter)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InTurn)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Iterations(400)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 
