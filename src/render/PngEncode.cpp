@@ -114,7 +114,6 @@ std::vector<uint8_t> EncodePng(const Picture& picture, bool withoutAlpha, int le
     std::vector<uint8_t> out;
     if (picture.empty()) return out;
     try {
-        out.reserve(size_t(picture.pixelCount()) + 1024);
         if (!Encode(picture, withoutAlpha, level, out)) out.clear();
     } catch (const std::bad_alloc&) {
         out.clear();
