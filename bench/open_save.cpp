@@ -15,6 +15,7 @@
 #include "document/PicturePayloads.h"
 #include "document/Project.h"
 #include "render/QtEngine.h"
+#include "render/QtPictureCodec.h"
 
 namespace {
 
@@ -79,12 +80,21 @@ SaveFixture& Saving() {
 }
 std::string SavePath() { return (Scratch() / "saved.vesk").string(); }
 
-// Before: every PNG picture encoded afresh, one after another.
+// What saving did before: every PNG picture encoded afresh, one after
+// another, by Qt's PNG writer.
+struct QtWriterCodec : PictureCodec {
+    PictureCodec& reader;
+    explicit QtWriterCodec(PictureCodec& r) : reader(r) {}
+    std::optional<Decoded> Decode(std::vector<uint8_t> bytes) override { return reader.Decode(std::move(bytes)); }
+    std::vector<uint8_t> EncodePng(const Picture& picture) override { return EncodeImage(picture, "png"); }
+};
+
 void BM_Save51PngPicturesEncodingEach(benchmark::State& state) {
     Document& doc = Saving().doc;
+    QtWriterCodec before(doc.Codec());
     for (auto _ : state) {
-        const auto out = EncodePackage(SnapshotForPackage(doc),
-                                       [&](const PackagePicture& p) { return PicturePayload(doc.Codec(), p); });
+        const auto out =
+            EncodePackage(SnapshotForPackage(doc), [&](const PackagePicture& p) { return PicturePayload(before, p); });
         std::string error;
         if (!WriteFileAtomically(SavePath(), out, error)) state.SkipWithError(error.c_str());
     }
