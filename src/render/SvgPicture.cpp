@@ -13,8 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "render/QtPicture.h"
-
 namespace vesk {
 
 namespace {
@@ -224,24 +222,24 @@ SvgDrawing::~SvgDrawing() = default;
 
 namespace {
 
-// Rows y0..y1 of the drawing stretched over w x h, into `out`. Qt paints
-// fastest in its own premultiplied format; the copy into the picture's
-// straight RGBA takes one pass.
-void DrawBand(QSvgRenderer& renderer, Picture& out, int y0, int y1) {
-    const int w = out.width(), h = out.height();
-    QImage image(w, y1 - y0, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) throw std::bad_alloc();
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        painter.translate(0, -y0);
-        renderer.render(&painter, QRectF(0, 0, w, h));
-    }
-    for (int y = y0; y < y1; ++y) {
-        const QRgb* from = reinterpret_cast<const QRgb*>(image.constScanLine(y - y0));
+// Rows y0..y1 of the drawing stretched over a whole w x h image (`bits`,
+// premultiplied, transparent), through an image over those rows alone, so
+// that two threads can draw the two halves of one image.
+void DrawRows(QSvgRenderer& renderer, uchar* bits, qsizetype bytesPerLine, int w, int h, int y0, int y1) {
+    QImage rows(bits + qsizetype(y0) * bytesPerLine, w, y1 - y0, bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&rows);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.translate(0, -y0);
+    renderer.render(&painter, QRectF(0, 0, w, h));
+}
+
+// Qt paints fastest in its own premultiplied format; the copy into the
+// picture's straight RGBA (transparent to start with) takes one pass.
+void CopyStraight(const QImage& image, Picture& out) {
+    for (int y = 0; y < out.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         Rgba* to = out.row(y);
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < out.width(); ++x) {
             const QRgb p = from[x];
             const unsigned a = qAlpha(p);
             if (a == 255) {
@@ -261,15 +259,18 @@ constexpr int64_t kBandedPixels = 128 * 128;
 
 }  // namespace
 
-Picture SvgDrawing::Draw(int w, int h) const {
-    if (!error_.empty() || !renderer_ || w <= 0 || h <= 0) return Picture();
+QImage SvgDrawing::DrawPremultiplied(int w, int h) const {
     const auto start = std::chrono::steady_clock::now();
-    Picture out(w, h);  // transparent; throws beyond the limits
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) throw std::bad_alloc();
+    image.fill(Qt::transparent);
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
     // Larger pictures: the lower half on a second thread, with a renderer of
     // its own (a renderer is not shared between threads).
     std::unique_ptr<std::thread> helper;
     std::exception_ptr failure;
-    const int split = out.pixelCount() >= kBandedPixels && std::thread::hardware_concurrency() > 1 ? h / 2 : h;
+    const int split = int64_t(w) * h >= kBandedPixels && std::thread::hardware_concurrency() > 1 ? h / 2 : h;
     if (split < h) {
         if (!second_) {
             second_ = std::make_unique<QSvgRenderer>(data_);
@@ -278,7 +279,7 @@ Picture SvgDrawing::Draw(int w, int h) const {
         try {
             helper = std::make_unique<std::thread>([&] {
                 try {
-                    DrawBand(*second_, out, split, h);
+                    DrawRows(*second_, bits, bytesPerLine, w, h, split, h);
                 } catch (...) {
                     failure = std::current_exception();
                 }
@@ -288,7 +289,7 @@ Picture SvgDrawing::Draw(int w, int h) const {
         }
     }
     try {
-        DrawBand(*renderer_, out, 0, helper ? split : h);
+        DrawRows(*renderer_, bits, bytesPerLine, w, h, 0, helper ? split : h);
     } catch (...) {
         if (helper) helper->join();
         throw;
@@ -296,20 +297,25 @@ Picture SvgDrawing::Draw(int w, int h) const {
     if (helper) helper->join();
     if (failure) std::rethrow_exception(failure);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    secondsPerPixel_ = took.count() / double(out.pixelCount());
+    secondsPerPixel_ = took.count() / (double(w) * h);
+    return image;
+}
+
+Picture SvgDrawing::Draw(int w, int h) const {
+    if (!error_.empty() || !renderer_ || w <= 0 || h <= 0) return Picture();
+    Picture out(w, h);  // transparent; throws beyond the limits
+    CopyStraight(DrawPremultiplied(w, h), out);
     return out;
 }
 
 Picture SvgDrawing::Draft(int w, int h) const {
-    if (!PictureSizeAllowed(w, h)) throw PictureTooLarge(w, h);
-    const Picture half = Draw((w + 1) / 2, (h + 1) / 2);
-    if (half.empty()) return Picture();
-    const QImage stretched = WrapPicture(half)
-                                 .convertToFormat(QImage::Format_RGBA8888_Premultiplied)
-                                 .scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                 .convertToFormat(QImage::Format_RGBA8888);
+    if (!error_.empty() || !renderer_ || w <= 0 || h <= 0) return Picture();
+    Picture out(w, h);  // transparent; throws beyond the limits
+    const QImage stretched =
+        DrawPremultiplied((w + 1) / 2, (h + 1) / 2).scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (stretched.isNull()) throw std::bad_alloc();
-    return PictureFromImage(stretched);
+    CopyStraight(stretched, out);
+    return out;
 }
 
 const SvgDrawing& SvgDrawings::For(const SourceImagePtr& source) {

@@ -17,6 +17,7 @@
 // and text that does not start in ASCII (UTF-16) are not taken for SVG here;
 // the picture reader refuses them rather than use Qt's SVG image plugin.
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 #include <atomic>
 #include <memory>
@@ -68,6 +69,10 @@ public:
     double ExpectedSeconds(int w, int h) const { return secondsPerPixel_ * double(w) * double(h); }
 
 private:
+    // The drawing over a w x h image in Qt's premultiplied format, larger
+    // ones in two halves at once.
+    QImage DrawPremultiplied(int w, int h) const;
+
     QByteArray data_;
     mutable std::atomic<double> secondsPerPixel_{0};
     std::unique_ptr<QSvgRenderer> renderer_;
