@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -22,9 +23,8 @@ inline uint8_t PaethPredictor(int a, int b, int c) {
     return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-// One filter of the whole row into out[0..n), by the format's definition:
-// a is the byte one pixel left, b the byte above, c above and left (0 off
-// the picture).
+// Byte i of one filter, by the format's definition: a is the byte one pixel
+// left, b the byte above, c above and left (0 off the picture).
 uint8_t FilteredByte(Filter f, const uint8_t* row, const uint8_t* prior, size_t i, int bpp) {
     const int x = row[i];
     const int a = i >= size_t(bpp) ? row[i - size_t(bpp)] : 0;
@@ -71,8 +71,6 @@ uint32_t Paeth(const uint8_t* row, const uint8_t* prior, size_t n, size_t bpp, u
     for (size_t i = bpp; i < n; ++i) out[i] = uint8_t(row[i] - PaethPredictor(row[i - bpp], prior[i], prior[i - bpp]));
     return CostOf(out, n);
 }
-
-using FilterFn = uint32_t (*)(const uint8_t* row, const uint8_t* prior, size_t n, size_t bpp, uint8_t* out);
 
 #if VESK_X86
 // AVX2: 32 bytes at a time (16 for Paeth, which needs 16-bit arithmetic),
@@ -177,24 +175,35 @@ VESK_AVX2 uint32_t CostOfAvx2(const uint8_t* v, size_t n) {
 }
 #endif
 
-struct Filters {
-    uint32_t (*cost)(const uint8_t*, size_t);
-    FilterFn filter[4];  // sub, up, average, Paeth
-};
-
-Filters ChosenFilters() {
+bool Avx2Runs() {
 #if VESK_X86
-    if (__builtin_cpu_supports("avx2")) return {CostOfAvx2, {SubAvx2, UpAvx2, AverageAvx2, PaethAvx2}};
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
 #endif
-    return {CostOf, {Sub, Up, Average, Paeth}};
 }
 
 }  // namespace
 
-PngRowFilter::PngRowFilter(size_t n, int bpp, unsigned allowed)
+std::vector<const char*> PngFilterVariants() {
+    std::vector<const char*> out{"plain"};
+    if (Avx2Runs()) out.push_back("avx2");
+    return out;
+}
+
+PngRowFilter::Kernels PngRowFilter::KernelsNamed(const char* variant) {
+    const std::string wanted = variant ? variant : PngFilterVariants().back();
+#if VESK_X86
+    if (wanted == "avx2" && Avx2Runs()) return {CostOfAvx2, {SubAvx2, UpAvx2, AverageAvx2, PaethAvx2}};
+#endif
+    return {CostOf, {Sub, Up, Average, Paeth}};
+}
+
+PngRowFilter::PngRowFilter(size_t n, int bpp, unsigned allowed, const char* variant)
     : n_(n),
       bpp_(size_t(bpp)),
       allowed_(allowed & kAllPngFilters ? allowed : kAllPngFilters),
+      kernels_(KernelsNamed(variant)),
       zeros_(n, 0),
       tries_(4 * n) {}
 
@@ -202,14 +211,13 @@ void PngRowFilter::Filter(const uint8_t* row, const uint8_t* prior, uint8_t* out
     if (!prior) prior = zeros_.data();
     const size_t n = n_;
     uint8_t* candidate[4] = {tries_.data(), tries_.data() + n, tries_.data() + 2 * n, tries_.data() + 3 * n};
-    static const Filters filters = ChosenFilters();
     // The first of the least costly, none first.
-    uint64_t best = allowed_ & 1 ? filters.cost(row, n) : UINT64_MAX;
+    uint64_t best = allowed_ & 1 ? kernels_.cost(row, n) : UINT64_MAX;
     const uint8_t* chosen = row;
     uint8_t type = kNone;
     for (uint8_t f = 0; f < 4; ++f) {
         if (!(allowed_ >> (kSub + f) & 1)) continue;
-        const uint64_t cost = filters.filter[f](row, prior, n, bpp_, candidate[f]);
+        const uint64_t cost = kernels_.filter[f](row, prior, n, bpp_, candidate[f]);
         if (cost < best) {
             best = cost;
             chosen = candidate[f];

@@ -34,16 +34,18 @@ TEST(PngRowFilter, ChoosesAndFiltersAsTheReference) {
                 }
                 rows.push_back(row);
             }
-            // The choice among all, and each filter alone.
-            for (unsigned allowed : {kAllPngFilters, 1u, 2u, 4u, 8u, 16u}) {
-                PngRowFilter filter(n, bpp, allowed);
-                std::vector<uint8_t> got(n + 1), expected(n + 1);
-                for (size_t r = 0; r < rows.size(); ++r) {
-                    const uint8_t* prior = r == 0 ? nullptr : rows[r - 1].data();
-                    filter.Filter(rows[r].data(), prior, got.data());
-                    FilterPngRowReference(rows[r].data(), prior, n, bpp, expected.data(), allowed);
-                    ASSERT_EQ(got, expected)
-                        << "bpp " << bpp << ", " << pixels << " pixels, row " << r << ", filters " << allowed;
+            // Each variant: the choice among all, and each filter alone.
+            for (const char* variant : PngFilterVariants()) {
+                for (unsigned allowed : {kAllPngFilters, 1u, 2u, 4u, 8u, 16u}) {
+                    PngRowFilter filter(n, bpp, allowed, variant);
+                    std::vector<uint8_t> got(n + 1), expected(n + 1);
+                    for (size_t r = 0; r < rows.size(); ++r) {
+                        const uint8_t* prior = r == 0 ? nullptr : rows[r - 1].data();
+                        filter.Filter(rows[r].data(), prior, got.data());
+                        FilterPngRowReference(rows[r].data(), prior, n, bpp, expected.data(), allowed);
+                        ASSERT_EQ(got, expected) << variant << ", bpp " << bpp << ", " << pixels << " pixels, row " << r
+                                                 << ", filters " << allowed;
+                    }
                 }
             }
         }
