@@ -4,6 +4,7 @@
 // baseline. A repeated benchmark counts by its median.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -50,6 +51,14 @@ private:
     std::vector<Ratio> ratios_;
     std::map<std::string, Figure> times_;
 };
+
+// The middle of some measurements (the mean of the two middle ones for an
+// even count); 0 for none.
+inline double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 // Runs the registered benchmarks and prints the ratios.
 inline int RunWithRatios(int& argc, char** argv, std::vector<Ratio> ratios) {

@@ -235,13 +235,9 @@ void BM_InTurn(benchmark::State& st) {
         times[1].push_back(timed(theirs));
         st.SetIterationTime((times[0].back() + times[1].back()) / 1000);
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    st.counters["compositor_ms"] = median(times[0]);
-    st.counters["qpainter_ms"] = median(times[1]);
-    st.counters["ratio"] = median(times[0]) / median(times[1]);
+    st.counters["compositor_ms"] = vesk::bench::Median(times[0]);
+    st.counters["qpainter_ms"] = vesk::bench::Median(times[1]);
+    st.counters["ratio"] = vesk::bench::Median(times[0]) / vesk::bench::Median(times[1]);
 }
 
 BENCHMARK(BM_Compositor)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);

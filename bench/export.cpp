@@ -18,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using vesk::bench::Median;
 using vesk::bench::Spawn;
 using vesk::bench::Usage;
 
@@ -67,12 +68,6 @@ void BM_RsvgConvert(benchmark::State& state) {
         return;
     }
     Run(state, {kRsvg, "reference-banner.svg", "-o", "out.png"});
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 void BM_ExportInterleaved(benchmark::State& state) {

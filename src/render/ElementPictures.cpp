@@ -228,23 +228,20 @@ void QtElementRenderer::UpdateShadow(Document& doc, int index) {
     Guarded(doc, index, budget_, [&](PictureRoom* room) { BuildShadow(doc, index, false, room); });
 }
 
-void QtElementRenderer::PreviewElement(Document& doc, int index) {
+void QtElementRenderer::PreviewElement(Document& doc, int index) { Recompose(doc, index, true); }
+
+void QtElementRenderer::RecomposeElement(Document& doc, int index) { Recompose(doc, index, false); }
+
+void QtElementRenderer::Recompose(Document& doc, int index, bool preview) {
     Guarded(doc, index, budget_, [&](PictureRoom* room) {
         TElement& e = doc.Elements[index];
+        // A final picture made from the same base and fields would come out the same.
         if (!e.FinalIsCurrent()) {
-            const bool draft = e.DrawnAtItsBox() &&
+            const bool draft = preview && e.DrawnAtItsBox() &&
                                drawings_.For(e.SourcePicture).ExpectedSeconds(e.Width, e.Height) > previewSeconds_;
             ComposeFinalBitmap(doc, index, room, &drawings_, draft);
             if (draft) e.FinalFrom.reset();  // not the full picture: the next compose makes it
         }
-        BuildShadow(doc, index, false, room);
-    });
-}
-
-void QtElementRenderer::RecomposeElement(Document& doc, int index) {
-    Guarded(doc, index, budget_, [&](PictureRoom* room) {
-        // A final picture made from the same base and fields would come out the same.
-        if (!doc.Elements[index].FinalIsCurrent()) ComposeFinalBitmap(doc, index, room, &drawings_);
         BuildShadow(doc, index, false, room);
     });
 }

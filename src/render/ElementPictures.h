@@ -49,6 +49,9 @@ public:
     void SetPreviewBudget(double seconds) { previewSeconds_ = seconds; }
 
 private:
+    // RecomposeElement, or a preview that may draft a slow logo.
+    void Recompose(Document& doc, int index, bool preview);
+
     int64_t budget_;
     double previewSeconds_ = 0.003;
     SvgDrawings drawings_;

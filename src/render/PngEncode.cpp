@@ -30,7 +30,7 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
 // zlib's stream, ended in every case.
 class Deflater {
 public:
-    explicit Deflater(int level) {
+    explicit Deflater(int level) : pending_(kChunkData) {
         // As libpng: a 32 KiB window, memory level 8, and the strategy for
         // filtered data.
         ok_ = deflateInit2(&z_, level, Z_DEFLATED, 15, 8, Z_FILTERED) == Z_OK;
@@ -48,7 +48,6 @@ public:
         z_.next_in = const_cast<Bytef*>(data);
         z_.avail_in = uInt(size);
         for (;;) {
-            if (pending_.size() < kChunkData) pending_.resize(kChunkData);
             z_.next_out = pending_.data() + used_;
             z_.avail_out = uInt(kChunkData - used_);
             const int result = deflate(&z_, finish ? Z_FINISH : Z_NO_FLUSH);
