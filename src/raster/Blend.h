@@ -34,6 +34,8 @@ Picture Resample(const Picture& src, int w, int h);
 // Stretches `src` into `rect` of `dst` (resample, then DrawPicture); when the
 // size already matches it is drawn directly.
 void StretchPicture(Picture& dst, const Picture& src, PixelRect rect);
+// The same, drawing (and resampling) only inside `clip` (dst pixels).
+void StretchPicture(Picture& dst, const Picture& src, PixelRect rect, const PixelRect& clip);
 
 // Copies pixels without blending: the w x h area of src at (sx, sy) to dst at
 // (dx, dy), clipped to both pictures.

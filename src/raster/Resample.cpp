@@ -135,15 +135,21 @@ Picture Resample(const Picture& src, int w, int h) {
 }
 
 void StretchPicture(Picture& dst, const Picture& src, PixelRect rect) {
+    StretchPicture(dst, src, rect, PixelRect{0, 0, dst.width(), dst.height()});
+}
+
+void StretchPicture(Picture& dst, const Picture& src, PixelRect rect, const PixelRect& clip) {
     const int64_t w = int64_t(rect.right) - rect.left, h = int64_t(rect.bottom) - rect.top;
     if (w <= 0 || h <= 0 || src.empty()) return;
     if (w == src.width() && h == src.height()) {
-        DrawPicture(dst, src, rect.left, rect.top);
+        DrawPicture(dst, src, rect.left, rect.top, clip);
         return;
     }
-    // Only the part of the rectangle inside dst is resampled.
-    const int64_t x0 = std::max<int64_t>(rect.left, 0), x1 = std::min<int64_t>(rect.right, dst.width());
-    const int64_t y0 = std::max<int64_t>(rect.top, 0), y1 = std::min<int64_t>(rect.bottom, dst.height());
+    // Only the part of the rectangle inside dst and the clip is resampled.
+    const int64_t x0 = std::max<int64_t>({rect.left, 0, clip.left});
+    const int64_t x1 = std::min<int64_t>({rect.right, dst.width(), clip.right});
+    const int64_t y0 = std::max<int64_t>({rect.top, 0, clip.top});
+    const int64_t y1 = std::min<int64_t>({rect.bottom, dst.height(), clip.bottom});
     if (x0 >= x1 || y0 >= y1) return;
     const Picture part = ResampleRegion(src, w, h, x0 - rect.left, y0 - rect.top, int(x1 - x0), int(y1 - y0));
     DrawPicture(dst, part, int(x0), int(y0));

@@ -43,7 +43,7 @@ void StretchInto(Picture& target, const PicturePtr& src, int64_t l, int64_t t, i
             return;
         }
     }
-    StretchPicture(target, *src, PixelRect{Sat(l), Sat(t), Sat(r), Sat(b)});
+    StretchPicture(target, *src, PixelRect{Sat(l), Sat(t), Sat(r), Sat(b)}, clip);
 }
 
 void DrawOneElement(const TElement& e, Picture& target, int64_t ox, int64_t oy, StretchCache* cache,
@@ -113,6 +113,7 @@ void Compositor::RedrawCanvas(const Document& doc, const CanvasState& state, Can
         visible.right = std::clamp(area.Source.Right, 0, work.width());
         visible.bottom = std::clamp(area.Source.Bottom, 0, work.height());
     }
+    composed_ = visible;
     const std::optional<PixelRect> changed = changes_.Changed(doc, state, work, screen);
     if (!changed) {
         ComposeArea(doc, state, work, visible, false);
@@ -132,7 +133,8 @@ void Compositor::RedrawCanvas(const Document& doc, const CanvasState& state, Can
 
 void Compositor::ComposeWork(const Document& doc, const CanvasState& state, Picture& work) {
     changes_.Forget();
-    ComposeArea(doc, state, work, PixelRect{0, 0, work.width(), work.height()}, false);
+    composed_ = PixelRect{0, 0, work.width(), work.height()};
+    ComposeArea(doc, state, work, composed_, false);
 }
 
 void Compositor::ComposeArea(const Document& doc, const CanvasState& state, Picture& work, const PixelRect& clip,
@@ -206,14 +208,16 @@ void Compositor::DrawHandle(const Document& doc, Picture& work, const CanvasStat
     const TRect square = SelectionHandleRect(doc, k, state.ZoomPercent, state.ViewOffsetX, state.ViewOffsetY);
     handleRects_[size_t(k)] = square;
     if (!draw) return;
-    const ColourAverage under = AverageArea(work, square);
+    const TRect sampled{std::max(square.Left, composed_.left), std::max(square.Top, composed_.top),
+                        std::min(square.Right, composed_.right), std::min(square.Bottom, composed_.bottom)};
+    const ColourAverage under = AverageArea(work, sampled);
     FillArea(work, square, ContrastColour(under.r, under.g, under.b));
 }
 
 void Compositor::DrawFrame(const Document& doc, Picture& work, const CanvasState& state, int index) {
     const TElement& e = doc.Elements[index];
     const TPoint local[5] = {{0, 0}, {e.Width, 0}, {e.Width, e.Height}, {0, e.Height}, {0, 0}};
-    MarkPen pen(work);
+    MarkPen pen(work, composed_);
     pen.Style = MarkStyle::Dotted;
     for (int i = 0; i < 5; ++i) {
         const TPoint p = OffsetRound(state.ViewOffsetX, state.ViewOffsetY, ElementCorner(e, local[i].X, local[i].Y));
@@ -248,7 +252,7 @@ void Compositor::DrawTextPreview(const Document& doc, Picture& work, const Canva
 
 void Compositor::DrawRotationGuide(const Document& doc, Picture& work, const CanvasState& state) {
     const TPoint centre = Shifted(ElementCentre(doc.Elements[state.RotateIndex]), state.ViewOffsetX, state.ViewOffsetY);
-    MarkPen pen(work);
+    MarkPen pen(work, composed_);
     pen.Style = MarkStyle::DashDotDot;
     pen.MoveTo(centre);
     pen.LineToContrast(Shifted(state.DownPos, state.ViewOffsetX, state.ViewOffsetY));

@@ -110,6 +110,9 @@ private:
     void DrawRotationGuide(const Document& doc, Picture& work, const CanvasState& state);
 
     std::array<TRect, kHandleCount> handleRects_{};
+    // The part of the work picture the last repaint brought up to date: the
+    // marks' contrast reads only these pixels, never stale ones beyond it.
+    PixelRect composed_;
     StretchCache cache_;
     TText previewFace_;  // the font last resolved for the text preview
     ResolvedFont previewFont_;

@@ -126,6 +126,12 @@ void MarkPen::LineTo(TPoint p) {
 }
 
 Rgba LineContrastColour(const Picture& picture, TPoint a, TPoint b) {
+    return LineContrastColour(picture, a, b, PixelRect{0, 0, picture.width(), picture.height()});
+}
+
+Rgba LineContrastColour(const Picture& picture, TPoint a, TPoint b, const PixelRect& sampled) {
+    const int left = std::max(sampled.left, 0), top = std::max(sampled.top, 0);
+    const int right = std::min(sampled.right, picture.width()), bottom = std::min(sampled.bottom, picture.height());
     const TPointF fa{float(a.X), float(a.Y)}, fb{float(b.X), float(b.Y)};
     const double length = PointDistance(fa, fb);
     if (!(length > 0)) return ContrastColour(0, 0, 0);
@@ -137,9 +143,7 @@ Rgba LineContrastColour(const Picture& picture, TPoint a, TPoint b) {
     for (int64_t k = ks.first; k < ks.last; ++k) {
         const int64_t x = int64_t(std::nearbyint(a.X + double(k) * dx / length));
         const int64_t y = int64_t(std::nearbyint(a.Y + double(k) * dy / length));
-        if (!picture.contains(int(std::clamp<int64_t>(x, -1, picture.width())),
-                              int(std::clamp<int64_t>(y, -1, picture.height()))))
-            continue;
+        if (x < left || y < top || x >= right || y >= bottom) continue;
         const Rgba p = picture.at(int(x), int(y));
         r += p.r;
         g += p.g;
@@ -151,7 +155,7 @@ Rgba LineContrastColour(const Picture& picture, TPoint a, TPoint b) {
 }
 
 void MarkPen::LineToContrast(TPoint p) {
-    Colour = LineContrastColour(target_, pos_, p);
+    Colour = LineContrastColour(target_, pos_, p, sampled_);
     LineTo(p);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "document/Element.h"
+#include "raster/Blend.h"
 #include "raster/Picture.h"
 
 namespace vesk {
@@ -36,7 +37,10 @@ enum class MarkStyle { Solid, Dotted, DashDotDot };
 // next line starts there; the dash pattern runs on across joined lines.
 class MarkPen {
 public:
-    explicit MarkPen(Picture& target) : target_(target) {}
+    explicit MarkPen(Picture& target) : MarkPen(target, PixelRect{0, 0, target.width(), target.height()}) {}
+    // A pen whose contrast reads only the pixels inside `sampled` (those of
+    // the picture that are up to date); it still draws anywhere.
+    MarkPen(Picture& target, const PixelRect& sampled) : target_(target), sampled_(sampled) {}
 
     MarkStyle Style = MarkStyle::Solid;
     Rgba Colour = kMarkBlack;
@@ -53,11 +57,14 @@ private:
     bool PatternOn(int64_t step) const;
 
     Picture& target_;
+    PixelRect sampled_;
     TPoint pos_;
     int64_t phase_ = 0;
 };
 
-// The colour LineToContrast would choose for a line from a to b.
+// The colour LineToContrast would choose for a line from a to b; samples
+// outside `sampled` (by default the whole picture) are left out.
 Rgba LineContrastColour(const Picture& picture, TPoint a, TPoint b);
+Rgba LineContrastColour(const Picture& picture, TPoint a, TPoint b, const PixelRect& sampled);
 
 }  // namespace vesk

@@ -380,6 +380,12 @@ TEST_F(CompositorTest, RepaintOfWhatChangedGivesTheWholeRepaintsScreen) {
             e.FinalBitmap = Solid(86, 86, Rgba{40, 40, uint8_t(i * 20), 200});
         }
     }
+    // On top, a translucent picture stretched beyond the whole work picture:
+    // redrawn outside the part that changed, it would darken it once more.
+    // At 200 % a rotated element's dotted frame runs past the screen's edge,
+    // where the work picture is not composed: its colour must not depend on
+    // the stale pixels there.
+    Add(L() - 200, T() - 250, 1500, 800, Solid(7, 5, Rgba{90, 0, 160, 60}));
     const std::vector<std::function<void()>> edits = {
         [&] { doc.Selected = 2; },
         [&] { doc.Elements[2].Left += 7; },
