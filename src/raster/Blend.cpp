@@ -53,6 +53,39 @@ void DrawPicture(Picture& dst, const Picture& src, int x, int y, const PixelRect
     ForEachClippedRow(dst, src, x, y, clip, [&](Rgba* d, const Rgba* s, int n) { row(d, s, n, cache); });
 }
 
+std::vector<RowSpan> ContentSpans(const Picture& p) {
+    std::vector<RowSpan> spans(size_t(p.height()));
+    for (int y = 0; y < p.height(); ++y) {
+        const Rgba* row = p.row(y);
+        int first = 0, last = p.width();
+        while (first < last && row[first].a == 0) ++first;
+        while (last > first && row[last - 1].a == 0) --last;
+        spans[size_t(y)] = RowSpan{first, last};
+    }
+    return spans;
+}
+
+void DrawPicture(Picture& dst, const Picture& src, int x, int y, const PixelRect& clip,
+                 const std::vector<RowSpan>& spans) {
+    if (&dst == &src || spans.size() != size_t(src.height())) {
+        DrawPicture(dst, src, x, y, clip);
+        return;
+    }
+    const BlendRowFn row = ChosenBlendRow();
+    BlendCache cache;
+    // The rows' spans narrowed to the clip, in source columns.
+    const int64_t clipFirst = int64_t(std::max(clip.left, 0)) - x;
+    const int64_t clipLast = int64_t(std::min(clip.right, dst.width())) - x;
+    const int64_t y0 = std::max<int64_t>({int64_t(y), int64_t(clip.top), 0});
+    const int64_t y1 = std::min<int64_t>({int64_t(y) + src.height(), int64_t(clip.bottom), int64_t(dst.height())});
+    for (int64_t dy = y0; dy < y1; ++dy) {
+        const int sy = int(dy - y);
+        const RowSpan span = spans[size_t(sy)];
+        const int64_t first = std::max<int64_t>(span.first, clipFirst), last = std::min<int64_t>(span.last, clipLast);
+        if (first < last) row(dst.row(int(dy)) + (first + x), src.row(sy) + first, int(last - first), cache);
+    }
+}
+
 void DrawPictureReference(Picture& dst, const Picture& src, int x, int y) {
     const Picture copy = src;  // NOLINT(performance-unnecessary-copy-initialization): dst may be src
     ForEachClippedRow(dst, copy, x, y, PixelRect{0, 0, dst.width(), dst.height()}, [&](Rgba* d, const Rgba* s, int n) {

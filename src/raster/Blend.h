@@ -1,6 +1,8 @@
 #pragma once
 // Compositing: gamma-correct source-over, drawing at a point, stretching with
 // the half-cosine resampler, and plain copies.
+#include <vector>
+
 #include "raster/Picture.h"
 
 namespace vesk {
@@ -17,12 +19,25 @@ struct PixelRect {  // left, top inclusive; right, bottom exclusive
 // out. See BlendPixel.h for the exact integer formula.
 Rgba BlendOver(Rgba dst, Rgba src);
 
+// Where a row of a picture has pixels that are not fully transparent:
+// columns first .. last - 1 (first == last for a row with none).
+struct RowSpan {
+    int first = 0, last = 0;
+    friend bool operator==(const RowSpan&, const RowSpan&) = default;
+};
+// The spans of every row of `p`.
+std::vector<RowSpan> ContentSpans(const Picture& p);
+
 // Draws `src` onto `dst` with its top-left corner at (x, y), clipped to dst;
 // every pixel as BlendOver gives it. Transparent and opaque stretches of the
 // source are skipped and copied in blocks.
 void DrawPicture(Picture& dst, const Picture& src, int x, int y);
 // The same, drawing only inside `clip` (dst pixels, right and bottom exclusive).
 void DrawPicture(Picture& dst, const Picture& src, int x, int y, const PixelRect& clip);
+// The same, reading of each row only its span (ContentSpans of src): the
+// fully transparent rest would leave dst as it is anyway.
+void DrawPicture(Picture& dst, const Picture& src, int x, int y, const PixelRect& clip,
+                 const std::vector<RowSpan>& spans);
 
 // Resamples `src` to w x h with the half-cosine filter: enlarging interpolates
 // the two nearest source pixels with weight (t + s(t))/2, reducing averages

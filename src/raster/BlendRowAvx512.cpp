@@ -118,10 +118,13 @@ VESK_AVX512_TARGET inline __m512i HighWords(__m512i bytes) {
 // The pixels of `pixels` among sixteen, blended with partial source alpha
 // over opaque destinations; the others come out as opaque black.
 VESK_AVX512_TARGET inline __m512i BlendOpaque16(const Kernel& k, __m512i s, __m512i d, unsigned pixels) {
-    const __m512i lo = MixOpaque(k, LowWords(s), LowWords(d), pixels & 0xFF);
-    const __m512i hi = MixOpaque(k, HighWords(s), HighWords(d), pixels >> 8);
-    const __m512i out =
-        _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(lo)), _mm512_cvtepi16_epi8(hi), 1);
+    // A half without such pixels (often, at a shape's edge) is left out.
+    const __m256i lo = (pixels & 0xFF) != 0
+                           ? _mm512_cvtepi16_epi8(MixOpaque(k, LowWords(s), LowWords(d), pixels & 0xFF))
+                           : _mm256_setzero_si256();
+    const __m256i hi = (pixels >> 8) != 0 ? _mm512_cvtepi16_epi8(MixOpaque(k, HighWords(s), HighWords(d), pixels >> 8))
+                                          : _mm256_setzero_si256();
+    const __m512i out = _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
     return _mm512_or_si512(out, _mm512_set1_epi32(int(0xFF000000u)));
 }
 

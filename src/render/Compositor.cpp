@@ -21,29 +21,31 @@ int32_t Sat(int64_t v) {
 TPoint Shifted(TPoint p, int64_t ox, int64_t oy) { return {Sat(p.X + ox), Sat(p.Y + oy)}; }
 
 // Stretches `src` into the box (l, t, r, b) of `target`, through the cache
-// when the size changes; only pixels inside `clip` are drawn.
+// (which also keeps the rows' content spans); only pixels inside `clip` are
+// drawn.
 void StretchInto(Picture& target, const PicturePtr& src, int64_t l, int64_t t, int64_t r, int64_t b,
                  StretchCache* cache, const PixelRect& clip) {
     const int64_t w = r - l, h = b - t;
     if (!src || src->empty() || w <= 0 || h <= 0) return;
     if (r <= 0 || b <= 0 || l >= target.width() || t >= target.height()) return;  // never shows
     if (r <= clip.left || b <= clip.top || l >= clip.right || t >= clip.bottom) {
-        // Not repainted now, but still on the picture: keep its stretch.
+        // Not repainted now, but still on the picture: keep its entry.
         if (cache && w <= kMaxPictureSide && h <= kMaxPictureSide) cache->Keep(src, int(w), int(h));
         return;
     }
-    if (w == src->width() && h == src->height()) {
-        DrawPicture(target, *src, Sat(l), Sat(t), clip);
-        return;
-    }
     // Boxes larger than the whole target are resampled only where they show.
-    if (cache && w <= kMaxPictureSide && h <= kMaxPictureSide && w * h <= target.pixelCount()) {
-        if (const Picture* resampled = cache->Get(src, int(w), int(h))) {
-            DrawPicture(target, *resampled, Sat(l), Sat(t), clip);
+    const bool own = w == src->width() && h == src->height();
+    if (cache && w <= kMaxPictureSide && h <= kMaxPictureSide && (own || w * h <= target.pixelCount())) {
+        const StretchCache::Ready ready = cache->Get(src, int(w), int(h));
+        if (ready.picture) {
+            DrawPicture(target, *ready.picture, Sat(l), Sat(t), clip, *ready.spans);
             return;
         }
     }
-    StretchPicture(target, *src, PixelRect{Sat(l), Sat(t), Sat(r), Sat(b)}, clip);
+    if (own)
+        DrawPicture(target, *src, Sat(l), Sat(t), clip);
+    else
+        StretchPicture(target, *src, PixelRect{Sat(l), Sat(t), Sat(r), Sat(b)}, clip);
 }
 
 void DrawOneElement(const TElement& e, Picture& target, int64_t ox, int64_t oy, StretchCache* cache,
@@ -60,11 +62,14 @@ void DrawOneElement(const TElement& e, Picture& target, int64_t ox, int64_t oy, 
             StretchInto(target, e.ShadowBitmap, left + sx, top + sy, left + w + sx + 2 * kShadowMargin,
                         top + h + sy + 2 * kShadowMargin, cache, clip);
         else
-            DrawPicture(target, *e.ShadowBitmap, Sat(squareLeft + sx), Sat(squareTop + sy), clip);
+            StretchInto(target, e.ShadowBitmap, squareLeft + sx, squareTop + sy,
+                        squareLeft + sx + e.ShadowBitmap->width(), squareTop + sy + e.ShadowBitmap->height(), cache,
+                        clip);
     }
     try {
         if (e.FinalBitmap && e.Rotation != 0)
-            DrawPicture(target, *e.FinalBitmap, Sat(squareLeft), Sat(squareTop), clip);
+            StretchInto(target, e.FinalBitmap, squareLeft, squareTop, squareLeft + e.FinalBitmap->width(),
+                        squareTop + e.FinalBitmap->height(), cache, clip);
         else
             StretchInto(target, e.FinalBitmap ? e.FinalBitmap : e.BaseBitmap, left, top, left + w, top + h, cache,
                         clip);

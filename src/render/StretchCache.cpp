@@ -19,31 +19,32 @@ void StretchCache::Keep(const PicturePtr& source, int w, int h) {
     if (Entry* e = source ? Find(source, w, h) : nullptr) e->used = true;
 }
 
-const Picture* StretchCache::Get(const PicturePtr& source, int w, int h) {
-    if (!source || source->empty() || w <= 0 || h <= 0) return nullptr;
-    if (w == source->width() && h == source->height()) return nullptr;
-    if (Entry* e = Find(source, w, h)) {
-        e->used = true;
-        return &e->resampled;
+StretchCache::Ready StretchCache::Get(const PicturePtr& source, int w, int h) {
+    if (!source || source->empty() || w <= 0 || h <= 0) return {};
+    const bool own = w == source->width() && h == source->height();
+    Entry* e = Find(source, w, h);
+    if (!e) {
+        const int64_t pixels = own ? 0 : int64_t(w) * h;
+        if (pixels > kPixelBudget - pixels_ || !PictureSizeAllowed(w, h)) return {};
+        Entry entry;
+        entry.source = source;
+        entry.raw = source.get();
+        entry.w = w;
+        entry.h = h;
+        if (!own) entry.resampled = Resample(*source, w, h);
+        entry.spans = ContentSpans(own ? *source : entry.resampled);
+        pixels_ += pixels;
+        entries_.push_back(std::move(entry));
+        e = &entries_.back();
     }
-    const int64_t pixels = int64_t(w) * h;
-    if (pixels > kPixelBudget - pixels_ || !PictureSizeAllowed(w, h)) return nullptr;
-    Entry entry;
-    entry.source = source;
-    entry.raw = source.get();
-    entry.w = w;
-    entry.h = h;
-    entry.resampled = Resample(*source, w, h);
-    entry.used = true;
-    pixels_ += pixels;
-    entries_.push_back(std::move(entry));
-    return &entries_.back().resampled;
+    e->used = true;
+    return Ready{own ? source.get() : &e->resampled, &e->spans};
 }
 
 void StretchCache::EndFrame() {
     auto stale = [](const Entry& e) { return !e.used || e.source.expired(); };
     for (const Entry& e : entries_)
-        if (stale(e)) pixels_ -= int64_t(e.w) * e.h;
+        if (stale(e)) pixels_ -= e.resampled.pixelCount();
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), stale), entries_.end());
     for (Entry& e : entries_) e.used = false;
 }

@@ -69,6 +69,30 @@ TEST(DrawPicture, MatchesPixelByPixelBlendingAtAnyOffset) {
     }
 }
 
+TEST(DrawPicture, ReadingOnlyEachRowsContentSpanDrawsTheSame) {
+    Picture tiny(5, 3);
+    tiny.at(1, 0) = Rgba{1, 2, 3, 4};
+    tiny.at(3, 0) = Rgba{1, 2, 3, 255};
+    tiny.at(4, 2) = Rgba{0, 0, 0, 1};
+    EXPECT_EQ(ContentSpans(tiny), (std::vector<RowSpan>{{1, 4}, {5, 5}, {4, 5}}));
+
+    Picture soft = SoftPicture(37, 23, 1);
+    for (int x = 0; x < soft.width(); ++x) soft.at(x, 5) = Rgba{};  // an empty row
+    const Picture noise = NoisePicture(37, 23, 2);
+    const PixelRect clips[] = {{0, 0, 30, 20}, {4, 3, 17, 11}, {-9, -9, 99, 99}, {12, 12, 12, 19}};
+    const int offsets[][2] = {{0, 0}, {-5, -7}, {10, 4}, {-40, 0}, {29, 19}, {-3, 15}};
+    for (const Picture* src : {static_cast<const Picture*>(&soft), &noise}) {
+        const std::vector<RowSpan> spans = ContentSpans(*src);
+        for (const PixelRect& clip : clips)
+            for (const auto& o : offsets) {
+                Picture spanned = NoisePicture(30, 20, 3), whole = spanned;
+                DrawPicture(spanned, *src, o[0], o[1], clip, spans);
+                DrawPicture(whole, *src, o[0], o[1], clip);
+                ASSERT_EQ(spanned, whole) << o[0] << "," << o[1] << " clip " << clip.left << "," << clip.top;
+            }
+    }
+}
+
 // Each row kernel this processor runs draws `src` onto each base exactly as
 // the plain reference does.
 void ExpectEveryRowKernelMatches(const Picture& src, const std::vector<Picture>& bases) {
