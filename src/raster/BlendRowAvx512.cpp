@@ -60,12 +60,20 @@ struct Kernel {
     const uint8_t* compress;
 };
 
-VESK_AVX512_TARGET Kernel LoadKernel() {
+VESK_AVX512_TARGET Kernel MakeKernel() {
     const KernelTables& t = Tables();
     Kernel k;
     for (int i = 0; i < 8; ++i) k.expand.part[i] = _mm512_load_si512(t.expand.data() + 32 * i);
     k.compress = GammaCompressTable();  // padded for the gathers
     return k;
+}
+
+// The tables, made once: the permutes read them from memory (the first
+// level cache, as the loop runs), which costs less than loading them into
+// registers at every row.
+VESK_AVX512_TARGET const Kernel& TheKernel() {
+    static const Kernel kernel = MakeKernel();
+    return kernel;
 }
 
 // GammaCompress of the 32 words of `linear` that `lanes` marks (the others
@@ -145,7 +153,7 @@ bool Avx512BlendRuns() {
 // in registers, and the few others (over a partly transparent destination)
 // by the scalar formula through the cache.
 VESK_AVX512_TARGET void BlendRowAvx512(Rgba* d, const Rgba* s, int n, BlendCache& cache) {
-    const Kernel k = LoadKernel();
+    const Kernel& k = TheKernel();
     const __m512i opaque = _mm512_set1_epi32(255), zero = _mm512_setzero_si512();
     for (int x = 0; x < n; x += 16) {
         const __mmask16 in = n - x >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - x)) - 1);
@@ -173,7 +181,7 @@ VESK_AVX512_TARGET void BlendRowAvx512(Rgba* d, const Rgba* s, int n, BlendCache
 }
 
 VESK_AVX512_TARGET void GammaCompressAvx512(const uint16_t* in, uint8_t* out, int n) {
-    const Kernel k = LoadKernel();
+    const Kernel& k = TheKernel();
     for (int i = 0; i + 32 <= n; i += 32) {
         const __m512i c = Compress(k, _mm512_loadu_si512(in + i), ~__mmask32(0));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm512_cvtepi16_epi8(c));
