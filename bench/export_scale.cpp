@@ -3,6 +3,7 @@
 // written), as PNG, JPEG and WebP. The 2x picture has 4x the pixels.
 #include <QGuiApplication>
 #include <filesystem>
+#include <thread>
 
 #include "Ratios.h"
 #include "document/Project.h"
@@ -70,7 +71,8 @@ void BM_Compose(benchmark::State& state) {
 BENCHMARK(BM_Compose)->Arg(1)->Arg(2)->Arg(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Encoding the composed banner as an opaque PNG: {scale, writer}, writer 0
-// libpng, 1 the export's own (same filters, same zlib settings).
+// libpng, 1 the export's own (same filters, same zlib settings), 2 the
+// export's own in one piece a core, as the export runs it.
 void BM_EncodePng(benchmark::State& state) {
     vesk::QtEngine e;
     if (!OpenBanner(e, state)) return;
@@ -80,14 +82,19 @@ void BM_EncodePng(benchmark::State& state) {
     vesk::ComposeForExport(e.doc, request, picture);
     size_t bytes = 0;
     for (auto _ : state) {
+        const int threads = state.range(1) == 2 ? int(std::thread::hardware_concurrency()) : 1;
         const std::vector<uint8_t> png = state.range(1) == 0
                                              ? vesk::WritePngThroughLibpng(picture, true, vesk::kOpaquePngLevel)
-                                             : vesk::EncodePng(picture, true, vesk::kOpaquePngLevel);
+                                             : vesk::EncodePng(picture, true, vesk::kOpaquePngLevel, threads);
         bytes = png.size();
     }
     state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(BM_EncodePng)->ArgsProduct({{1, 2}, {0, 1}})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodePng)
+    ->ArgsProduct({{1, 2}, {0, 1, 2}})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // {scale, format}: format 0 JPEG, 1 PNG, 2 WebP.
 BENCHMARK(BM_Export)
@@ -108,10 +115,13 @@ int main(int argc, char** argv) {
             ratios.push_back({std::string(scale) + "x / 1x export, " + name,
                               "BM_Export/" + std::string(scale) + "/" + format + "/repeats:3/process_time",
                               "BM_Export/1/" + std::string(format) + "/repeats:3/process_time"});
-    for (const char* scale : {"1", "2"})
+    for (const char* scale : {"1", "2"}) {
+        const std::string writer = "BM_EncodePng/" + std::string(scale);
         ratios.push_back({std::string("export's PNG writer / libpng, banner at ") + scale + "x",
-                          "BM_EncodePng/" + std::string(scale) + "/1/process_time",
-                          "BM_EncodePng/" + std::string(scale) + "/0/process_time"});
+                          writer + "/1/process_time/real_time", writer + "/0/process_time/real_time"});
+        ratios.push_back({std::string("export's PNG writer, a piece a core / one piece, banner at ") + scale + "x",
+                          writer + "/2/process_time/real_time", writer + "/1/process_time/real_time"});
+    }
     ratios.push_back({"2x / 1x picture (no encoding)", "BM_Compose/2/process_time", "BM_Compose/1/process_time"});
     return vesk::bench::RunWithRatios(argc, argv, ratios);
 }

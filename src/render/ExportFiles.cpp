@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 #include "document/FileIO.h"
 #include "render/Export.h"
@@ -98,7 +99,8 @@ ExportResult WriteFileReplacing(const std::string& path, const std::vector<uint8
 std::vector<uint8_t> EncodePngForExport(const Picture& picture) {
     const bool opaque =
         std::all_of(picture.data(), picture.data() + picture.pixelCount(), [](const Rgba& p) { return p.a == 255; });
-    return EncodePng(picture, opaque, opaque ? kOpaquePngLevel : -1);
+    // One piece a core: the export waits for its file.
+    return EncodePng(picture, opaque, opaque ? kOpaquePngLevel : -1, int(std::thread::hardware_concurrency()));
 }
 
 ExportResult WriteCanvasPicture(const Picture& canvas, const std::string& path, CanvasFormat format) {

@@ -2,8 +2,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "raster/PngFilter.h"
 
@@ -27,51 +30,146 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
     PutBigEndian(out, uint32_t(crc32(0, out.data() + start, uInt(size + 4))));
 }
 
-// zlib's stream, ended in every case.
-class Deflater {
+// The rows of a picture as PNG bytes, RGB or RGBA.
+class RowBytes {
 public:
-    explicit Deflater(int level) : pending_(kChunkData) {
+    RowBytes(const Picture& picture, bool withoutAlpha)
+        : picture_(picture),
+          withoutAlpha_(withoutAlpha),
+          rgb_{std::vector<uint8_t>(withoutAlpha ? Size() : 0), std::vector<uint8_t>(withoutAlpha ? Size() : 0)} {}
+
+    size_t Size() const { return size_t(picture_.width()) * (withoutAlpha_ ? 3 : 4); }
+
+    // Row y's bytes, valid until the row after next is asked for.
+    const uint8_t* Row(int y) {
+        if (!withoutAlpha_) return picture_.bytes() + size_t(y) * size_t(picture_.stride());
+        uint8_t* rgb = rgb_[y % 2].data();
+        const Rgba* px = picture_.row(y);
+        for (int x = 0; x < picture_.width(); ++x) {
+            rgb[3 * size_t(x)] = px[x].r;
+            rgb[3 * size_t(x) + 1] = px[x].g;
+            rgb[3 * size_t(x) + 2] = px[x].b;
+        }
+        return rgb;
+    }
+
+private:
+    const Picture& picture_;
+    bool withoutAlpha_;
+    std::vector<uint8_t> rgb_[2];
+};
+
+// One piece of the image data: rows [first, last) filtered and compressed
+// as a run of raw deflate blocks. A piece that does not end the stream ends
+// on a byte boundary (a sync flush); one that does not start it is
+// compressed with the 32 KiB of filtered rows before it as its dictionary,
+// so that matches reach back across the seam as in a single stream.
+struct Piece {
+    std::vector<uint8_t> data;
+    uLong adler = 1;   // Adler-32 of the piece's filtered bytes
+    uLong length = 0;  // how many they are
+    bool ok = false;
+};
+
+class RawDeflater {
+public:
+    explicit RawDeflater(int level) {
         // As libpng: a 32 KiB window, memory level 8, and the strategy for
         // filtered data.
-        ok_ = deflateInit2(&z_, level, Z_DEFLATED, 15, 8, Z_FILTERED) == Z_OK;
+        ok_ = deflateInit2(&z_, level, Z_DEFLATED, -15, 8, Z_FILTERED) == Z_OK;
     }
-    ~Deflater() {
+    ~RawDeflater() {
         if (ok_) deflateEnd(&z_);
     }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
+    RawDeflater(const RawDeflater&) = delete;
+    RawDeflater& operator=(const RawDeflater&) = delete;
 
-    // Compresses `size` bytes (the last ones when `finish`), putting full
-    // IDAT chunks into `out`.
-    bool Add(const uint8_t* data, size_t size, bool finish, std::vector<uint8_t>& out) {
+    bool SetDictionary(const std::vector<uint8_t>& dictionary) {
+        return ok_ &&
+               (dictionary.empty() || deflateSetDictionary(&z_, dictionary.data(), uInt(dictionary.size())) == Z_OK);
+    }
+
+    // Compresses `size` bytes, flushing as `flush` says, onto `out`.
+    bool Add(const uint8_t* data, size_t size, int flush, std::vector<uint8_t>& out) {
         if (!ok_) return false;
         z_.next_in = const_cast<Bytef*>(data);
         z_.avail_in = uInt(size);
         for (;;) {
-            z_.next_out = pending_.data() + used_;
-            z_.avail_out = uInt(kChunkData - used_);
-            const int result = deflate(&z_, finish ? Z_FINISH : Z_NO_FLUSH);
+            if (out.capacity() - out.size() < 4096) out.reserve(out.capacity() * 2 + 65536);
+            const size_t before = out.size();
+            out.resize(out.capacity());
+            z_.next_out = out.data() + before;
+            z_.avail_out = uInt(out.size() - before);
+            const int result = deflate(&z_, flush);
+            out.resize(out.size() - z_.avail_out);
             if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) return false;
-            used_ = kChunkData - z_.avail_out;
-            if (used_ == kChunkData || (finish && result == Z_STREAM_END && used_ > 0)) {
-                PutChunk(out, "IDAT", pending_.data(), used_);
-                used_ = 0;
-            }
-            if (finish ? result == Z_STREAM_END : z_.avail_in == 0 && z_.avail_out > 0) return true;
+            if (flush == Z_FINISH ? result == Z_STREAM_END : z_.avail_in == 0 && z_.avail_out > 0) return true;
         }
     }
 
 private:
     z_stream z_{};
     bool ok_ = false;
-    std::vector<uint8_t> pending_;
-    size_t used_ = 0;
 };
 
-bool Encode(const Picture& picture, bool withoutAlpha, int level, std::vector<uint8_t>& out) {
-    const int w = picture.width(), h = picture.height();
+Piece CompressRows(const Picture& picture, bool withoutAlpha, int level, int first, int last, bool ends) {
+    Piece piece;
+    RowBytes rows(picture, withoutAlpha);
+    const size_t n = rows.Size();
     const int bpp = withoutAlpha ? 3 : 4;
-    const size_t n = size_t(w) * size_t(bpp);
+    PngRowFilter filter(n, bpp);
+    std::vector<uint8_t> filtered(n + 1);
+    RawDeflater deflater(level);
+    // The dictionary: the filtered rows just before the piece, their last
+    // 32 KiB, filtered again here exactly as the piece before filters them.
+    const int64_t before = std::min<int64_t>(first, int64_t(32768 / (n + 1)) + 1);
+    std::vector<uint8_t> dictionary;
+    const uint8_t* prior = nullptr;
+    const int from = int(first - before);
+    if (from > 0) prior = rows.Row(from - 1);
+    for (int y = from; y < first; ++y) {
+        const uint8_t* row = rows.Row(y);
+        filter.Filter(row, prior, filtered.data());
+        dictionary.insert(dictionary.end(), filtered.begin(), filtered.end());
+        prior = row;
+    }
+    if (dictionary.size() > 32768) dictionary.erase(dictionary.begin(), dictionary.end() - 32768);
+    if (!deflater.SetDictionary(dictionary)) return piece;
+    piece.data.reserve(std::min<size_t>(size_t(last - first) * (n + 1) / 2 + 4096, size_t(1) << 24));
+    for (int y = first; y < last; ++y) {
+        const uint8_t* row = rows.Row(y);
+        filter.Filter(row, prior, filtered.data());
+        piece.adler = adler32(piece.adler, filtered.data(), uInt(filtered.size()));
+        piece.length += uLong(filtered.size());
+        const int flush = y < last - 1 ? Z_NO_FLUSH : ends ? Z_FINISH : Z_SYNC_FLUSH;
+        if (!deflater.Add(filtered.data(), filtered.size(), flush, piece.data)) return piece;
+        prior = row;
+    }
+    piece.ok = true;
+    return piece;
+}
+
+// The zlib stream's first two bytes as zlib writes them: deflate with a
+// 32 KiB window, the level's class, and the check bits.
+void PutZlibHeader(std::vector<uint8_t>& out, int level) {
+    if (level < 0) level = 6;  // zlib's default
+    const unsigned levelClass = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    unsigned header = (0x78u << 8) | (levelClass << 6);
+    header += 31 - header % 31;
+    out.push_back(uint8_t(header >> 8));
+    out.push_back(uint8_t(header));
+}
+
+// How many pieces to compress side by side: one a core, each of at least
+// 128 KiB of rows, so that small pictures pay for no thread.
+int PiecesFor(const Picture& picture, bool withoutAlpha, int threads) {
+    const int64_t bytes = picture.pixelCount() * (withoutAlpha ? 3 : 4);
+    const int64_t byPieces = std::max<int64_t>(1, bytes / (int64_t(128) << 10));
+    return int(std::clamp<int64_t>(std::min<int64_t>(byPieces, threads), 1, picture.height()));
+}
+
+bool Encode(const Picture& picture, bool withoutAlpha, int level, int threads, std::vector<uint8_t>& out) {
+    const int w = picture.width(), h = picture.height();
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     out.insert(out.end(), kSignature, kSignature + 8);
     std::vector<uint8_t> header;
@@ -81,39 +179,54 @@ bool Encode(const Picture& picture, bool withoutAlpha, int level, std::vector<ui
     header.insert(header.end(), rest, rest + 5);
     PutChunk(out, "IHDR", header.data(), header.size());
 
-    Deflater deflater(level);
-    PngRowFilter filter(n, bpp);
-    std::vector<uint8_t> rows[2] = {std::vector<uint8_t>(withoutAlpha ? n : 0),
-                                    std::vector<uint8_t>(withoutAlpha ? n : 0)};
-    std::vector<uint8_t> filtered(n + 1);
-    const uint8_t* prior = nullptr;
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* row = picture.bytes() + size_t(y) * size_t(picture.stride());
-        if (withoutAlpha) {
-            uint8_t* rgb = rows[y % 2].data();
-            const Rgba* px = picture.row(y);
-            for (int x = 0; x < w; ++x) {
-                rgb[3 * size_t(x)] = px[x].r;
-                rgb[3 * size_t(x) + 1] = px[x].g;
-                rgb[3 * size_t(x) + 2] = px[x].b;
-            }
-            row = rgb;
+    const int count = PiecesFor(picture, withoutAlpha, threads);
+    std::vector<Piece> pieces(static_cast<size_t>(count));
+    auto compress = [&](int k) {
+        const int first = int(int64_t(h) * k / count), last = int(int64_t(h) * (k + 1) / count);
+        try {
+            pieces[size_t(k)] = CompressRows(picture, withoutAlpha, level, first, last, k == count - 1);
+        } catch (const std::bad_alloc&) {
+            pieces[size_t(k)] = Piece{};
         }
-        filter.Filter(row, prior, filtered.data());
-        if (!deflater.Add(filtered.data(), filtered.size(), y == h - 1, out)) return false;
-        prior = row;
+    };
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < count; ++k) {
+        try {
+            helpers.emplace_back(compress, k);
+        } catch (const std::system_error&) {
+            compress(k);  // no thread to be had: here, then
+        }
     }
+    compress(0);
+    for (std::thread& helper : helpers) helper.join();
+
+    std::vector<uint8_t> stream;
+    size_t total = 6;
+    for (const Piece& piece : pieces) {
+        if (!piece.ok) return false;
+        total += piece.data.size();
+    }
+    stream.reserve(total);
+    PutZlibHeader(stream, level);
+    uLong adler = 1;
+    for (const Piece& piece : pieces) {
+        stream.insert(stream.end(), piece.data.begin(), piece.data.end());
+        adler = adler32_combine(adler, piece.adler, z_off_t(piece.length));
+    }
+    PutBigEndian(stream, uint32_t(adler));
+    for (size_t at = 0; at < stream.size(); at += kChunkData)
+        PutChunk(out, "IDAT", stream.data() + at, std::min(kChunkData, stream.size() - at));
     PutChunk(out, "IEND", nullptr, 0);
     return true;
 }
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const Picture& picture, bool withoutAlpha, int level) {
+std::vector<uint8_t> EncodePng(const Picture& picture, bool withoutAlpha, int level, int threads) {
     std::vector<uint8_t> out;
     if (picture.empty()) return out;
     try {
-        if (!Encode(picture, withoutAlpha, level, out)) out.clear();
+        if (!Encode(picture, withoutAlpha, level, std::max(threads, 1), out)) out.clear();
     } catch (const std::bad_alloc&) {
         out.clear();
     }

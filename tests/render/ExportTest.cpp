@@ -224,6 +224,41 @@ TEST_F(ExportTest, PngWriterKeepsThePixelsInNoMoreBytesThanLibpng) {
     }
 }
 
+// Compressed in pieces side by side, the file still holds the picture's
+// pixels, whatever the number of pieces and wherever the seams fall, and
+// costs at most some hundred bytes a seam more than one piece.
+TEST_F(ExportTest, PngWriterInPiecesKeepsThePixels) {
+    // Rows that come back every 15 rows: the compressor finds matches as far
+    // back as the look-back reaches, across the seams too.
+    Picture ramp(750, 403);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x) {
+            const int v = y % 15;
+            ramp.at(x, y) = Rgba{uint8_t(x * v), uint8_t(v + x / 3), uint8_t(x ^ v), uint8_t(255 - (x + v) % 7)};
+        }
+    Picture wide(12000, 24);  // rows longer than the 32 KiB a piece looks back
+    for (int y = 0; y < wide.height(); ++y)
+        for (int x = 0; x < wide.width(); ++x) wide.at(x, y) = Rgba{uint8_t(x / 9), uint8_t(y * 30), 7, 255};
+    for (const Picture* picture : {static_cast<const Picture*>(&ramp), static_cast<const Picture*>(&wide)}) {
+        for (const bool withoutAlpha : {true, false}) {
+            const std::vector<uint8_t> whole = EncodePng(*picture, withoutAlpha, kOpaquePngLevel, 1);
+            for (const int threads : {2, 3, 8}) {
+                SCOPED_TRACE(::testing::Message() << picture->width() << " " << withoutAlpha << " " << threads);
+                const std::vector<uint8_t> bytes = EncodePng(*picture, withoutAlpha, kOpaquePngLevel, threads);
+                EXPECT_TRUE(bytes != whole);  // pieces indeed
+                EXPECT_LE(bytes.size(), whole.size() + 200 * size_t(threads));
+                QImage image;
+                ASSERT_TRUE(image.loadFromData(bytes.data(), int(bytes.size()), "png"));
+                Picture expected = *picture;
+                if (withoutAlpha)
+                    for (int y = 0; y < expected.height(); ++y)
+                        for (int x = 0; x < expected.width(); ++x) expected.at(x, y).a = 255;
+                EXPECT_TRUE(PictureFromImage(image) == expected);
+            }
+        }
+    }
+}
+
 TEST_F(ExportTest, CanvasThatCannotBeExportedSaysSo) {
     Picture out;
     for (const TRect canvas : {TRect{10, 10, 10, 100}, TRect{500, 0, 100, 175}, TRect{0, 0, 100000, 100000},
