@@ -210,7 +210,8 @@ std::string SaveTarget(const std::string& path) {
     return target;  // a loop of links: the write fails with the system's reason
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error,
+                         Keeping keeping) {
     const std::string target = SaveTarget(path);
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
@@ -244,10 +245,10 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
         if (old.st_gid != ::getegid()) (void)::fchown(fd, uid_t(-1), old.st_gid);  // allowed only in its groups
     }
     if (!WriteAll(fd, bytes.data(), bytes.size())) return fail(errno);
-    if (::fsync(fd) != 0) return fail(errno);
+    if ((keeping == Keeping::Work || existed) && ::fsync(fd) != 0) return fail(errno);
     if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
     ::close(fd);
-    SyncFolder(FolderOf(target));
+    if (keeping == Keeping::Work) SyncFolder(FolderOf(target));
     return true;
 }
 

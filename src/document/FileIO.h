@@ -54,16 +54,31 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint6
 // its last part followed (a dangling link gives the file it would create).
 std::string SaveTarget(const std::string& path);
 
+// How far a write goes to have its file on the disk before it returns.
+enum class Keeping {
+    // The user's work (projects, recovery copies, the log): the data is
+    // flushed before the rename and the folder after it, so the new file is
+    // there whatever happens once the write has returned.
+    Work,
+    // Files made from the work (exports and their pages), which can be made
+    // again: the data is flushed only when it replaces a file, so that a
+    // power cut can never leave a replaced file empty or torn, and the folder
+    // is left to the system (after a power cut it may show the old file).
+    Output,
+};
+
 // Replaces the file at `path` by `bytes` so that any failure, a kill or a
 // power cut leaves either the old file or the new one:
 // - a symbolic link stays a link and the file it points to is replaced;
 // - an existing file keeps its permissions and, where allowed, its group;
 // - the data goes to "NAME.saving-PID-N" beside the target, is flushed to
-//   disk, renamed over the target, and the folder is flushed after it;
+//   disk (see Keeping), renamed over the target, and for the user's work the
+//   folder is flushed after it;
 // - temporaries of the same target left by a save that died (older than this
 //   process and held by no running save) are removed first.
 // False with `error` set to "PATH: the system's reason".
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error,
+                         Keeping keeping = Keeping::Work);
 
 // The file-name part of a path (after the last '/' or '\').
 std::string FileNamePart(const std::string& path);

@@ -87,7 +87,7 @@ std::string HtmlPageLine(const std::string& pngPath, int width, int height) {
 ExportResult WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
     ExportResult result;
     std::string error;
-    if (!WriteFileAtomically(path, bytes, error)) {
+    if (!WriteFileAtomically(path, bytes, error, Keeping::Output)) {
         result.Error = "Cannot write " + error;
         return result;
     }

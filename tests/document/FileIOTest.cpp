@@ -67,6 +67,12 @@ struct Writer {
 const Writer kWriters[] = {
     {"project", [](Document& d, const std::string& p) { return SaveProject(d, p); }},
     {"log", [](Document& d, const std::string& p) { return SaveHistoryLog(d, p); }},
+    {"output",  // as exports write, flushed only where they replace a file
+     [](Document&, const std::string& p) {
+         const std::string text = "text hello";
+         std::string error;
+         return WriteFileAtomically(p, std::vector<uint8_t>(text.begin(), text.end()), error, Keeping::Output);
+     }},
 };
 
 TEST_F(SafeFiles, SavingThroughALinkUpdatesItsTargetAndKeepsModeAndGroup) {
