@@ -17,6 +17,15 @@ bool PictureSizeAllowed(int64_t w, int64_t h) {
 
 Picture::Picture(int width, int height, Rgba fill) { reset(width, height, fill); }
 
+Picture::Picture(int width, int height, const Rgba* pixels) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (!PictureSizeAllowed(width, height)) throw PictureTooLarge(width, height);
+    width_ = width;
+    height_ = height;
+    pixels_.assign(pixels, pixels + size_t(width) * size_t(height));  // no filling first
+}
+
 void Picture::fill(Rgba colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
 
 void Picture::reset(int width, int height, Rgba fill) {

@@ -41,6 +41,8 @@ public:
     Picture() = default;
     // Throws PictureTooLarge beyond the limits; negative sizes count as 0.
     Picture(int width, int height, Rgba fill = {});
+    // A copy of width x height pixels stored row after row at `pixels`.
+    Picture(int width, int height, const Rgba* pixels);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -88,7 +88,7 @@ void DrawContext::EndPaint() {
 Picture DrawContext::Result() {
     EndPaint();
     if (image_.isNull()) return Picture(width_, height_);
-    return PictureFromImage(image_);
+    return PictureFromImage(std::move(image_));
 }
 
 const QImage& DrawContext::TextureImage(const PicturePtr& picture, PicturePtr& cachedFor, QImage& cache) {

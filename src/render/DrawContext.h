@@ -12,7 +12,8 @@
 // corner of their cell (see TextFont.h).
 //
 // Painting is done premultiplied; Result() hands the drawing back as a
-// straight-RGBA picture.
+// straight-RGBA picture, and the context is empty after it until the next
+// Reset.
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -77,7 +78,8 @@ public:
     // Glyphs only (no background), in the font colour or the font texture.
     void DrawText(int x, int y, const std::string& text);
 
-    // The drawing so far as a straight-RGBA picture.
+    // The drawing as a straight-RGBA picture; the context is empty after it
+    // (a transparent picture of its size) until the next Reset.
     Picture Result();
 
 private:

@@ -13,5 +13,8 @@ QImage WrapPicture(const Picture& picture);  // read-only view
 
 // A copy of any QImage as a Picture (converted to straight RGBA).
 Picture PictureFromImage(const QImage& image);
+// The same for an image no longer needed: converted in its own memory where
+// Qt can, then copied once, without a second image.
+Picture PictureFromImage(QImage&& image);
 
 }  // namespace vesk

@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "render/PictureFiles.h"
+#include "render/QtPicture.h"
 #include "render/QtPictureCodec.h"
 
 namespace vesk {
@@ -46,6 +48,21 @@ TEST(PictureCodec, PngRoundTripKeepsBytesFormatAndStraightAlpha) {
     EXPECT_EQ(decoded->Source->Width, 7);
     EXPECT_EQ(decoded->Source->Height, 5);
     EXPECT_EQ(*decoded->Bitmap, picture);  // PNG is lossless, alpha is not premultiplied on the way
+}
+
+// An image given up (converted in its own memory) makes the same picture as
+// one copied, premultiplied or not, with padded rows or not.
+TEST(PictureCodec, PictureFromAnImageGivenUpEqualsACopy) {
+    const QImage straight = WrapPicture(Sample(7, 5)).copy();
+    for (const QImage::Format format :
+         {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32, QImage::Format_RGB888, QImage::Format_RGBA8888}) {
+        SCOPED_TRACE(int(format));
+        const QImage image = straight.convertToFormat(format);
+        const Picture copied = PictureFromImage(image);
+        EXPECT_EQ(copied.width(), 7);
+        QImage own = image.copy();  // its data shared with nothing
+        EXPECT_TRUE(PictureFromImage(std::move(own)) == copied);
+    }
 }
 
 TEST(PictureCodec, OtherFormatsAreRecognisedFromTheData) {
