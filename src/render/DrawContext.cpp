@@ -174,11 +174,13 @@ void DrawContext::Ellipse(int left, int top, int right, int bottom) {
     DrawShape(fill, outline);
 }
 
-TPoint DrawContext::TextExtent(const std::string& text) const { return MeasureText(text, Font.Face); }
+TPoint DrawContext::TextExtent(const std::string& text) const {
+    return Fonts ? MeasureText(text, Fonts->Resolve(Font.Face)) : MeasureText(text, Font.Face);
+}
 
 void DrawContext::DrawText(int x, int y, const std::string& text) {
     if (!BeginPaint()) return;
-    const ResolvedFont font = ResolveFont(Font.Face);
+    const ResolvedFont font = Fonts ? Fonts->Resolve(Font.Face) : ResolveFont(Font.Face);
     const QImage& texture = TextureImage(Font.Texture, fontTextureFor_, fontTexture_);
     painter_->setPen(texture.isNull() ? QPen(ToQColor(Font.Face.Color)) : QPen(QBrush(texture), 1));
     painter_->setBrush(Qt::NoBrush);

@@ -21,6 +21,7 @@
 
 #include "document/Element.h"
 #include "raster/Picture.h"
+#include "render/TextFont.h"
 
 namespace vesk {
 
@@ -57,6 +58,7 @@ public:
     PenSettings Pen;
     BrushSettings Brush;
     FontSettings Font;
+    FontResolver* Fonts = nullptr;  // when set, faces are resolved through it
 
     // A new target of the given size filled with `fill`; settings are kept.
     // Throws PictureTooLarge.

@@ -85,12 +85,12 @@ int32_t RotatedSideFor(int32_t width, int32_t height) {
     return side >= double(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max() : int32_t(side);
 }
 
-void DrawBaseBitmap(Document& doc, int index, PictureRoom* room) {
+void DrawBaseBitmap(Document& doc, int index, PictureRoom* room, FontResolver* fonts) {
     TElement& e = doc.Elements[index];
     if (!IsDrawnKind(e.Kind)) return;
     const std::string text = e.Source.empty() ? std::string(" ") : e.Source;
     if (e.Kind == kText) {
-        const TPoint extent = vesk::MeasureText(text, e.Font);
+        const TPoint extent = fonts ? vesk::MeasureText(text, fonts->Resolve(e.Font)) : vesk::MeasureText(text, e.Font);
         e.Width = extent.X;
         e.Height = extent.Y;
     }
@@ -104,6 +104,7 @@ void DrawBaseBitmap(Document& doc, int index, PictureRoom* room) {
     e.NaturalHeight = std::max(bh, 0);
 
     DrawContext dc(bw, bh);
+    dc.Fonts = fonts;
     // Only texts and filled shapes take the gradient.
     const bool filled = e.Kind == kFilledRectangle || e.Kind == kFilledEllipse;
     PicturePtr gradient;
@@ -209,7 +210,7 @@ void BuildShadow(Document& doc, int index, bool forced, PictureRoom* room) {
 void QtElementRenderer::RenderElement(Document& doc, int index) {
     if (!ArrElements::InTable(index) || !IsDrawnKind(doc.Elements[index].Kind)) return;
     Guarded(doc, index, budget_, [&](PictureRoom* room) {
-        DrawBaseBitmap(doc, index, room);
+        DrawBaseBitmap(doc, index, room, &fonts_);
         ComposeFinalBitmap(doc, index, room);
         BuildShadow(doc, index, false, room);
     });
@@ -247,7 +248,7 @@ void QtElementRenderer::Recompose(Document& doc, int index, bool preview) {
 }
 
 TPoint QtElementRenderer::MeasureText(const std::string& text, const TText& font) {
-    return vesk::MeasureText(text, font);
+    return vesk::MeasureText(text, fonts_.Resolve(font));
 }
 
 std::string QtElementRenderer::DefaultFontName() { return ResolveFamily(std::string()).toStdString(); }

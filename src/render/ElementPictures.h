@@ -5,6 +5,7 @@
 #include "document/Services.h"
 #include "render/PictureRoom.h"
 #include "render/SvgPicture.h"
+#include "render/TextFont.h"
 
 namespace vesk {
 
@@ -14,7 +15,8 @@ inline constexpr int kMaxShadowBlur = 100;       // the toolbox offers 0..10
 
 // The pieces, each on one element of the table. With a `room`, each new
 // picture must also fit the room left by the document's other pictures.
-void DrawBaseBitmap(Document& doc, int index, PictureRoom* room = nullptr);  // drawn kinds only
+// Drawn kinds only; texts resolve their faces through `fonts` when given.
+void DrawBaseBitmap(Document& doc, int index, PictureRoom* room = nullptr, FontResolver* fonts = nullptr);
 // A scalable (SVG) picture is drawn from its source at the box's size first,
 // with `drawings` keeping the parsed sources; a `draft` draws it at half the
 // box's size and stretches that (a frame of a drag).
@@ -55,6 +57,7 @@ private:
     int64_t budget_;
     double previewSeconds_ = 0.003;
     SvgDrawings drawings_;
+    FontResolver fonts_;
 };
 
 }  // namespace vesk

@@ -90,9 +90,22 @@ int TextAdvance(const ResolvedFont& font, const QString& text) {
     return std::max(0, RoundUp(QFontMetricsF(font.Font).horizontalAdvance(text)));
 }
 
-TPoint MeasureText(const std::string& text, const TText& face) {
-    const ResolvedFont font = ResolveFont(face);
+TPoint MeasureText(const std::string& text, const TText& face) { return MeasureText(text, ResolveFont(face)); }
+
+TPoint MeasureText(const std::string& text, const ResolvedFont& font) {
     return TPoint{TextAdvance(font, TextToQString(text)), font.CellHeight()};
+}
+
+const ResolvedFont& FontResolver::Resolve(const TText& face) {
+    for (size_t i = entries_.size(); i-- > 0;) {
+        if (entries_[i].face == face) {
+            if (i + 1 != entries_.size()) std::rotate(entries_.begin() + i, entries_.begin() + i + 1, entries_.end());
+            return entries_.back().font;
+        }
+    }
+    if (entries_.size() == kKept) entries_.erase(entries_.begin());
+    entries_.push_back(Entry{face, ResolveFont(face)});
+    return entries_.back().font;
 }
 
 }  // namespace vesk

@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "document/Element.h"
 
@@ -46,10 +47,28 @@ struct ResolvedFont {
 // Face, pixel size, style and rendering options for `face`.
 ResolvedFont ResolveFont(const TText& face);
 
+// The faces last resolved, kept: each edit of a text element draws it anew,
+// and asking the font database again (the family's aliases, the cell
+// height's pixel size) would cost more than drawing it. Owned by whoever
+// draws (the element renderer), used by one thread at a time.
+class FontResolver {
+public:
+    const ResolvedFont& Resolve(const TText& face);
+
+private:
+    static constexpr size_t kKept = 8;
+    struct Entry {
+        TText face;
+        ResolvedFont font;
+    };
+    std::vector<Entry> entries_;  // the most recently used last
+};
+
 // Horizontal advance of `text`, rounded up to whole pixels.
 int TextAdvance(const ResolvedFont& font, const QString& text);
 
 // Extent of `text` drawn in `face`: (advance, cell height).
 TPoint MeasureText(const std::string& text, const TText& face);
+TPoint MeasureText(const std::string& text, const ResolvedFont& font);
 
 }  // namespace vesk

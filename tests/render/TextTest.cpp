@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <memory>
 
 #include "render/DrawContext.h"
@@ -42,6 +44,25 @@ TEST(Text, WidthFollowsTextAndStyle) {
     EXPECT_GT(MeasureText("Hello", Face("DejaVu Sans", 25, true)).X, one.X);
     EXPECT_EQ(MeasureText("", Face("DejaVu Sans", 25)).X, 0);
     EXPECT_GT(MeasureText(" ", Face("DejaVu Sans", 25)).X, 0);
+}
+
+// The resolver keeps the faces it resolved; whatever it kept or dropped, it
+// answers as the font database does.
+TEST(Text, ResolverAnswersAsTheFontDatabase) {
+    FontResolver fonts;
+    std::vector<TText> faces;
+    for (int height = 10; height < 22; ++height)  // more faces than it keeps
+        faces.push_back(
+            Face(height % 3 ? "DejaVu Sans" : "DejaVu Sans Mono", height % 2 ? height : -height, height > 15));
+    for (int round = 0; round < 2; ++round)
+        for (const TText& face : faces) {
+            const ResolvedFont expected = ResolveFont(face);
+            const ResolvedFont& got = fonts.Resolve(face);
+            EXPECT_EQ(got.Font, expected.Font);
+            EXPECT_EQ(got.Ascent, expected.Ascent);
+            EXPECT_EQ(got.Descent, expected.Descent);
+            EXPECT_EQ(MeasureText("Hello", got), MeasureText("Hello", face));
+        }
 }
 
 TEST(Text, FamilyLookup) {
