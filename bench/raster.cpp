@@ -138,6 +138,24 @@ void BM_DrawQPainterSourceOver(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
+// Turning a 1000 x 600 picture 30 degrees inside its element's rotation
+// square (as the editor does at every step of a turn): {0 the reference that
+// visits every pixel, 1 RotatePicture, which visits only the columns that can
+// reach the picture}.
+void BM_Rotate(benchmark::State& state) {
+    const int side = 1698;  // 1.2 * sqrt(2) * 1000 + 1
+    Picture square(side, side);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 1000; ++x)
+            square.at(x + 349, y + 549) = Rgba{uint8_t(x), uint8_t(y), uint8_t(x ^ y), 255};  // a photo
+    for (auto _ : state) {
+        const Picture turned = state.range(0) == 0 ? RotatePictureReference(square, 30, side / 2.0, side / 2.0)
+                                                   : RotatePicture(square, 30, side / 2.0, side / 2.0);
+        benchmark::DoNotOptimize(turned.data());
+    }
+}
+BENCHMARK(BM_Rotate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_DrawGamma)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawQPainterSourceOver)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -205,6 +223,8 @@ int main(int argc, char** argv) {
         std::printf(
             "  draw onto %-16s: DrawPicture takes %4.2fx QPainter's SourceOver (bar: 3x)\n", onto[k],
             Ratio(reporter, "BM_DrawGamma/" + std::to_string(k), "BM_DrawQPainterSourceOver/" + std::to_string(k)));
+    std::printf("  turn a 1000 x 600 picture 30 degrees: RotatePicture takes %4.2fx the reference's time\n",
+                Ratio(reporter, "BM_Rotate/1", "BM_Rotate/0"));
     benchmark::Shutdown();
     return 0;
 }

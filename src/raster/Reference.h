@@ -13,6 +13,9 @@ void DrawPictureReference(Picture& dst, const Picture& src, int x, int y);
 // picture (margin < 0 counts as 0).
 Picture BuildSilhouette(const Picture& src, Rgba colour, int margin);
 
+// RotatePicture visiting every result pixel: what RotatePicture must give.
+Picture RotatePictureReference(const Picture& src, double degrees, double cx, double cy);
+
 // RadialBlur(BuildSilhouette(...), radius): what ShadowSilhouette must give.
 Picture ShadowSilhouetteReference(const Picture& src, Rgba colour, int margin, int radius);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Fixtures.h"
+#include "raster/Reference.h"
 #include "raster/Transform.h"
 
 namespace vesk {
@@ -32,6 +33,27 @@ TEST(RotatePicture, FullAndQuarterTurnsAreLossless) {
     Picture four = soft;
     for (int i = 0; i < 4; ++i) four = RotatePicture(four, 90, 6, 6);
     EXPECT_EQ(four, clean);
+}
+
+// The rotation visits only the columns whose samples can reach the
+// picture's content; it must give exactly what visiting all of them gives.
+TEST(RotatePicture, MatchesTheReferenceThatVisitsEveryPixel) {
+    Picture margins(61, 61);  // content in the middle, as an element's rotation square
+    const Picture soft = SoftPicture(25, 17, 5, 9);
+    for (int y = 0; y < soft.height(); ++y)
+        for (int x = 0; x < soft.width(); ++x) margins.at(x + 18, y + 22) = soft.at(x, y);
+    Picture dot(30, 20), edge(30, 20);
+    dot.at(29, 0) = kRed;
+    for (int y = 0; y < 20; ++y) edge.at(0, y) = Rgba{10, 200, 30, uint8_t(y * 12)};
+    const Picture pictures[] = {margins, dot, edge, Picture(30, 20, kRed), Picture(30, 20), SoftPicture(40, 40, 7)};
+    const double angles[] = {0, 1e-9, 30, 45, 90, 135, 180, -179.5, 270, 333.3, 1e7};
+    for (const Picture& p : pictures)
+        for (const double angle : angles)
+            for (const double shift : {0.0, 3.7}) {
+                const double cx = p.width() / 2.0 + shift, cy = p.height() / 2.0 - shift;
+                ASSERT_EQ(RotatePicture(p, angle, cx, cy), RotatePictureReference(p, angle, cx, cy))
+                    << p.width() << "x" << p.height() << " " << angle << " " << shift;
+            }
 }
 
 TEST(RotatePicture, EdgesHaveNoDarkFringe) {
