@@ -85,7 +85,13 @@ int ExportProject(const QStringList& args, Diagnostics& out) {
         return kInexact;
     }
     engine.host.File.clear();
-    const std::string error = WriteExport(engine.doc, target, request);
+    // Once the picture is composed the project's own pictures (elements and
+    // undo steps) are let go, so that encoding it needs no memory beyond
+    // what opening took.
+    const std::string error = WriteExport(engine.doc, target, request, [&engine] {
+        engine.doc.Elements = ArrElements{};
+        engine.doc.Undo = UndoStore{};
+    });
     if (!error.empty()) {
         out.Print("vesk: " + error);
         return kInexact;

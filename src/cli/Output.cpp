@@ -93,9 +93,10 @@ std::string ReadExportOptions(const Parsed& p, OutputFormat format, bool transpa
     return {};
 }
 
-std::string WriteExport(const Document& doc, const std::string& out, ExportRequest request) {
+std::string WriteExport(const Document& doc, const std::string& out, ExportRequest request,
+                        const std::function<void()>& composed) {
     if (out == "-") return WriteToStandardOutput(doc, request);
-    const ExportResult result = ExportToFile(doc, out, request);
+    const ExportResult result = ExportToFile(doc, out, request, composed);
     return result ? std::string() : result.Error;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Where a rendered picture goes: the format from the name's extension (or
 // --format for standard output), and the export itself.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,10 @@ std::optional<OutputFormat> FormatOfWord(const std::string& word);
 // on transparency (a file gets its HTML page beside it), at the request's
 // scale and quality. Files are replaced only when complete. Returns the
 // error, empty on success.
-std::string WriteExport(const Document& doc, const std::string& out, ExportRequest request);
+// `composed` (optional) is called once the picture is composed, before it is
+// encoded (see ExportToFile).
+std::string WriteExport(const Document& doc, const std::string& out, ExportRequest request,
+                        const std::function<void()>& composed = {});
 CanvasFormat ExportFormat(OutputFormat format);
 
 // The options --scale S (0.25 to 4; "2" or "2x") and --quality Q (1 to 100,

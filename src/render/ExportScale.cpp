@@ -139,7 +139,8 @@ ExportResult WriteExportPicture(const Picture& picture, const std::string& path,
     return WriteFileReplacing(path, bytes);
 }
 
-ExportResult ExportToFile(const Document& doc, const std::string& path, const ExportRequest& request) {
+ExportResult ExportToFile(const Document& doc, const std::string& path, const ExportRequest& request,
+                          const std::function<void()>& composed) {
     ExportResult result;
     if (request.Format == CanvasFormat::WebP && !WebpAvailable()) {
         result.Error = kNoWebpText;  // before the work of composing
@@ -149,6 +150,7 @@ ExportResult ExportToFile(const Document& doc, const std::string& path, const Ex
     int pageWidth = 0, pageHeight = 0;
     result = ComposeForExport(doc, request, picture, &pageWidth, &pageHeight);
     if (!result) return result;
+    if (composed) composed();
     result = WriteExportPicture(picture, path, request);
     if (!result || !request.Transparent) return result;
     // At scale 1 the page is exactly the one it always was.

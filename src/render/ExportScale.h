@@ -9,6 +9,7 @@
 // and pictures are resampled from their source into the scaled box. The
 // document itself is never touched. At scale 1 nothing is copied: the
 // export is exactly the unscaled one.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ ExportResult WriteExportPicture(const Picture& picture, const std::string& path,
 // a transparent export gets its HTML page beside it, showing the picture at
 // its 1x size. At scale 1 the files are those of ExportCanvas and
 // ExportTransparentPng.
-ExportResult ExportToFile(const Document& doc, const std::string& path, const ExportRequest& request);
+// `composed` (optional) is called once the picture is composed, before it is
+// encoded: a caller done with the document can let go of its pictures there.
+ExportResult ExportToFile(const Document& doc, const std::string& path, const ExportRequest& request,
+                          const std::function<void()>& composed = {});
 
 }  // namespace vesk
