@@ -56,6 +56,9 @@ struct LibraryTest : MainWindowTest {
     void TearDown() override {
         held.Gate.release(1000);  // no worker stays held while the window goes
         MainWindowTest::TearDown();
+        // A worker of an abandoned load may still be in the loader, which uses
+        // `held`: the window, which waits for its workers, goes first.
+        window.reset();
     }
     TLibraryForm1* Form() { return window->LibraryForm(); }
     QString LibraryFolder() { return dir.filePath("bin/Library"); }

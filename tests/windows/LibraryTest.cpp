@@ -229,6 +229,9 @@ TEST_F(LibraryTest, ChoosingAnotherCategoryWhileLoadingShowsOnlyTheNewOne) {
     StartCategory(1);
     held.Gate.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Caption(0) != "Loading..." || Caption(1) != "Loading..."; }));
+    // The worker that read it may still be between two pictures: once it
+    // holds its next one as well, B's load waits for a worker of A to finish.
+    ASSERT_TRUE(held.WaitHeld(3));
     StartCategory(2);
     EXPECT_EQ(Form()->ShownSlots(), 1);
     EXPECT_EQ(VisibleFrames(), 1);
