@@ -1,4 +1,6 @@
 // vesk export and vesk describe: one project, rendered or described.
+#include <malloc.h>
+
 #include <iostream>
 
 #include "cli/Engine.h"
@@ -86,11 +88,12 @@ int ExportProject(const QStringList& args, Diagnostics& out) {
     }
     engine.host.File.clear();
     // Once the picture is composed the project's own pictures (elements and
-    // undo steps) are let go, so that encoding it needs no memory beyond
-    // what opening took.
+    // undo steps) are let go, and the memory they held handed back, so that
+    // encoding it needs no memory beyond what opening took.
     const std::string error = WriteExport(engine.doc, target, request, [&engine] {
         engine.doc.Elements = ArrElements{};
         engine.doc.Undo = UndoStore{};
+        malloc_trim(0);
     });
     if (!error.empty()) {
         out.Print("vesk: " + error);

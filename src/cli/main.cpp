@@ -82,10 +82,6 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     if (const std::optional<int> answer = AnswerAtOnce(args)) return *answer;
-    // One memory pool for every thread: the few helpers (reading the font
-    // configuration, compressing a piece of a PNG) allocate little, and what
-    // they free is then the main thread's to reuse, not held apart.
-    mallopt(M_ARENA_MAX, 1);
     // The system's font configuration takes milliseconds to read; it is read
     // on a second thread while Qt starts, before the first text needs it.
     std::thread fonts = StartReadingFontConfiguration();
@@ -97,6 +93,11 @@ int main(int argc, char** argv) {
     });
     QGuiApplication app(argc, argv);
     if (fonts.joinable()) fonts.join();
+    // From here on one memory pool serves every thread: the helpers to come
+    // (compressing a piece of a PNG) allocate little, and what they free is
+    // the main thread's to reuse, not held apart. (Not before: reading the
+    // font configuration beside Qt's start would wait on the pool's lock.)
+    mallopt(M_ARENA_MAX, 1);
     args = app.arguments();
     args.removeFirst();
     const int code = RunCommand(args);
