@@ -103,37 +103,36 @@ Rgba TurnedPixel(const Picture& src, const float* lin, double s, double c, doubl
 
 }  // namespace
 
-Picture RotatePicture(const Picture& src, double degrees, double cx, double cy) {
+namespace {
+
+// The turn; `everyColumn` visits every result pixel, as the reference does,
+// instead of only the columns whose samples can reach the content.
+Picture Turn(const Picture& src, double degrees, double cx, double cy, bool everyColumn) {
     Picture out(src.width(), src.height());
     if (src.empty() || !std::isfinite(degrees) || !std::isfinite(cx) || !std::isfinite(cy)) return out;
     double s, c;
     SinCosDegrees(degrees, s, c);
     const int w = src.width(), h = src.height();
     const float* lin = LinearFloatTable();
-    const Box content = ContentBox(src);
+    const Box content = everyColumn ? Box{0, 0, w, h} : ContentBox(src);
     if (content.empty()) return out;
     for (int y = 0; y < h; ++y) {
         const double py = y + 0.5 - cy;
         Rgba* dst = out.row(y);
-        const Span xs = Sampling(content, w, s, c, cx, cy, py);
+        const Span xs = everyColumn ? Span{0, w} : Sampling(content, w, s, c, cx, cy, py);
         for (int x = xs.first; x < xs.last; ++x) dst[x] = TurnedPixel(src, lin, s, c, cx, cy, py, x);
     }
     return out;
 }
 
+}  // namespace
+
+Picture RotatePicture(const Picture& src, double degrees, double cx, double cy) {
+    return Turn(src, degrees, cx, cy, false);
+}
+
 Picture RotatePictureReference(const Picture& src, double degrees, double cx, double cy) {
-    Picture out(src.width(), src.height());
-    if (src.empty() || !std::isfinite(degrees) || !std::isfinite(cx) || !std::isfinite(cy)) return out;
-    double s, c;
-    SinCosDegrees(degrees, s, c);
-    const int w = src.width(), h = src.height();
-    const float* lin = LinearFloatTable();
-    for (int y = 0; y < h; ++y) {
-        const double py = y + 0.5 - cy;
-        Rgba* dst = out.row(y);
-        for (int x = 0; x < w; ++x) dst[x] = TurnedPixel(src, lin, s, c, cx, cy, py, x);
-    }
-    return out;
+    return Turn(src, degrees, cx, cy, true);
 }
 
 }  // namespace vesk
