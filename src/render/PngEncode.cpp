@@ -95,14 +95,11 @@ public:
         z_.next_in = const_cast<Bytef*>(data);
         z_.avail_in = uInt(size);
         for (;;) {
-            if (out.capacity() - out.size() < 4096) out.reserve(out.capacity() * 2 + 65536);
-            const size_t before = out.size();
-            out.resize(out.capacity());
-            z_.next_out = out.data() + before;
-            z_.avail_out = uInt(out.size() - before);
+            z_.next_out = buffer_.data();
+            z_.avail_out = uInt(buffer_.size());
             const int result = deflate(&z_, flush);
-            out.resize(out.size() - z_.avail_out);
             if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) return false;
+            out.insert(out.end(), buffer_.data(), buffer_.data() + (buffer_.size() - z_.avail_out));
             if (flush == Z_FINISH ? result == Z_STREAM_END : z_.avail_in == 0 && z_.avail_out > 0) return true;
         }
     }
@@ -110,6 +107,30 @@ public:
 private:
     z_stream z_{};
     bool ok_ = false;
+    std::vector<uint8_t> buffer_ = std::vector<uint8_t>(kChunkData);
+};
+
+// The zlib stream in IDAT chunks of kChunkData bytes (the last one shorter).
+class IdatWriter {
+public:
+    explicit IdatWriter(std::vector<uint8_t>& out) : out_(out) { pending_.reserve(kChunkData); }
+    void Add(const uint8_t* data, size_t size) {
+        while (size > 0) {
+            const size_t take = std::min(size, kChunkData - pending_.size());
+            pending_.insert(pending_.end(), data, data + take);
+            data += take;
+            size -= take;
+            if (pending_.size() == kChunkData) Flush();
+        }
+    }
+    void Flush() {
+        if (!pending_.empty()) PutChunk(out_, "IDAT", pending_.data(), pending_.size());
+        pending_.clear();
+    }
+
+private:
+    std::vector<uint8_t>& out_;
+    std::vector<uint8_t> pending_;
 };
 
 Piece CompressRows(const Picture& picture, bool withoutAlpha, int level, int first, int last, bool ends) {
@@ -135,7 +156,6 @@ Piece CompressRows(const Picture& picture, bool withoutAlpha, int level, int fir
     }
     if (dictionary.size() > 32768) dictionary.erase(dictionary.begin(), dictionary.end() - 32768);
     if (!deflater.SetDictionary(dictionary)) return piece;
-    piece.data.reserve(std::min<size_t>(size_t(last - first) * (n + 1) / 2 + 4096, size_t(1) << 24));
     for (int y = first; y < last; ++y) {
         const uint8_t* row = rows.Row(y);
         filter.Filter(row, prior, filtered.data());
@@ -200,22 +220,21 @@ bool Encode(const Picture& picture, bool withoutAlpha, int level, int threads, s
     compress(0);
     for (std::thread& helper : helpers) helper.join();
 
-    std::vector<uint8_t> stream;
-    size_t total = 6;
-    for (const Piece& piece : pieces) {
+    for (const Piece& piece : pieces)
         if (!piece.ok) return false;
-        total += piece.data.size();
-    }
-    stream.reserve(total);
-    PutZlibHeader(stream, level);
+    std::vector<uint8_t> header2;
+    PutZlibHeader(header2, level);
+    IdatWriter idat(out);
+    idat.Add(header2.data(), header2.size());
     uLong adler = 1;
     for (const Piece& piece : pieces) {
-        stream.insert(stream.end(), piece.data.begin(), piece.data.end());
+        idat.Add(piece.data.data(), piece.data.size());
         adler = adler32_combine(adler, piece.adler, z_off_t(piece.length));
     }
-    PutBigEndian(stream, uint32_t(adler));
-    for (size_t at = 0; at < stream.size(); at += kChunkData)
-        PutChunk(out, "IDAT", stream.data() + at, std::min(kChunkData, stream.size() - at));
+    std::vector<uint8_t> check;
+    PutBigEndian(check, uint32_t(adler));
+    idat.Add(check.data(), check.size());
+    idat.Flush();
     PutChunk(out, "IEND", nullptr, 0);
     return true;
 }
