@@ -54,6 +54,7 @@ ResolvedFont ForCellHeight(const QFont& font, int cell) {
             best = candidate;
             bestError = error;
         }
+        if (bestError == 0) break;  // none after it can come nearer (each size loads a font engine)
     }
     return best;
 }
