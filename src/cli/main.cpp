@@ -1,6 +1,5 @@
 // vesk: the editor's engine without a window, for scripts and bulk rendering.
 #include <dlfcn.h>
-#include <malloc.h>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -93,11 +92,6 @@ int main(int argc, char** argv) {
     });
     QGuiApplication app(argc, argv);
     if (fonts.joinable()) fonts.join();
-    // From here on one memory pool serves every thread: the helpers to come
-    // (compressing a piece of a PNG) allocate little, and what they free is
-    // the main thread's to reuse, not held apart. (Not before: reading the
-    // font configuration beside Qt's start would wait on the pool's lock.)
-    mallopt(M_ARENA_MAX, 1);
     args = app.arguments();
     args.removeFirst();
     const int code = RunCommand(args);
