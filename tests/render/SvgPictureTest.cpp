@@ -118,6 +118,9 @@ TEST_F(SvgFiles, AnEnlargedLogoStaysSharp) {
 // without a change draws nothing again.
 TEST_F(SvgFiles, DraggingAHandleDrawsTheLogoAtEachSize) {
     QtEngine e;
+    // Drawn in full at every step, however slow this build draws it (drafts
+    // have their own test below).
+    e.renderer.SetPreviewBudget(3600);
     ExecuteCommand(e.doc, "canvas 0 0 700 700", false);
     ExecuteCommand(e.doc, "load " + Write("logo.svg", kSquare), false);
     ExecuteCommand(e.doc, "shadow 3 3 2 0", false);
