@@ -246,6 +246,19 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
     }
     if (!WriteAll(fd, bytes.data(), bytes.size())) return fail(errno);
     if ((keeping == Keeping::Work || existed) && ::fsync(fd) != 0) return fail(errno);
+    if (keeping == Keeping::Output && !existed) {
+        // Data not flushed can still fail at its closing (a network file
+        // system's, a full quota): it is closed here, before the rename,
+        // through a second descriptor that keeps the temporary's lock.
+        const int held = ::dup(fd);
+        if (held < 0) return fail(errno);
+        if (::close(fd) != 0) {
+            const int code = errno;
+            fd = held;
+            return fail(code);
+        }
+        fd = held;
+    }
     if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
     ::close(fd);
     if (keeping == Keeping::Work) SyncFolder(FolderOf(target));

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "raster/PngFilter.h"
@@ -209,27 +209,34 @@ bool Encode(const Picture& picture, bool withoutAlpha, int level, int threads, s
             pieces[size_t(k)] = Piece{};
         }
     };
-    std::vector<std::thread> helpers;
-    for (int k = 1; k < count; ++k) {
-        try {
-            helpers.emplace_back(compress, k);
-        } catch (const std::system_error&) {
-            compress(k);  // no thread to be had: here, then
+    {
+        // Joined however this block is left (jthread), before `pieces` goes.
+        std::vector<std::jthread> helpers;
+        for (int k = 1; k < count; ++k) {
+            try {
+                helpers.emplace_back(compress, k);
+            } catch (const std::exception&) {
+                compress(k);  // no thread (or no memory for one) to be had: here, then
+            }
         }
+        compress(0);
     }
-    compress(0);
-    for (std::thread& helper : helpers) helper.join();
 
-    for (const Piece& piece : pieces)
+    size_t total = 6;  // the zlib header and check
+    for (const Piece& piece : pieces) {
         if (!piece.ok) return false;
+        total += piece.data.size();
+    }
+    out.reserve(out.size() + total + (total / kChunkData + 2) * 12);  // and IEND
     std::vector<uint8_t> header2;
     PutZlibHeader(header2, level);
     IdatWriter idat(out);
     idat.Add(header2.data(), header2.size());
     uLong adler = 1;
-    for (const Piece& piece : pieces) {
+    for (Piece& piece : pieces) {
         idat.Add(piece.data.data(), piece.data.size());
         adler = adler32_combine(adler, piece.adler, z_off_t(piece.length));
+        std::vector<uint8_t>().swap(piece.data);  // written: its memory goes now
     }
     std::vector<uint8_t> check;
     PutBigEndian(check, uint32_t(adler));
