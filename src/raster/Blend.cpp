@@ -21,7 +21,8 @@ Span Clip(int64_t at, int64_t size, int64_t limit) {
     return Span{std::max<int64_t>(at, 0), std::min<int64_t>(at + size, limit)};
 }
 
-// Rows of src placed at (x, y) that fall inside dst and inside `clip`.
+// Rows of src placed at (x, y) that fall inside dst and inside `clip`:
+// fn(dst pixels, src pixels, n, source row, source column of the first).
 template <typename RowFn>
 void ForEachClippedRow(Picture& dst, const Picture& src, int x, int y, const PixelRect& clip, RowFn&& fn) {
     Span xs = Clip(x, src.width(), std::min(dst.width(), clip.right));
@@ -29,9 +30,11 @@ void ForEachClippedRow(Picture& dst, const Picture& src, int x, int y, const Pix
     xs.first = std::max<int64_t>(xs.first, clip.left);
     ys.first = std::max<int64_t>(ys.first, clip.top);
     if (xs.first >= xs.last || ys.first >= ys.last) return;
-    const int n = int(xs.last - xs.first);
-    for (int64_t dy = ys.first; dy < ys.last; ++dy)
-        fn(dst.row(int(dy)) + xs.first, src.row(int(dy - y)) + (xs.first - x), n);
+    const int n = int(xs.last - xs.first), sx = int(xs.first - x);
+    for (int64_t dy = ys.first; dy < ys.last; ++dy) {
+        const int sy = int(dy - y);
+        fn(dst.row(int(dy)) + xs.first, src.row(sy) + sx, n, sy, sx);
+    }
 }
 
 }  // namespace
@@ -50,7 +53,7 @@ void DrawPicture(Picture& dst, const Picture& src, int x, int y, const PixelRect
     }
     const BlendRowFn row = ChosenBlendRow();
     BlendCache cache;
-    ForEachClippedRow(dst, src, x, y, clip, [&](Rgba* d, const Rgba* s, int n) { row(d, s, n, cache); });
+    ForEachClippedRow(dst, src, x, y, clip, [&](Rgba* d, const Rgba* s, int n, int, int) { row(d, s, n, cache); });
 }
 
 std::vector<RowSpan> ContentSpans(const Picture& p) {
@@ -73,24 +76,19 @@ void DrawPicture(Picture& dst, const Picture& src, int x, int y, const PixelRect
     }
     const BlendRowFn row = ChosenBlendRow();
     BlendCache cache;
-    // The rows' spans narrowed to the clip, in source columns.
-    const int64_t clipFirst = int64_t(std::max(clip.left, 0)) - x;
-    const int64_t clipLast = int64_t(std::min(clip.right, dst.width())) - x;
-    const int64_t y0 = std::max<int64_t>({int64_t(y), int64_t(clip.top), 0});
-    const int64_t y1 = std::min<int64_t>({int64_t(y) + src.height(), int64_t(clip.bottom), int64_t(dst.height())});
-    for (int64_t dy = y0; dy < y1; ++dy) {
-        const int sy = int(dy - y);
+    ForEachClippedRow(dst, src, x, y, clip, [&](Rgba* d, const Rgba* s, int n, int sy, int sx) {
         const RowSpan span = spans[size_t(sy)];
-        const int64_t first = std::max<int64_t>(span.first, clipFirst), last = std::min<int64_t>(span.last, clipLast);
-        if (first < last) row(dst.row(int(dy)) + (first + x), src.row(sy) + first, int(last - first), cache);
-    }
+        const int first = std::max(span.first, sx), last = std::min(span.last, sx + n);
+        if (first < last) row(d + (first - sx), s + (first - sx), last - first, cache);
+    });
 }
 
 void DrawPictureReference(Picture& dst, const Picture& src, int x, int y) {
     const Picture copy = src;  // NOLINT(performance-unnecessary-copy-initialization): dst may be src
-    ForEachClippedRow(dst, copy, x, y, PixelRect{0, 0, dst.width(), dst.height()}, [&](Rgba* d, const Rgba* s, int n) {
-        for (int i = 0; i < n; ++i) d[i] = BlendOver(d[i], s[i]);
-    });
+    ForEachClippedRow(dst, copy, x, y, PixelRect{0, 0, dst.width(), dst.height()},
+                      [&](Rgba* d, const Rgba* s, int n, int, int) {
+                          for (int i = 0; i < n; ++i) d[i] = BlendOver(d[i], s[i]);
+                      });
 }
 
 void CopyPixels(Picture& dst, int dx, int dy, const Picture& src, int sx, int sy, int w, int h) {

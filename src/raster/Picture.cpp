@@ -18,23 +18,23 @@ bool PictureSizeAllowed(int64_t w, int64_t h) {
 Picture::Picture(int width, int height, Rgba fill) { reset(width, height, fill); }
 
 Picture::Picture(int width, int height, const Rgba* pixels) {
+    SetSize(width, height);
+    pixels_.assign(pixels, pixels + size_t(width_) * size_t(height_));  // no filling first
+}
+
+void Picture::SetSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (!PictureSizeAllowed(width, height)) throw PictureTooLarge(width, height);
     width_ = width;
     height_ = height;
-    pixels_.assign(pixels, pixels + size_t(width) * size_t(height));  // no filling first
 }
 
 void Picture::fill(Rgba colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
 
 void Picture::reset(int width, int height, Rgba fill) {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    if (!PictureSizeAllowed(width, height)) throw PictureTooLarge(width, height);
-    width_ = width;
-    height_ = height;
-    pixels_.assign(size_t(width) * size_t(height), fill);
+    SetSize(width, height);
+    pixels_.assign(size_t(width_) * size_t(height_), fill);
 }
 
 }  // namespace vesk

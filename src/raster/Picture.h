@@ -68,6 +68,9 @@ public:
     friend bool operator==(const Picture&, const Picture&) = default;
 
 private:
+    // Sizes within the limits (negative ones as 0) or PictureTooLarge.
+    void SetSize(int width, int height);
+
     int width_ = 0;
     int height_ = 0;
     std::vector<Rgba> pixels_;
