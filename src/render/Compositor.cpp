@@ -54,6 +54,10 @@ void DrawOneElement(const TElement& e, Picture& target, int64_t ox, int64_t oy, 
     const int64_t left = int64_t(e.Left) + ox, top = int64_t(e.Top) + oy;
     // Where the rotation square sits so that its centre falls on the box's.
     const int64_t squareLeft = left - (d - w) / 2, squareTop = top - (d - h) / 2;
+    // A picture drawn at its own size with its top-left corner at (l, t).
+    auto atOwnSize = [&](const PicturePtr& picture, int64_t l, int64_t t) {
+        StretchInto(target, picture, l, t, l + picture->width(), t + picture->height(), cache, clip);
+    };
 
     if (e.ShadowBitmap && HasShadow(e)) {
         const int64_t sx = int64_t(e.ShadowOffsetX) - kShadowMargin;
@@ -62,14 +66,11 @@ void DrawOneElement(const TElement& e, Picture& target, int64_t ox, int64_t oy, 
             StretchInto(target, e.ShadowBitmap, left + sx, top + sy, left + w + sx + 2 * kShadowMargin,
                         top + h + sy + 2 * kShadowMargin, cache, clip);
         else
-            StretchInto(target, e.ShadowBitmap, squareLeft + sx, squareTop + sy,
-                        squareLeft + sx + e.ShadowBitmap->width(), squareTop + sy + e.ShadowBitmap->height(), cache,
-                        clip);
+            atOwnSize(e.ShadowBitmap, squareLeft + sx, squareTop + sy);
     }
     try {
         if (e.FinalBitmap && e.Rotation != 0)
-            StretchInto(target, e.FinalBitmap, squareLeft, squareTop, squareLeft + e.FinalBitmap->width(),
-                        squareTop + e.FinalBitmap->height(), cache, clip);
+            atOwnSize(e.FinalBitmap, squareLeft, squareTop);
         else
             StretchInto(target, e.FinalBitmap ? e.FinalBitmap : e.BaseBitmap, left, top, left + w, top + h, cache,
                         clip);
