@@ -17,10 +17,14 @@ void CanvasSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (PaletteWidth > 0) painter.fillRect(0, 0, PaletteWidth, height(), palette().window());
-    if (Screen && !Screen->empty()) {
-        const QRect dirty = event->rect();
-        painter.drawImage(dirty.topLeft(), WrapPicture(*Screen), dirty.translated(-PaletteWidth, 0));
-    }
+    const ShownPicture shown = Shown ? Shown() : ShownPicture{};
+    if (!shown.Source) return;
+    // In the canvas area's own pixels.
+    const QRect dirty = event->rect().translated(-PaletteWidth, 0) & QRect(0, 0, shown.AreaWidth, shown.AreaHeight);
+    const QRect picture = dirty & QRect(0, 0, shown.Width, shown.Height);
+    if (picture != dirty) painter.fillRect(dirty.translated(PaletteWidth, 0), QColor(kSilver.r, kSilver.g, kSilver.b));
+    if (!picture.isEmpty())
+        painter.drawImage(picture.topLeft() + QPoint(PaletteWidth, 0), WrapOpaquePicture(*shown.Source), picture);
 }
 
 void CanvasSurface::mousePressEvent(QMouseEvent* event) { emit MouseDown(event); }

@@ -2,8 +2,9 @@
 // The main window's client area: the drawing surface. It paints the screen
 // picture right of the tool palette and hands mouse events to the window.
 #include <QWidget>
+#include <functional>
 
-#include "raster/Picture.h"
+#include "render/Compositor.h"
 
 namespace vesk {
 
@@ -12,7 +13,7 @@ class CanvasSurface : public QWidget {
 public:
     explicit CanvasSurface(QWidget* parent = nullptr);
 
-    const Picture* Screen = nullptr;  // the window's ScreenBitmap
+    std::function<ShownPicture()> Shown;  // what the canvas area shows
     int PaletteWidth = 0;
 
 signals:

@@ -89,7 +89,7 @@ TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QStr
 
     surface_ = new CanvasSurface(this);
     setCentralWidget(surface_);
-    surface_->Screen = &Pictures.ScreenBitmap;
+    surface_->Shown = [this] { return Composer.Shown(Pictures); };
     horizontalBar_ = new QScrollBar(Qt::Horizontal, surface_);
     horizontalBar_->setObjectName(QStringLiteral("SB1"));
     verticalBar_ = new QScrollBar(Qt::Vertical, surface_);

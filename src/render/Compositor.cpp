@@ -81,6 +81,26 @@ void DrawOneElement(const TElement& e, Picture& target, int64_t ox, int64_t oy, 
 
 }  // namespace
 
+namespace {
+
+bool ShowsWorkAsItIs(const ZoomedArea& area, const Picture& work) {
+    return area.ScaledWidth == work.width() && area.ScaledHeight == work.height();
+}
+
+}  // namespace
+
+ShownPicture ShownOnScreen(const CanvasPictures& pictures, int zoomPercent) {
+    const Picture &work = pictures.WorkBitmap, &screen = pictures.ScreenBitmap;
+    if (screen.empty()) return {};
+    if (!work.empty()) {
+        const ZoomedArea area =
+            ComputeZoomedArea(work.width(), work.height(), screen.width(), screen.height(), zoomPercent);
+        if (ShowsWorkAsItIs(area, work))
+            return {&work, area.Target.Right, area.Target.Bottom, screen.width(), screen.height()};
+    }
+    return {&screen, screen.width(), screen.height(), screen.width(), screen.height()};
+}
+
 void ResizePictures(CanvasPictures& pictures, const ViewLayout& layout) {
     auto fit = [](Picture& p, int w, int h) {
         const TPoint size = ClampPictureSize(w, h);
@@ -272,9 +292,11 @@ void Compositor::ShowZoomed(const Picture& work, Picture& screen, int zoomPercen
 }
 
 void Compositor::ShowZoomedArea(const Picture& work, Picture& screen, int zoomPercent, const PixelRect* changed) {
+    shownZoom_ = zoomPercent;
     if (work.empty() || screen.empty()) return;
     const ZoomedArea area =
         ComputeZoomedArea(work.width(), work.height(), screen.width(), screen.height(), zoomPercent);
+    if (ShowsWorkAsItIs(area, work)) return;  // the window shows the work picture itself
     const int tw = area.Target.Right, th = area.Target.Bottom;
     PixelRect target{0, 0, tw, th};
     if (changed) {
@@ -286,11 +308,7 @@ void Compositor::ShowZoomedArea(const Picture& work, Picture& screen, int zoomPe
         target = PixelRect{lo(changed->left), lo(changed->top), hi(changed->right, tw), hi(changed->bottom, th)};
         if (target.left >= target.right || target.top >= target.bottom) return;
     }
-    if (area.ScaledWidth == work.width() && area.ScaledHeight == work.height())
-        CopyPixels(screen, target.left, target.top, work, target.left, target.top, target.width(),
-                   target.height());  // the work picture is opaque: a copy is a draw
-    else
-        zoom_.Draw(work, area.ScaledWidth, area.ScaledHeight, screen, kSilver, target);
+    zoom_.Draw(work, area.ScaledWidth, area.ScaledHeight, screen, kSilver, target);
     if (changed) return;
     // Silver wherever the work picture does not reach.
     FillArea(screen, TRect{tw, 0, screen.width(), th}, kSilver);

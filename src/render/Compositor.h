@@ -37,6 +37,18 @@ struct CanvasPictures {
     Picture ScreenBitmap;  // the canvas area of the window: WorkBitmap at ZoomPercent
 };
 
+// What the window puts on its canvas area, AreaWidth x AreaHeight (the size
+// of ScreenBitmap): the top-left Width x Height pixels of Source, silver
+// beyond them. When the zoom leaves the work picture at its own size (100 %)
+// Source is WorkBitmap itself, so no copy of it is made and ScreenBitmap is
+// left alone; otherwise it is ScreenBitmap. Both pictures are opaque.
+struct ShownPicture {
+    const Picture* Source = nullptr;  // null while there is nothing to show
+    int Width = 0, Height = 0;
+    int AreaWidth = 0, AreaHeight = 0;
+};
+ShownPicture ShownOnScreen(const CanvasPictures& pictures, int zoomPercent);
+
 // The editing state a repaint reads; filled by the main window.
 struct CanvasState {
     int ZoomPercent = kDefaultZoom;
@@ -76,7 +88,7 @@ public:
 
     // Repaints WorkBitmap (background, canvas, elements, handles, selection
     // frames, RefreshToolWindows, text preview, rotation guide, canvas frame)
-    // and then ShowZoomed. Putting ScreenBitmap on the window (FormPaint) is
+    // and then ShowZoomed. Putting ShownOnScreen on the window (FormPaint) is
     // the caller's. Nothing happens while WorkBitmap is empty.
     void RedrawCanvas(const Document& doc, const CanvasState& state, CanvasPictures& pictures);
 
@@ -89,8 +101,12 @@ public:
 
     // ScreenBitmap := silver with WorkBitmap stretched into its top-left
     // (WorkBitmap size * ZoomPercent / 100). Only the visible part is
-    // computed; at 100 % it is a plain copy. Nothing when either is empty.
+    // computed. Nothing when either is empty, or when the work picture is
+    // shown as it is (see ShownOnScreen).
     void ShowZoomed(const Picture& work, Picture& screen, int zoomPercent);
+
+    // ShownOnScreen at the zoom of the last RedrawCanvas or ShowZoomed.
+    ShownPicture Shown(const CanvasPictures& pictures) const { return ShownOnScreen(pictures, shownZoom_); }
 
     // The squares of the selected element's eight handles as last painted,
     // in WorkBitmap pixels of the view; stale while nothing is selected.
@@ -120,6 +136,7 @@ private:
     std::vector<Rgba> silverRow_, edgeRow_, canvasRow_;  // the background's three kinds of row
     ZoomResampler zoom_;
     CanvasChanges changes_;
+    int shownZoom_ = kDefaultZoom;
 };
 
 }  // namespace vesk

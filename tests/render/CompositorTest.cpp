@@ -22,6 +22,13 @@ using test::kRed;
 using test::kWhite;
 using test::Solid;
 
+// What the window shows, as one picture the size of the canvas area.
+Picture ShownImage(const ShownPicture& shown) {
+    Picture out(shown.AreaWidth, shown.AreaHeight, kSilver);
+    if (shown.Source) CopyPixels(out, 0, 0, *shown.Source, 0, 0, shown.Width, shown.Height);
+    return out;
+}
+
 // The editor's start: a 1000 x 600 client, canvas (105, 212, 855, 387).
 struct CompositorTest : test::CanvasFixture {
     Compositor compositor;
@@ -45,6 +52,7 @@ struct CompositorTest : test::CanvasFixture {
     }
     void Redraw() { compositor.RedrawCanvas(doc, state, pictures); }
     Rgba Work(int x, int y) const { return pictures.WorkBitmap.at(x, y); }
+    Picture Shown() const { return ShownImage(compositor.Shown(pictures)); }
     int L() const { return doc.CanvasRect.Left; }
     int T() const { return doc.CanvasRect.Top; }
 };
@@ -64,10 +72,17 @@ TEST_F(CompositorTest, EmptyDocumentShowsWhiteCanvasWithBlackFrameOnSilver) {
     EXPECT_EQ(Work(500, 211), kBlack);
     EXPECT_EQ(Work(500, 387), kBlack);
     EXPECT_EQ(Work(500, 388), kSilver);
-    // At 100 % the screen shows the work picture as it is; silver below it.
-    EXPECT_EQ(pictures.ScreenBitmap.at(104, 300), kBlack);
-    EXPECT_EQ(pictures.ScreenBitmap.at(500, 300), kWhite);
-    EXPECT_EQ(pictures.ScreenBitmap.at(999, 599), kSilver);
+    // At 100 % the window shows the work picture itself, no copy of it;
+    // silver below it.
+    const ShownPicture shown = compositor.Shown(pictures);
+    EXPECT_EQ(shown.Source, &pictures.WorkBitmap);
+    EXPECT_EQ(shown.Width, 1000);
+    EXPECT_EQ(shown.Height, 387 + 200);
+    const Picture screen = Shown();
+    ASSERT_EQ(screen.width(), pictures.ScreenBitmap.width());
+    EXPECT_EQ(screen.at(104, 300), kBlack);
+    EXPECT_EQ(screen.at(500, 300), kWhite);
+    EXPECT_EQ(screen.at(999, 599), kSilver);
 }
 
 TEST_F(CompositorTest, ElementOverTheBorderShowsOnSilverUnderTheFrame) {
@@ -291,14 +306,14 @@ TEST_F(CompositorTest, ZoomedScreenIsTheWholeWorkPictureStretchedShownInPart) {
     AddBox(L() + 10, T() + 10, 200, 100, Rgba{20, 120, 220, 255});
     Add(L() + 250, T() + 20, 60, 60, Solid(7, 5, Rgba{250, 10, 10, 140}));
     doc.Selected = 0;
-    for (int zoom : {25, 50, 75, 150, 200}) {
+    for (int zoom : kZoomLevels) {
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
         Layout(zoom);
         Redraw();
         const Picture& work = pictures.WorkBitmap;
         Picture expected(pictures.ScreenBitmap.width(), pictures.ScreenBitmap.height(), kSilver);
         StretchPicture(expected, work, PixelRect{0, 0, work.width() * zoom / 100, work.height() * zoom / 100});
-        EXPECT_LE(MaxDifference(expected, pictures.ScreenBitmap), 1);
+        EXPECT_LE(MaxDifference(expected, Shown()), 1);
     }
 }
 
@@ -347,12 +362,12 @@ TEST_F(CompositorTest, ScreenIsTheSameWhenOnlyTheVisiblePartIsComposed) {
         Layout(zoom);
         state.ComposeWholeWork = true;
         Redraw();
-        const Picture whole = pictures.ScreenBitmap;
+        const Picture whole = Shown();
         const Picture wholeWork = pictures.WorkBitmap;
         pictures.WorkBitmap.fill(kGreen);
         state.ComposeWholeWork = false;
         Redraw();
-        EXPECT_TRUE(whole == pictures.ScreenBitmap);
+        EXPECT_TRUE(whole == Shown());
         // Where the screen does not show all of it, the rest is left alone.
         const Picture& work = pictures.WorkBitmap;
         const Rgba corner = work.at(work.width() - 1, work.height() - 1);
@@ -418,7 +433,7 @@ TEST_F(CompositorTest, RepaintOfWhatChangedGivesTheWholeRepaintsScreen) {
             fresh.WorkBitmap = Picture(pictures.WorkBitmap.width(), pictures.WorkBitmap.height());
             fresh.ScreenBitmap = Picture(pictures.ScreenBitmap.width(), pictures.ScreenBitmap.height());
             whole.RedrawCanvas(doc, state, fresh);
-            EXPECT_TRUE(fresh.ScreenBitmap == pictures.ScreenBitmap) << "after edit " << k;
+            EXPECT_TRUE(ShownImage(whole.Shown(fresh)) == Shown()) << "after edit " << k;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "document/Project.h"
 #include "editor/AboutFormUnit.h"
 #include "editor/AlignUnit.h"
+#include "editor/CanvasSurface.h"
 #include "editor/DocumentUnit.h"
 
 namespace vesk {
@@ -277,6 +278,39 @@ TEST_F(MainWindowTest, ZoomLaysTheViewOutAgain) {
     zoom100->trigger();
     EXPECT_FALSE(window->HorizontalBar()->isVisible());
     EXPECT_EQ(window->Layout.ViewOffsetX(), 0);
+}
+
+// The canvas area on the window is the composed picture at every zoom: at
+// 100 % the work picture itself, silver beyond it.
+TEST_F(MainWindowTest, TheCanvasAreaShowsTheComposedPictureAtEachZoom) {
+    window->resize(1300, 800);
+    QApplication::processEvents();
+    Run({"create 4 100 150 200 200 255 16711680 0 0", "create 6 150 100 260 170 0 65280 0 0"});
+    for (const char* zoom : {"Zoom100", "Zoom200", "Zoom50", "Zoom100"}) {
+        SCOPED_TRACE(zoom);
+        window->findChild<QAction*>(zoom)->trigger();
+        QApplication::processEvents();
+        CanvasSurface* surface = window->Surface();
+        const QImage shot = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const ShownPicture shown = window->Composer.Shown(window->Pictures);
+        ASSERT_TRUE(shown.Source);
+        EXPECT_EQ(shown.Source == &window->Pictures.WorkBitmap, std::string(zoom) == "Zoom100");
+        // Away from the scroll bars along the right and bottom edges.
+        const int w = std::min(shown.AreaWidth, shot.width() - surface->PaletteWidth) - 20;
+        const int h = std::min(shown.AreaHeight, shot.height()) - 20;
+        ASSERT_GT(w, 300);
+        int wrong = 0, beyond = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool inside = x < shown.Width && y < shown.Height;
+                beyond += !inside;
+                const Rgba want = inside ? shown.Source->at(x, y) : kSilver;
+                const QRgb got = shot.pixel(surface->PaletteWidth + x, y);
+                wrong += qRed(got) != want.r || qGreen(got) != want.g || qBlue(got) != want.b;
+            }
+        EXPECT_EQ(wrong, 0);
+        if (shown.Source == &window->Pictures.WorkBitmap) EXPECT_GT(beyond, 0);  // silver painted beside it
+    }
 }
 
 TEST_F(MainWindowTest, ExportShowsTheCanvasUnscrolledAndRestoresTheSelection) {
