@@ -24,7 +24,7 @@ void CanvasSurface::paintEvent(QPaintEvent* event) {
     const QRect picture = dirty & QRect(0, 0, shown.Width, shown.Height);
     if (picture != dirty) painter.fillRect(dirty.translated(PaletteWidth, 0), QColor(kSilver.r, kSilver.g, kSilver.b));
     if (!picture.isEmpty())
-        painter.drawImage(picture.topLeft() + QPoint(PaletteWidth, 0), WrapOpaquePicture(*shown.Source), picture);
+        painter.drawImage(picture.topLeft() + QPoint(PaletteWidth, 0), WrapPicture(*shown.Source), picture);
 }
 
 void CanvasSurface::mousePressEvent(QMouseEvent* event) { emit MouseDown(event); }

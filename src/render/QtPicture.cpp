@@ -16,11 +16,6 @@ QImage WrapPicture(const Picture& picture) {
     return QImage(picture.bytes(), picture.width(), picture.height(), picture.stride(), QImage::Format_RGBA8888);
 }
 
-QImage WrapOpaquePicture(const Picture& picture) {
-    if (picture.empty()) return QImage();
-    return QImage(picture.bytes(), picture.width(), picture.height(), picture.stride(), QImage::Format_RGBX8888);
-}
-
 namespace {
 
 Picture CopyRgba(const QImage& rgba) {

@@ -10,9 +10,6 @@ namespace vesk {
 // no copy). The picture must outlive the image and must not be resized meanwhile.
 QImage WrapPicture(Picture& picture);
 QImage WrapPicture(const Picture& picture);  // read-only view
-// A read-only view of a picture known to be opaque (Format_RGBX8888): Qt
-// puts it on a window several times faster than a picture with alpha.
-QImage WrapOpaquePicture(const Picture& picture);
 
 // A copy of any QImage as a Picture (converted to straight RGBA).
 Picture PictureFromImage(const QImage& image);
