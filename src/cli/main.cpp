@@ -1,15 +1,13 @@
 // vesk: the editor's engine without a window, for scripts and bulk rendering.
-#include <dlfcn.h>
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "Version.h"
+#include "cli/CommandThread.h"
 #include "cli/Subcommands.h"
 
 namespace {
@@ -51,20 +49,6 @@ std::optional<int> AnswerAtOnce(const QStringList& args) {
     return std::nullopt;
 }
 
-// Qt reads the font configuration through fontconfig at its first use of a
-// font; fontconfig reads it once a process (FcInit, safe on any thread).
-// Found among the libraries already loaded: no thread where there is none.
-std::thread StartReadingFontConfiguration() {
-    using Init = int (*)();
-    const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"));
-    if (!init) return {};
-    try {
-        return std::thread(init);
-    } catch (const std::system_error&) {
-        return {};  // Qt reads it itself when the time comes
-    }
-}
-
 int RunCommand(const QStringList& args) {
     const QString command = args.first();
     Diagnostics out;
@@ -81,9 +65,9 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     if (const std::optional<int> answer = AnswerAtOnce(args)) return *answer;
-    // The system's font configuration takes milliseconds to read; it is read
-    // on a second thread while Qt starts, before the first text needs it.
-    std::thread fonts = StartReadingFontConfiguration();
+    // The system's font configuration takes milliseconds to read; the
+    // command's thread reads it while Qt starts here.
+    vesk::cli::CommandThread thread;
     // The tool never needs a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt's own chatter (runtime folders and the like) is not the tool's output.
@@ -91,10 +75,9 @@ int main(int argc, char** argv) {
         if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
     });
     QGuiApplication app(argc, argv);
-    if (fonts.joinable()) fonts.join();
     args = app.arguments();
     args.removeFirst();
-    const int code = RunCommand(args);
+    const int code = thread.Run([&args] { return RunCommand(args); });
     // Every file of the command is written and closed by now. The process
     // ends without taking Qt's fonts and plug-ins apart again, which the
     // system does anyway and which would cost a few milliseconds of every

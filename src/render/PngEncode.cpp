@@ -1,5 +1,7 @@
 #include "render/PngEncode.h"
 
+#include <atomic>
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -180,12 +182,15 @@ void PutZlibHeader(std::vector<uint8_t>& out, int level) {
     out.push_back(uint8_t(header));
 }
 
-// How many pieces to compress side by side: one a core, each of at least
-// 128 KiB of rows, so that small pictures pay for no thread.
+// How many pieces to compress: one for a single thread; else a few a thread,
+// each of at least 64 KiB of rows, so that small pictures pay for no thread
+// and a thread that starts late (or a slow core) leaves its share to the
+// others.
 int PiecesFor(const Picture& picture, bool withoutAlpha, int threads) {
+    if (threads <= 1) return 1;
     const int64_t bytes = picture.pixelCount() * (withoutAlpha ? 3 : 4);
-    const int64_t byPieces = std::max<int64_t>(1, bytes / (int64_t(128) << 10));
-    return int(std::clamp<int64_t>(std::min<int64_t>(byPieces, threads), 1, picture.height()));
+    const int64_t byPieces = std::max<int64_t>(1, bytes / (int64_t(64) << 10));
+    return int(std::clamp<int64_t>(std::min<int64_t>(byPieces, int64_t(threads) * 3), 1, picture.height()));
 }
 
 bool Encode(const Picture& picture, bool withoutAlpha, int level, int threads, std::vector<uint8_t>& out) {
@@ -201,25 +206,31 @@ bool Encode(const Picture& picture, bool withoutAlpha, int level, int threads, s
 
     const int count = PiecesFor(picture, withoutAlpha, threads);
     std::vector<Piece> pieces(static_cast<size_t>(count));
-    auto compress = [&](int k) {
-        const int first = int(int64_t(h) * k / count), last = int(int64_t(h) * (k + 1) / count);
-        try {
-            pieces[size_t(k)] = CompressRows(picture, withoutAlpha, level, first, last, k == count - 1);
-        } catch (const std::bad_alloc&) {
-            pieces[size_t(k)] = Piece{};
+    // Each thread takes the next piece not yet taken until none is left.
+    std::atomic<int> next{0};
+    auto compress = [&] {
+        for (int k = next++; k < count; k = next++) {
+            const int first = int(int64_t(h) * k / count), last = int(int64_t(h) * (k + 1) / count);
+            try {
+                pieces[size_t(k)] = CompressRows(picture, withoutAlpha, level, first, last, k == count - 1);
+            } catch (const std::bad_alloc&) {
+                pieces[size_t(k)] = Piece{};
+            }
         }
     };
     {
         // Joined however this block is left (jthread), before `pieces` goes.
+        // A helper that cannot be started (no thread or no memory for one)
+        // leaves its pieces to the others.
         std::vector<std::jthread> helpers;
-        for (int k = 1; k < count; ++k) {
+        for (int t = 1; t < std::min(threads, count); ++t) {
             try {
-                helpers.emplace_back(compress, k);
+                helpers.emplace_back(compress);
             } catch (const std::exception&) {
-                compress(k);  // no thread (or no memory for one) to be had: here, then
+                break;
             }
         }
-        compress(0);
+        compress();
     }
 
     size_t total = 6;  // the zlib header and check

@@ -1,0 +1,67 @@
+#include "cli/CommandThread.h"
+
+#include <dlfcn.h>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace vesk::cli {
+
+struct CommandThread::Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    enum class Claim { Open, Thread, Caller } claim = Claim::Open;  // who runs the command
+    const std::function<int()>* command = nullptr;                  // handed over by Run
+    bool done = false;
+    int result = 0;
+
+    void Work() {
+        std::unique_lock lock(mutex);
+        if (claim != Claim::Open) return;  // the caller ran it
+        claim = Claim::Thread;
+        lock.unlock();
+        changed.notify_all();
+        using Init = int (*)();
+        if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))) init();
+        lock.lock();
+        changed.wait(lock, [this] { return command != nullptr; });
+        lock.unlock();
+        const int value = (*command)();
+        lock.lock();
+        result = value;
+        done = true;
+        lock.unlock();
+        changed.notify_all();
+    }
+};
+
+CommandThread::CommandThread() : shared_(std::make_shared<Shared>()) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    // One thread more than usual: the command holds one for its whole run,
+    // and what its own threads hand Qt's pool must still find one.
+    pool->setMaxThreadCount(std::max(2, QThread::idealThreadCount() + 1));
+    pool->start([shared = shared_] { shared->Work(); });
+}
+
+int CommandThread::Run(const std::function<int()>& command, double patience) {
+    Shared& s = *shared_;
+    std::unique_lock lock(s.mutex);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(patience);
+    if (!s.changed.wait_until(lock, limit, [&s] { return s.claim != Shared::Claim::Open; })) {
+        s.claim = Shared::Claim::Caller;
+        lock.unlock();
+        return command();  // Qt reads the font configuration itself
+    }
+    s.command = &command;
+    lock.unlock();
+    s.changed.notify_all();
+    lock.lock();
+    s.changed.wait(lock, [&s] { return s.done; });
+    return s.result;
+}
+
+}  // namespace vesk::cli

@@ -1,0 +1,33 @@
+#pragma once
+// The thread the tool's command runs on: one of Qt's global pool, started
+// before Qt itself so that it reads the font configuration meanwhile.
+//
+// Qt splits large fills and image conversions into parts for the threads of
+// its global pool, unless it is called from one of them. For pictures of a
+// banner's size, waking those threads costs more than the parts save, so
+// the command runs on a pool thread and Qt draws everything in one piece.
+// The thread that read the fonts is already awake when the command starts.
+#include <functional>
+#include <memory>
+
+namespace vesk::cli {
+
+class CommandThread {
+public:
+    // Starts the thread. It reads the font configuration (fontconfig's
+    // FcInit, found among the loaded libraries; safe on any thread) and
+    // waits for the command.
+    CommandThread();
+
+    // Runs `command` on the thread and returns its result. A thread that has
+    // not begun within `patience` seconds (none could be started) leaves
+    // the command to the caller's own thread, and does nothing if it begins
+    // later.
+    int Run(const std::function<int()>& command, double patience = 3.0);
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;  // also held by the thread's task
+};
+
+}  // namespace vesk::cli
