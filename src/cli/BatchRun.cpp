@@ -53,9 +53,10 @@ struct Tally {
 };
 
 // One row: fill the template, open it as `vesk export` opens a project,
-// render. Returns the messages about the row (empty when it is exact).
-std::string RenderRow(const BatchJob& job, const CsvReader::Record& record, size_t row, const std::string& scratch,
-                      Diagnostics& out) {
+// render as `request` says. Returns the messages about the row (empty when
+// it is exact).
+std::string RenderRow(const BatchJob& job, const ExportRequest& request, const CsvReader::Record& record, size_t row,
+                      const std::string& scratch, Diagnostics& out) {
     const std::string place = RowPlace(job, record.Line, row);
     if (!record.Error.empty()) return place + record.Error + "\n";
     if (record.Fields.size() != job.Header.Count())
@@ -77,7 +78,7 @@ std::string RenderRow(const BatchJob& job, const CsvReader::Record& record, size
         std::error_code ec;
         const auto folder = std::filesystem::path(*name).parent_path();
         if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-        error = WriteExport(engine.doc, *name, job.Request);
+        error = WriteExport(engine.doc, *name, request);
         if (!error.empty()) messages += error + "\n";
     } else {
         messages += *name + " not written (--keep-going writes it anyway)\n";
@@ -104,12 +105,16 @@ int RenderRows(const BatchJob& job, Diagnostics& out) {
         return kInexact;
     }
     RowSource rows(job);
+    const int workers = int(std::min<size_t>(size_t(job.Jobs), std::max<size_t>(tally.Total, 1)));
+    // Rows side by side keep the cores busy: each compresses its PNG alone.
+    ExportRequest request = job.Request;
+    if (workers > 1) request.PngThreads = 1;
     auto work = [&](int worker) {
         const std::string file = scratch.filePath(QString("row-%1.vesk").arg(worker)).toStdString();
         CsvReader::Record record;
         size_t row = 0;
         while (rows.Next(record, row)) {
-            std::string messages = RenderRow(job, record, row, file, out);
+            std::string messages = RenderRow(job, request, record, row, file, out);
             if (!messages.empty()) {
                 messages.pop_back();
                 out.Print(messages);
@@ -118,7 +123,6 @@ int RenderRows(const BatchJob& job, Diagnostics& out) {
             out.Progress(tally.Text());
         }
     };
-    const int workers = int(std::min<size_t>(size_t(job.Jobs), std::max<size_t>(tally.Total, 1)));
     std::vector<std::thread> threads;
     for (int w = 1; w < workers; ++w) threads.emplace_back(work, w);
     work(0);

@@ -34,8 +34,10 @@ struct ExportResult {
 
 enum class CanvasFormat { Jpeg, Png, WebP };
 
-// A picture as an exported PNG: 8-bit RGB when it is wholly opaque, RGBA otherwise.
-std::vector<uint8_t> EncodePngForExport(const Picture& picture);
+// A picture as an exported PNG: 8-bit RGB when it is wholly opaque, RGBA
+// otherwise. A large picture is compressed by `threads` threads side by
+// side; 0: one a core.
+std::vector<uint8_t> EncodePngForExport(const Picture& picture, int threads = 0);
 
 // The name chosen in the save dialog with `extension` (".jpg" or ".png")
 // appended unless the name's own extension (from its last dot on, after the

@@ -96,11 +96,12 @@ ExportResult WriteFileReplacing(const std::string& path, const std::vector<uint8
     return result;
 }
 
-std::vector<uint8_t> EncodePngForExport(const Picture& picture) {
+std::vector<uint8_t> EncodePngForExport(const Picture& picture, int threads) {
     const bool opaque =
         std::all_of(picture.data(), picture.data() + picture.pixelCount(), [](const Rgba& p) { return p.a == 255; });
-    // One piece a core: the export waits for its file.
-    return EncodePng(picture, opaque, opaque ? kOpaquePngLevel : -1, int(std::thread::hardware_concurrency()));
+    // Every core by default: the export waits for its file.
+    if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    return EncodePng(picture, opaque, opaque ? kOpaquePngLevel : -1, threads);
 }
 
 ExportResult WriteCanvasPicture(const Picture& canvas, const std::string& path, CanvasFormat format) {

@@ -121,7 +121,7 @@ std::vector<uint8_t> EncodeForExport(const Picture& picture, const ExportRequest
     case CanvasFormat::WebP:
         return WebpAvailable() ? EncodeImage(picture, "webp", request.Transparent ? 100 : quality)
                                : std::vector<uint8_t>();
-    default: return EncodePngForExport(picture);
+    default: return EncodePngForExport(picture, request.PngThreads);
     }
 }
 

@@ -28,7 +28,8 @@ struct ExportRequest {
     CanvasFormat Format = CanvasFormat::Png;
     bool Transparent = false;  // the elements alone, cropped, on transparency
     double Scale = 1;
-    int Quality = -1;  // JPEG and opaque WebP, 1..100; -1: the default 90
+    int Quality = -1;    // JPEG and opaque WebP, 1..100; -1: the default 90
+    int PngThreads = 0;  // threads that compress a PNG side by side; 0: one a core
 };
 
 bool ExportScaleAllowed(double scale);
