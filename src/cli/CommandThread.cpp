@@ -1,6 +1,7 @@
 #include "cli/CommandThread.h"
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <QThread>
 #include <QThreadPool>
 
@@ -44,6 +45,10 @@ CommandThread::CommandThread() : shared_(std::make_shared<Shared>()) {
     // One thread more than usual: the command holds one for its whole run,
     // and what its own threads hand Qt's pool must still find one.
     pool->setMaxThreadCount(std::max(2, QThread::idealThreadCount() + 1));
+    // The stack a main thread gets (its soft limit, within 8 MiB to 1 GiB).
+    rlimit stack{};
+    const rlim_t limit = getrlimit(RLIMIT_STACK, &stack) == 0 ? stack.rlim_cur : RLIM_INFINITY;
+    pool->setStackSize(uint(std::clamp<rlim_t>(limit == RLIM_INFINITY ? 0 : limit, rlim_t(8) << 20, rlim_t(1) << 30)));
     pool->start([shared = shared_] { shared->Work(); });
 }
 
