@@ -72,7 +72,8 @@ BENCHMARK(BM_Compose)->Arg(1)->Arg(2)->Arg(3)->MeasureProcessCPUTime()->Unit(ben
 
 // Encoding the composed banner as an opaque PNG: {scale, writer}, writer 0
 // libpng, 1 the export's own (same filters, same zlib settings), 2 the
-// export's own in one piece a core, as the export runs it.
+// export's own in pieces on every core, as the export runs it, 3 the same
+// pieces on one thread, as a batch row runs it.
 void BM_EncodePng(benchmark::State& state) {
     vesk::QtEngine e;
     if (!OpenBanner(e, state)) return;
@@ -83,15 +84,16 @@ void BM_EncodePng(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
         const int threads = state.range(1) == 2 ? int(std::thread::hardware_concurrency()) : 1;
-        const std::vector<uint8_t> png = state.range(1) == 0
-                                             ? vesk::WritePngThroughLibpng(picture, true, vesk::kOpaquePngLevel)
-                                             : vesk::EncodePng(picture, true, vesk::kOpaquePngLevel, threads);
+        const std::vector<uint8_t> png =
+            state.range(1) == 0   ? vesk::WritePngThroughLibpng(picture, true, vesk::kOpaquePngLevel)
+            : state.range(1) == 1 ? vesk::EncodePng(picture, true, vesk::kOpaquePngLevel)
+                                  : vesk::EncodePngInPieces(picture, true, vesk::kOpaquePngLevel, threads);
         bytes = png.size();
     }
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_EncodePng)
-    ->ArgsProduct({{1, 2}, {0, 1, 2}})
+    ->ArgsProduct({{1, 2}, {0, 1, 2, 3}})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -119,8 +121,12 @@ int main(int argc, char** argv) {
         const std::string writer = "BM_EncodePng/" + std::string(scale);
         ratios.push_back({std::string("export's PNG writer / libpng, banner at ") + scale + "x",
                           writer + "/1/process_time/real_time", writer + "/0/process_time/real_time"});
-        ratios.push_back({std::string("export's PNG writer, a piece a core / one piece, banner at ") + scale + "x",
-                          writer + "/2/process_time/real_time", writer + "/1/process_time/real_time"});
+        ratios.push_back(
+            {std::string("export's PNG writer, pieces on every core / one piece, banner at ") + scale + "x",
+             writer + "/2/process_time/real_time", writer + "/1/process_time/real_time"});
+        ratios.push_back(
+            {std::string("export's PNG writer, pieces on one thread / one piece, banner at ") + scale + "x",
+             writer + "/3/process_time/real_time", writer + "/1/process_time/real_time"});
     }
     ratios.push_back({"2x / 1x picture (no encoding)", "BM_Compose/2/process_time", "BM_Compose/1/process_time"});
     return vesk::bench::RunWithRatios(argc, argv, ratios);

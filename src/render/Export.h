@@ -35,8 +35,8 @@ struct ExportResult {
 enum class CanvasFormat { Jpeg, Png, WebP };
 
 // A picture as an exported PNG: 8-bit RGB when it is wholly opaque, RGBA
-// otherwise. A large picture is compressed by `threads` threads side by
-// side; 0: one a core.
+// otherwise, compressed in pieces by `threads` threads side by side (0: one
+// a core); the bytes do not depend on the number of threads.
 std::vector<uint8_t> EncodePngForExport(const Picture& picture, int threads = 0);
 
 // The name chosen in the save dialog with `extension` (".jpg" or ".png")

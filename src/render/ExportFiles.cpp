@@ -101,7 +101,7 @@ std::vector<uint8_t> EncodePngForExport(const Picture& picture, int threads) {
         std::all_of(picture.data(), picture.data() + picture.pixelCount(), [](const Rgba& p) { return p.a == 255; });
     // Every core by default: the export waits for its file.
     if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
-    return EncodePng(picture, opaque, opaque ? kOpaquePngLevel : -1, threads);
+    return EncodePngInPieces(picture, opaque, opaque ? kOpaquePngLevel : -1, threads);
 }
 
 ExportResult WriteCanvasPicture(const Picture& canvas, const std::string& path, CanvasFormat format) {

@@ -29,7 +29,7 @@ struct ExportRequest {
     bool Transparent = false;  // the elements alone, cropped, on transparency
     double Scale = 1;
     int Quality = -1;    // JPEG and opaque WebP, 1..100; -1: the default 90
-    int PngThreads = 0;  // threads that compress a PNG side by side; 0: one a core
+    int PngThreads = 0;  // threads that compress a PNG side by side (0: one a core); same bytes
 };
 
 bool ExportScaleAllowed(double scale);

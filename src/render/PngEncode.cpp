@@ -182,18 +182,7 @@ void PutZlibHeader(std::vector<uint8_t>& out, int level) {
     out.push_back(uint8_t(header));
 }
 
-// How many pieces to compress: one for a single thread; else a few a thread,
-// each of at least 64 KiB of rows, so that small pictures pay for no thread
-// and a thread that starts late (or a slow core) leaves its share to the
-// others.
-int PiecesFor(const Picture& picture, bool withoutAlpha, int threads) {
-    if (threads <= 1) return 1;
-    const int64_t bytes = picture.pixelCount() * (withoutAlpha ? 3 : 4);
-    const int64_t byPieces = std::max<int64_t>(1, bytes / (int64_t(64) << 10));
-    return int(std::clamp<int64_t>(std::min<int64_t>(byPieces, int64_t(threads) * 3), 1, picture.height()));
-}
-
-bool Encode(const Picture& picture, bool withoutAlpha, int level, int threads, std::vector<uint8_t>& out) {
+bool Encode(const Picture& picture, bool withoutAlpha, int level, int count, int threads, std::vector<uint8_t>& out) {
     const int w = picture.width(), h = picture.height();
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     out.insert(out.end(), kSignature, kSignature + 8);
@@ -204,7 +193,6 @@ bool Encode(const Picture& picture, bool withoutAlpha, int level, int threads, s
     header.insert(header.end(), rest, rest + 5);
     PutChunk(out, "IHDR", header.data(), header.size());
 
-    const int count = PiecesFor(picture, withoutAlpha, threads);
     std::vector<Piece> pieces(static_cast<size_t>(count));
     // Each thread takes the next piece not yet taken until none is left.
     std::atomic<int> next{0};
@@ -257,17 +245,30 @@ bool Encode(const Picture& picture, bool withoutAlpha, int level, int threads, s
     return true;
 }
 
-}  // namespace
-
-std::vector<uint8_t> EncodePng(const Picture& picture, bool withoutAlpha, int level, int threads) {
+std::vector<uint8_t> Encoded(const Picture& picture, bool withoutAlpha, int level, int count, int threads) {
     std::vector<uint8_t> out;
     if (picture.empty()) return out;
     try {
-        if (!Encode(picture, withoutAlpha, level, std::max(threads, 1), out)) out.clear();
+        if (!Encode(picture, withoutAlpha, level, count, std::max(threads, 1), out)) out.clear();
     } catch (const std::bad_alloc&) {
         out.clear();
     }
     return out;
+}
+
+}  // namespace
+
+int PngPieceCount(const Picture& picture, bool withoutAlpha) {
+    const int64_t bytes = picture.pixelCount() * (withoutAlpha ? 3 : 4);
+    return int(std::clamp<int64_t>(bytes / (int64_t(128) << 10), 1, std::min(64, std::max(picture.height(), 1))));
+}
+
+std::vector<uint8_t> EncodePng(const Picture& picture, bool withoutAlpha, int level) {
+    return Encoded(picture, withoutAlpha, level, 1, 1);
+}
+
+std::vector<uint8_t> EncodePngInPieces(const Picture& picture, bool withoutAlpha, int level, int threads) {
+    return Encoded(picture, withoutAlpha, level, PngPieceCount(picture, withoutAlpha), threads);
 }
 
 }  // namespace vesk

@@ -77,6 +77,26 @@ TEST_F(BatchFixture, ManyRowsInParallelMatchOneWorker) {
     }
 }
 
+// A PNG large enough to be compressed in pieces is the same file from a run
+// of many rows, from a slice of one row and from a plain export, whatever
+// the threads each of them compresses on.
+TEST_F(BatchFixture, LargePngsAreTheSameFileFromAnyRunSliceOrExport) {
+    const std::string large = "canvas 0 0 600 200\ncreate 6 10 10 590 190 0 {{colour}} 0 0\ntext {{name}}\n";
+    WriteFile(s.dir / "large.vsk", large);
+    WriteFile(s.dir / "d.csv", "name,colour\nFirst,255\nSecond,65280\nThird,16711680\n");
+    ASSERT_EQ(Batch("--jobs 2 large.vsk d.csv 'all/{row}.png'").status, 0);
+    ASSERT_EQ(Batch("--rows 2 large.vsk d.csv 'slice/{row}.png'").status, 0);
+    std::string byHand = large;
+    byHand.replace(byHand.find("{{colour}}"), 10, "65280");
+    byHand.replace(byHand.find("{{name}}"), 8, "Second");
+    WriteFile(s.dir / "second.vsk", byHand);
+    ASSERT_EQ(Vesk("export second.vsk second.png", "", s.dir.string()).status, 0);
+    const std::string exported = ReadFile(s.dir / "second.png");
+    EXPECT_GT(exported.size(), 1000u);
+    EXPECT_TRUE(ReadFile(s.dir / "all/2.png") == exported);
+    EXPECT_TRUE(ReadFile(s.dir / "slice/2.png") == exported);
+}
+
 TEST_F(BatchFixture, AFailingRowIsReportedWhereItIsAndTheOthersRender) {
     WriteFile(s.dir / "d.csv",
               "name,colour,picture\n"

@@ -225,8 +225,8 @@ TEST_F(ExportTest, PngWriterKeepsThePixelsInNoMoreBytesThanLibpng) {
 }
 
 // Compressed in pieces side by side, the file still holds the picture's
-// pixels, whatever the number of pieces and wherever the seams fall, and
-// costs at most some hundred bytes a seam more than one piece.
+// pixels wherever the seams fall, costs at most some hundred bytes a seam
+// more than one piece, and is the same file whatever the number of threads.
 TEST_F(ExportTest, PngWriterInPiecesKeepsThePixels) {
     // Rows that come back every 15 rows: the compressor finds matches as far
     // back as the look-back reaches, across the seams too.
@@ -241,12 +241,16 @@ TEST_F(ExportTest, PngWriterInPiecesKeepsThePixels) {
         for (int x = 0; x < wide.width(); ++x) wide.at(x, y) = Rgba{uint8_t(x / 9), uint8_t(y * 30), 7, 255};
     for (const Picture* picture : {static_cast<const Picture*>(&ramp), static_cast<const Picture*>(&wide)}) {
         for (const bool withoutAlpha : {true, false}) {
-            const std::vector<uint8_t> whole = EncodePng(*picture, withoutAlpha, kOpaquePngLevel, 1);
-            for (const int threads : {2, 3, 8}) {
+            const std::vector<uint8_t> whole = EncodePng(*picture, withoutAlpha, kOpaquePngLevel);
+            const int pieces = PngPieceCount(*picture, withoutAlpha);
+            ASSERT_GT(pieces, 2);
+            const std::vector<uint8_t> alone = EncodePngInPieces(*picture, withoutAlpha, kOpaquePngLevel, 1);
+            for (const int threads : {1, 2, 3, 8}) {
                 SCOPED_TRACE(::testing::Message() << picture->width() << " " << withoutAlpha << " " << threads);
-                const std::vector<uint8_t> bytes = EncodePng(*picture, withoutAlpha, kOpaquePngLevel, threads);
+                const std::vector<uint8_t> bytes = EncodePngInPieces(*picture, withoutAlpha, kOpaquePngLevel, threads);
                 EXPECT_TRUE(bytes != whole);  // pieces indeed
-                EXPECT_LE(bytes.size(), whole.size() + 200 * size_t(threads));
+                EXPECT_TRUE(bytes == alone);
+                EXPECT_LE(bytes.size(), whole.size() + 200 * size_t(pieces - 1));
                 QImage image;
                 ASSERT_TRUE(image.loadFromData(bytes.data(), int(bytes.size()), "png"));
                 Picture expected = *picture;
