@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 
 namespace vesk::cli {
@@ -15,25 +16,35 @@ namespace vesk::cli {
 struct CommandThread::Shared {
     std::mutex mutex;
     std::condition_variable changed;
-    enum class Claim { Open, Thread, Caller } claim = Claim::Open;  // who runs the command
-    const std::function<int()>* command = nullptr;                  // handed over by Run
+    // Who runs the command; Nobody once the CommandThread is gone unused.
+    enum class Claim { Open, Thread, Caller, Nobody } claim = Claim::Open;
+    const std::function<int()>* command = nullptr;  // handed over by Run
     bool done = false;
     int result = 0;
+    std::exception_ptr error;  // what the command threw, thrown again by Run
 
     void Work() {
         std::unique_lock lock(mutex);
-        if (claim != Claim::Open) return;  // the caller ran it
+        if (claim != Claim::Open) return;  // the caller ran it, or nobody will
         claim = Claim::Thread;
         lock.unlock();
         changed.notify_all();
         using Init = int (*)();
         if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))) init();
         lock.lock();
-        changed.wait(lock, [this] { return command != nullptr; });
+        changed.wait(lock, [this] { return command != nullptr || claim == Claim::Nobody; });
+        if (!command) return;
         lock.unlock();
-        const int value = (*command)();
+        int value = 0;
+        std::exception_ptr thrown;
+        try {
+            value = (*command)();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
         lock.lock();
         result = value;
+        error = thrown;
         done = true;
         lock.unlock();
         changed.notify_all();
@@ -45,11 +56,22 @@ CommandThread::CommandThread() : shared_(std::make_shared<Shared>()) {
     // One thread more than usual: the command holds one for its whole run,
     // and what its own threads hand Qt's pool must still find one.
     pool->setMaxThreadCount(std::max(2, QThread::idealThreadCount() + 1));
-    // The stack a main thread gets (its soft limit, within 8 MiB to 1 GiB).
+    // The stack a main thread gets: its soft limit, from 8 MiB to 1 GiB
+    // (256 MiB where there is no limit).
     rlimit stack{};
-    const rlim_t limit = getrlimit(RLIMIT_STACK, &stack) == 0 ? stack.rlim_cur : RLIM_INFINITY;
-    pool->setStackSize(uint(std::clamp<rlim_t>(limit == RLIM_INFINITY ? 0 : limit, rlim_t(8) << 20, rlim_t(1) << 30)));
+    rlim_t size = rlim_t(256) << 20;
+    if (getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY) size = stack.rlim_cur;
+    pool->setStackSize(uint(std::clamp<rlim_t>(size, rlim_t(8) << 20, rlim_t(1) << 30)));
     pool->start([shared = shared_] { shared->Work(); });
+}
+
+CommandThread::~CommandThread() {
+    Shared& s = *shared_;
+    std::unique_lock lock(s.mutex);
+    if (s.command) return;  // Run has waited for it
+    s.claim = Shared::Claim::Nobody;
+    lock.unlock();
+    s.changed.notify_all();
 }
 
 int CommandThread::Run(const std::function<int()>& command, double patience) {
@@ -66,6 +88,7 @@ int CommandThread::Run(const std::function<int()>& command, double patience) {
     s.changed.notify_all();
     lock.lock();
     s.changed.wait(lock, [&s] { return s.done; });
+    if (s.error) std::rethrow_exception(s.error);
     return s.result;
 }
 

@@ -18,11 +18,15 @@ public:
     // FcInit, found among the loaded libraries; safe on any thread) and
     // waits for the command.
     CommandThread();
+    // A thread still waiting for a command (Run was never called) stops.
+    ~CommandThread();
+    CommandThread(const CommandThread&) = delete;
+    CommandThread& operator=(const CommandThread&) = delete;
 
-    // Runs `command` on the thread and returns its result. A thread that has
-    // not begun within `patience` seconds (none could be started) leaves
-    // the command to the caller's own thread, and does nothing if it begins
-    // later.
+    // Runs `command` on the thread and returns its result, or throws what
+    // it threw. A thread that has not begun within `patience` seconds leaves
+    // the command to the caller's own thread (so that it is never lost), and
+    // does nothing if it begins later. Call it once.
     int Run(const std::function<int()>& command, double patience = 3.0);
 
 private:

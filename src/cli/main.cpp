@@ -65,15 +65,15 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     if (const std::optional<int> answer = AnswerAtOnce(args)) return *answer;
-    // The system's font configuration takes milliseconds to read; the
-    // command's thread reads it while Qt starts here.
-    vesk::cli::CommandThread thread;
     // The tool never needs a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt's own chatter (runtime folders and the like) is not the tool's output.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
     });
+    // The system's font configuration takes milliseconds to read; the
+    // command's thread reads it while Qt starts here.
+    vesk::cli::CommandThread thread;
     QGuiApplication app(argc, argv);
     args = app.arguments();
     args.removeFirst();

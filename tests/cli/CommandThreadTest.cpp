@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <stdexcept>
+
 #include "cli/CommandThread.h"
 
 namespace {
@@ -55,6 +57,18 @@ TEST(CommandThread, ACommandThreadThatNeverBeginsLeavesTheCommandToTheCaller) {
     }
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(here);
+}
+
+// What the command throws comes out of Run; a thread never given a command
+// stops once its CommandThread is gone.
+TEST(CommandThread, ErrorsComeOutOfRunAndAnUnusedThreadStops) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    {
+        CommandThread thread;
+        EXPECT_THROW(thread.Run([]() -> int { throw std::runtime_error("no"); }), std::runtime_error);
+    }
+    { CommandThread unused; }
+    EXPECT_TRUE(pool->waitForDone(5000));
 }
 
 }  // namespace
