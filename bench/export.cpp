@@ -106,7 +106,7 @@ void BM_ExportInterleaved(benchmark::State& state) {
 BENCHMARK(BM_VeskExport)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VeskExport2x)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RsvgConvert)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportInterleaved)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportInterleaved)->Iterations(80)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
