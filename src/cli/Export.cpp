@@ -79,11 +79,11 @@ int ExportProject(const QStringList& args, Diagnostics& out) {
     const std::string wrong = ReadExportOptions(p, *format, transparent, request);
     if (!wrong.empty()) return UsageError(kExportSpec, wrong);
 
-    // One memory pool serves every thread from here on: the helpers to come
-    // (compressing a piece of a PNG) allocate little, and what they free is
-    // the main thread's to reuse, not held apart. (Not earlier: reading the
-    // font configuration beside Qt's start would wait on the pool's lock;
-    // and not for batches, whose rows render on threads of their own.)
+    // No further memory pools from here on: the helpers to come (compressing
+    // a piece of a PNG) allocate little, and what they free is the command
+    // thread's to reuse, not held apart. (Not earlier: reading the font
+    // configuration beside Qt's start would wait on the pool's lock; and not
+    // for batches, whose rows render on threads of their own.)
     mallopt(M_ARENA_MAX, 1);
     Engine engine(out);
     const bool exact = OpenForTool(engine, project, project);

@@ -34,17 +34,13 @@ Box ContentBox(const Picture& p) {
     return box;
 }
 
-struct Span {
-    int first = 0, last = 0;
-};
-
 // The columns of a result row (py: its centre's offset from cy) whose
 // sample can touch the content box: the sample (fx, fy) takes the source
 // pixels floor(fx) .. floor(fx) + 1 across, so it reads content only for fx
 // in [left - 1, right) and fy in [top - 1, bottom). Both are linear in the
 // column; the range is widened by two columns against rounding, and every
 // column in it is still checked pixel by pixel.
-Span Sampling(const Box& content, int w, double s, double c, double cx, double cy, double py) {
+RowSpan Sampling(const Box& content, int w, double s, double c, double cx, double cy, double py) {
     double lo = 0, hi = w;
     // fx = ax + c * x, fy = ay - s * x
     const double ax = cx + c * (0.5 - cx) + s * py - 0.5;
@@ -101,10 +97,6 @@ Rgba TurnedPixel(const Picture& src, const float* lin, double s, double c, doubl
     return FinishWeighted(a, r, g, b);
 }
 
-}  // namespace
-
-namespace {
-
 // The turn; `everyColumn` visits every result pixel, as the reference does,
 // instead of only the columns whose samples can reach the content.
 Picture Turn(const Picture& src, double degrees, double cx, double cy, bool everyColumn) {
@@ -119,7 +111,7 @@ Picture Turn(const Picture& src, double degrees, double cx, double cy, bool ever
     for (int y = 0; y < h; ++y) {
         const double py = y + 0.5 - cy;
         Rgba* dst = out.row(y);
-        const Span xs = everyColumn ? Span{0, w} : Sampling(content, w, s, c, cx, cy, py);
+        const RowSpan xs = everyColumn ? RowSpan{0, w} : Sampling(content, w, s, c, cx, cy, py);
         for (int x = xs.first; x < xs.last; ++x) dst[x] = TurnedPixel(src, lin, s, c, cx, cy, py, x);
     }
     return out;

@@ -79,10 +79,6 @@ void DrawOneElement(const TElement& e, Picture& target, int64_t ox, int64_t oy, 
     }
 }
 
-}  // namespace
-
-namespace {
-
 bool ShowsWorkAsItIs(const ZoomedArea& area, const Picture& work) {
     return area.ScaledWidth == work.width() && area.ScaledHeight == work.height();
 }
@@ -256,11 +252,7 @@ void Compositor::DrawFrame(const Document& doc, Picture& work, const CanvasState
 
 void Compositor::DrawTextPreview(const Document& doc, Picture& work, const CanvasState& state) {
     const TText& face = doc.Elements[kToolTemplate].Font;
-    if (!previewFontValid_ || !(face == previewFace_)) {
-        previewFont_ = ResolveFont(face);
-        previewFace_ = face;
-        previewFontValid_ = true;
-    }
+    const ResolvedFont& font = previewFonts_.Resolve(face);
     const TPoint at = Shifted(state.DownPos, state.ViewOffsetX, state.ViewOffsetY);
     // The text runs right and down from its corner; far-off corners (beyond
     // what the painter's fixed-point text positions hold) never show it.
@@ -272,8 +264,8 @@ void Compositor::DrawTextPreview(const Document& doc, Picture& work, const Canva
     const Rgba colour = ColorToRgba(face.Color);
     painter.setPen(QColor(colour.r, colour.g, colour.b));
     painter.setBrush(Qt::NoBrush);
-    painter.setFont(previewFont_.Font);
-    painter.drawText(QPointF(at.X, qreal(at.Y) + previewFont_.Ascent), TextToQString(state.TypedText + "|"));
+    painter.setFont(font.Font);
+    painter.drawText(QPointF(at.X, qreal(at.Y) + font.Ascent), TextToQString(state.TypedText + "|"));
 }
 
 void Compositor::DrawRotationGuide(const Document& doc, Picture& work, const CanvasState& state) {

@@ -130,9 +130,7 @@ private:
     // marks' contrast reads only these pixels, never stale ones beyond it.
     PixelRect composed_;
     StretchCache cache_;
-    TText previewFace_;  // the font last resolved for the text preview
-    ResolvedFont previewFont_;
-    bool previewFontValid_ = false;
+    FontResolver previewFonts_;                          // the text preview's faces
     std::vector<Rgba> silverRow_, edgeRow_, canvasRow_;  // the background's three kinds of row
     ZoomResampler zoom_;
     CanvasChanges changes_;

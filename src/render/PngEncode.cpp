@@ -1,10 +1,9 @@
 #include "render/PngEncode.h"
 
-#include <atomic>
-
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <new>

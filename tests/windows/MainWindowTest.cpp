@@ -309,7 +309,9 @@ TEST_F(MainWindowTest, TheCanvasAreaShowsTheComposedPictureAtEachZoom) {
                 wrong += qRed(got) != want.r || qGreen(got) != want.g || qBlue(got) != want.b;
             }
         EXPECT_EQ(wrong, 0);
-        if (shown.Source == &window->Pictures.WorkBitmap) EXPECT_GT(beyond, 0);  // silver painted beside it
+        if (shown.Source == &window->Pictures.WorkBitmap) {
+            EXPECT_GT(beyond, 0);  // silver painted beside it
+        }
     }
 }
 
