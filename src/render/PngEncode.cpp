@@ -1,13 +1,16 @@
 #include "render/PngEncode.h"
 
 #include <zlib.h>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <new>
-#include <thread>
 
 #include "raster/PngFilter.h"
 
@@ -181,6 +184,49 @@ void PutZlibHeader(std::vector<uint8_t>& out, int level) {
     out.push_back(uint8_t(header));
 }
 
+// The pieces of one picture, each compressed by the thread that takes it.
+class PieceWork {
+public:
+    explicit PieceWork(int count) : count_(count), pieces_(size_t(count)) {}
+
+    // Compresses the next piece not yet taken until none is left.
+    void Compress(const Picture& picture, bool withoutAlpha, int level) {
+        // Nothing of the picture is touched before a piece is taken: a helper
+        // that begins late may find the picture gone.
+        for (int k = next_++; k < count_; k = next_++) {
+            const int h = picture.height();
+            const int first = int(int64_t(h) * k / count_), last = int(int64_t(h) * (k + 1) / count_);
+            Piece piece;
+            try {
+                piece = CompressRows(picture, withoutAlpha, level, first, last, k == count_ - 1);
+            } catch (const std::bad_alloc&) {
+                piece = Piece{};
+            }
+            {
+                const std::lock_guard lock(mutex_);
+                pieces_[size_t(k)] = std::move(piece);
+                ++finished_;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    // Once every piece is taken: the pieces, when all are compressed.
+    std::vector<Piece> Finished() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return finished_ == count_; });
+        return std::move(pieces_);
+    }
+
+private:
+    const int count_;
+    std::atomic<int> next_{0};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int finished_ = 0;
+    std::vector<Piece> pieces_;
+};
+
 bool Encode(const Picture& picture, bool withoutAlpha, int level, int count, int threads, std::vector<uint8_t>& out) {
     const int w = picture.width(), h = picture.height();
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -192,33 +238,21 @@ bool Encode(const Picture& picture, bool withoutAlpha, int level, int count, int
     header.insert(header.end(), rest, rest + 5);
     PutChunk(out, "IHDR", header.data(), header.size());
 
-    std::vector<Piece> pieces(static_cast<size_t>(count));
-    // Each thread takes the next piece not yet taken until none is left.
-    std::atomic<int> next{0};
-    auto compress = [&] {
-        for (int k = next++; k < count; k = next++) {
-            const int first = int(int64_t(h) * k / count), last = int(int64_t(h) * (k + 1) / count);
-            try {
-                pieces[size_t(k)] = CompressRows(picture, withoutAlpha, level, first, last, k == count - 1);
-            } catch (const std::bad_alloc&) {
-                pieces[size_t(k)] = Piece{};
-            }
+    // The pieces are shared with helpers from Qt's pool, whose threads are
+    // usually there already (a new thread would cost an export of a banner
+    // half a millisecond). A helper that begins late finds every piece taken
+    // and touches nothing else; only pieces being compressed are waited for.
+    const auto work = std::make_shared<PieceWork>(count);
+    const auto compress = [work, &picture, withoutAlpha, level] { work->Compress(picture, withoutAlpha, level); };
+    for (int t = 1; t < std::min(threads, count); ++t) {
+        try {
+            QThreadPool::globalInstance()->start(compress);
+        } catch (const std::exception&) {
+            break;  // no memory for it: the others compress its pieces
         }
-    };
-    {
-        // Joined however this block is left (jthread), before `pieces` goes.
-        // A helper that cannot be started (no thread or no memory for one)
-        // leaves its pieces to the others.
-        std::vector<std::jthread> helpers;
-        for (int t = 1; t < std::min(threads, count); ++t) {
-            try {
-                helpers.emplace_back(compress);
-            } catch (const std::exception&) {
-                break;
-            }
-        }
-        compress();
     }
+    compress();
+    std::vector<Piece> pieces = work->Finished();
 
     size_t total = 6;  // the zlib header and check
     for (const Piece& piece : pieces) {

@@ -16,7 +16,8 @@ namespace vesk {
 std::vector<uint8_t> EncodePng(const Picture& picture, bool withoutAlpha, int level);
 
 // The same, with the rows compressed in PngPieceCount pieces by `threads`
-// threads side by side, each taking the next piece left. Each piece's rows
+// threads side by side (this one and helpers from Qt's global pool), each
+// taking the next piece left. Each piece's rows
 // are a run of deflate blocks that sees the rows before it: one stream, as a
 // single compressor would write it but for a block boundary and a 5-byte
 // sync mark at each seam (some hundred bytes more or less). The pieces

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -261,6 +263,29 @@ TEST_F(ExportTest, PngWriterInPiecesKeepsThePixels) {
             }
         }
     }
+}
+
+// The helpers come from Qt's pool: with every pool thread busy the caller
+// compresses every piece itself, and helpers that begin after the picture
+// and its encoding are gone find nothing left to do.
+TEST_F(ExportTest, PngPiecesNeverWaitForABusyPool) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore release;
+    for (int i = 0; i < threads; ++i) pool->start([&] { release.acquire(); });
+    std::vector<uint8_t> alone, bytes;
+    {
+        auto picture = std::make_unique<Picture>(900, 300);
+        for (int y = 0; y < picture->height(); ++y)
+            for (int x = 0; x < picture->width(); ++x) picture->at(x, y) = Rgba{uint8_t(x), uint8_t(y), 9, 255};
+        ASSERT_GT(PngPieceCount(*picture, true), 2);
+        bytes = EncodePngInPieces(*picture, true, kOpaquePngLevel, 4);
+        alone = EncodePngInPieces(*picture, true, kOpaquePngLevel, 1);
+    }
+    release.release(threads);
+    EXPECT_TRUE(pool->waitForDone(10000));
+    EXPECT_FALSE(bytes.empty());
+    EXPECT_TRUE(bytes == alone);
 }
 
 TEST_F(ExportTest, CanvasThatCannotBeExportedSaysSo) {
