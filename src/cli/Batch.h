@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/Console.h"
+#include "cli/FontReading.h"
 #include "cli/Output.h"
 #include "cli/Placeholders.h"
 #include "cli/TemplateFile.h"
@@ -21,7 +22,8 @@ struct BatchJob {
     Columns Header{{}};
     OutputPattern Pattern;
     TemplateFile Template;
-    size_t RowCount = 0;  // rows in the whole data file
+    size_t RowCount = 0;                 // rows in the whole data file
+    const FontReading* Fonts = nullptr;  // waited for where a row first needs fonts
 };
 
 // Renders the rows of the slice over job.Jobs workers, each row's output

@@ -159,7 +159,7 @@ std::string RowPlace(const BatchJob& job, size_t line, size_t row) {
     return Location(job.DataPath, line) + "row " + std::to_string(row) + ": ";
 }
 
-int RenderBatch(const QStringList& args, Diagnostics& out) {
+int RenderBatch(const QStringList& args, Diagnostics& out, const FontReading* fonts) {
     const Parsed p = ParseCommand(kBatchSpec, args);
     if (p.Status) return *p.Status;
     BatchJob job;
@@ -168,6 +168,7 @@ int RenderBatch(const QStringList& args, Diagnostics& out) {
     const std::string pattern = p.Arguments[2].toStdString();
     job.Transparent = p.IsSet("transparent");
     job.KeepGoing = p.IsSet("keep-going");
+    job.Fonts = fonts;
     job.Jobs = std::max(1, QThread::idealThreadCount());
     if (p.IsSet("jobs")) {
         bool ok = false;

@@ -70,7 +70,7 @@ std::string RenderRow(const BatchJob& job, const ExportRequest& request, const C
     if (!project) return place + Location(job.TemplatePath, fill.Line) + fill.Message + "\n";
     if (!WriteFileAtomically(scratch, *project, error)) return place + error + "\n";
 
-    Engine engine(out);
+    Engine engine(out, job.Fonts);
     std::string messages;
     engine.host.Collect = &messages;
     const bool exact = OpenForTool(engine, scratch, job.TemplatePath);

@@ -1,6 +1,5 @@
 #include "cli/CommandThread.h"
 
-#include <dlfcn.h>
 #include <sys/resource.h>
 #include <QThread>
 #include <QThreadPool>
@@ -29,8 +28,6 @@ struct CommandThread::Shared {
         claim = Claim::Thread;
         lock.unlock();
         changed.notify_all();
-        using Init = int (*)();
-        if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))) init();
         lock.lock();
         changed.wait(lock, [this] { return command != nullptr || claim == Claim::Nobody; });
         if (!command) return;
@@ -81,7 +78,7 @@ int CommandThread::Run(const std::function<int()>& command, double patience) {
     if (!s.changed.wait_until(lock, limit, [&s] { return s.claim != Shared::Claim::Open; })) {
         s.claim = Shared::Claim::Caller;
         lock.unlock();
-        return command();  // Qt reads the font configuration itself
+        return command();
     }
     s.command = &command;
     lock.unlock();

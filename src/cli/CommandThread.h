@@ -1,12 +1,11 @@
 #pragma once
 // The thread the tool's command runs on: one of Qt's global pool, started
-// before Qt itself so that it reads the font configuration meanwhile.
+// before Qt itself so that it is awake when the command starts.
 //
 // Qt splits large fills and image conversions into parts for the threads of
 // its global pool, unless it is called from one of them. For pictures of a
 // banner's size, waking those threads costs more than the parts save, so
 // the command runs on a pool thread and Qt draws everything in one piece.
-// The thread that read the fonts is already awake when the command starts.
 #include <functional>
 #include <memory>
 
@@ -14,9 +13,7 @@ namespace vesk::cli {
 
 class CommandThread {
 public:
-    // Starts the thread. It reads the font configuration (fontconfig's
-    // FcInit, found among the loaded libraries; safe on any thread) and
-    // waits for the command.
+    // Starts the thread, which waits for the command.
     CommandThread();
     // A thread still waiting for a command (Run was never called) stops.
     ~CommandThread();

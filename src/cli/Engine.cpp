@@ -20,8 +20,10 @@ constexpr size_t kMaxScriptLines = 1'000'000;
 
 }  // namespace
 
-Engine::Engine(Diagnostics& out) : host(out) {
-    InitializeDocument(doc);
+Engine::Engine(Diagnostics& out, const FontReading* fonts) : host(out) {
+    if (fonts) renderer.WaitForFontsWith([fonts] { fonts->Wait(); });
+    // The tool never draws with the text tool, so its face is not looked up.
+    InitializeDocument(doc, TemplateFace::Unnamed);
     doc.CanvasRect = TRect{0, 0, 750, 175};
 }
 

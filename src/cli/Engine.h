@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/Console.h"
+#include "cli/FontReading.h"
 #include "document/Document.h"
 #include "render/ElementPictures.h"
 #include "render/QtPictureCodec.h"
@@ -13,7 +14,8 @@
 namespace vesk::cli {
 
 struct Engine {
-    explicit Engine(Diagnostics& out);
+    // With `fonts`, texts wait for its reading where they first need fonts.
+    explicit Engine(Diagnostics& out, const FontReading* fonts = nullptr);
     QtPictureCodec codec;
     QtElementRenderer renderer;
     ConsoleHost host;

@@ -43,11 +43,11 @@ const CommandSpec kExportSpec{
     2,
 };
 
-int DescribeProject(const QStringList& args, Diagnostics& out) {
+int DescribeProject(const QStringList& args, Diagnostics& out, const FontReading* fonts) {
     const Parsed p = ParseCommand(kDescribeSpec, args);
     if (p.Status) return *p.Status;
     const std::string project = p.Arguments[0].toStdString();
-    Engine engine(out);
+    Engine engine(out, fonts);
     const bool exact = OpenForTool(engine, project, project);
     if (exact || p.IsSet("keep-going")) {
         std::vector<std::string> lines;
@@ -57,7 +57,7 @@ int DescribeProject(const QStringList& args, Diagnostics& out) {
     return exact ? kExact : kInexact;
 }
 
-int ExportProject(const QStringList& args, Diagnostics& out) {
+int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* fonts) {
     const Parsed p = ParseCommand(kExportSpec, args);
     if (p.Status) return *p.Status;
     const std::string project = p.Arguments[0].toStdString(), target = p.Arguments[1].toStdString();
@@ -79,13 +79,7 @@ int ExportProject(const QStringList& args, Diagnostics& out) {
     const std::string wrong = ReadExportOptions(p, *format, transparent, request);
     if (!wrong.empty()) return UsageError(kExportSpec, wrong);
 
-    // No further memory pools from here on: the helpers to come (compressing
-    // a piece of a PNG) allocate little, and what they free is the command
-    // thread's to reuse, not held apart. (Not earlier: reading the font
-    // configuration beside Qt's start would wait on the pool's lock; and not
-    // for batches, whose rows render on threads of their own.)
-    mallopt(M_ARENA_MAX, 1);
-    Engine engine(out);
+    Engine engine(out, fonts);
     const bool exact = OpenForTool(engine, project, project);
     if (!exact && !p.IsSet("keep-going")) {
         out.Print("vesk: " + target + " not written: " + project +

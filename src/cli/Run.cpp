@@ -41,7 +41,7 @@ void PrintLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-int RunScript(const QStringList& args, Diagnostics& out) {
+int RunScript(const QStringList& args, Diagnostics& out, const FontReading* fonts) {
     const Parsed p = ParseCommand(kRunSpec, args);
     if (p.Status) return *p.Status;
     const std::string script = p.Arguments[0].toStdString();
@@ -50,7 +50,7 @@ int RunScript(const QStringList& args, Diagnostics& out) {
     const auto lines = ScriptLines(*text, script, out);
     if (!lines) return kInexact;
 
-    Engine engine(out);
+    Engine engine(out, fonts);
     engine.doc.PictureFolder = ScriptFolder(script);
     ConsoleHost& host = engine.host;
     host.File = script;

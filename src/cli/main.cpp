@@ -50,13 +50,13 @@ std::optional<int> AnswerAtOnce(const QStringList& args) {
     return std::nullopt;
 }
 
-int RunCommand(const QStringList& args) {
+int RunCommand(const QStringList& args, const FontReading& fonts) {
     const QString command = args.first();
     Diagnostics out;
-    if (command == "run") return RunScript(args, out);
-    if (command == "describe") return DescribeProject(args, out);
-    if (command == "export") return ExportProject(args, out);
-    if (command == "batch") return RenderBatch(args, out);
+    if (command == "run") return RunScript(args, out, &fonts);
+    if (command == "describe") return DescribeProject(args, out, &fonts);
+    if (command == "export") return ExportProject(args, out, &fonts);
+    if (command == "batch") return RenderBatch(args, out, &fonts);
     return ShortUsage("unknown command " + command.toStdString());
 }
 
@@ -72,16 +72,20 @@ int main(int argc, char** argv) {
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
     });
-    // The system's font configuration takes milliseconds to read; the
-    // command's thread reads it while Qt starts here.
+    // The command's thread first, so that it is there when Qt has started;
+    // then the reading of the system's font configuration, which takes
+    // milliseconds: it goes on while Qt starts here and while the command
+    // draws what needs no fonts.
     vesk::cli::CommandThread thread;
-    // Let it start at once: a new thread may otherwise wait for this one's
+    vesk::cli::FontReading fonts;
+    // Let them start at once: a new thread may otherwise wait for this one's
     // core while another wakes up (3 % of an export, measured).
     std::this_thread::yield();
     QGuiApplication app(argc, argv);
+    fonts.QtStarted();
     args = app.arguments();
     args.removeFirst();
-    const int code = thread.Run([&args] { return RunCommand(args); });
+    const int code = thread.Run([&args, &fonts] { return RunCommand(args, fonts); });
     // Every file of the command is written and closed by now. The process
     // ends without taking Qt's fonts and plug-ins apart again, which the
     // system does anyway and which would cost a few milliseconds of every

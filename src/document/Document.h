@@ -120,7 +120,9 @@ std::string PictureFileOnDisk(const Document& doc, const std::string& path);
 bool InitElement(Document& doc, int index, int kind, const std::string& source, bool interactive);
 // The document as the editor starts it: no elements, nothing selected, the
 // drawing tools' template a text element "." with a font height of 25 in the
-// renderer's default face.
-void InitializeDocument(Document& doc);
+// renderer's default face (Unnamed: no face, and no font looked up, for
+// callers that never use the template).
+enum class TemplateFace { Default, Unnamed };
+void InitializeDocument(Document& doc, TemplateFace face = TemplateFace::Default);
 
 }  // namespace vesk

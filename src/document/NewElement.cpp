@@ -138,7 +138,7 @@ bool InitElement(Document& doc, int index, int kind, const std::string& source, 
     return true;
 }
 
-void InitializeDocument(Document& doc) {
+void InitializeDocument(Document& doc, TemplateFace face) {
     doc.ElementCount = 0;
     doc.Selected = -1;
     doc.DuplicateOffset = {20, 20};
@@ -148,7 +148,7 @@ void InitializeDocument(Document& doc) {
     font.Height = 25;
     // New texts name the face they are drawn in, so the Font box and the
     // "style" lines show it.
-    font.Name = doc.Renderer().DefaultFontName();
+    if (face == TemplateFace::Default) font.Name = doc.Renderer().DefaultFontName();
 }
 
 }  // namespace vesk

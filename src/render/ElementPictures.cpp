@@ -209,6 +209,7 @@ void BuildShadow(Document& doc, int index, bool forced, PictureRoom* room) {
 
 void QtElementRenderer::RenderElement(Document& doc, int index) {
     if (!ArrElements::InTable(index) || !IsDrawnKind(doc.Elements[index].Kind)) return;
+    FontsNeeded(doc.Elements[index]);
     Guarded(doc, index, budget_, [&](PictureRoom* room) {
         DrawBaseBitmap(doc, index, room, &fonts_);
         ComposeFinalBitmap(doc, index, room);
@@ -219,6 +220,7 @@ void QtElementRenderer::RenderElement(Document& doc, int index) {
 void QtElementRenderer::RefreshElement(Document& doc, int index) {
     if (index < 0 || !ArrElements::InTable(index)) return;
     if (IsDrawnKind(doc.Elements[index].Kind)) return RenderElement(doc, index);
+    FontsNeeded(doc.Elements[index]);
     Guarded(doc, index, budget_, [&](PictureRoom* room) {
         ComposeFinalBitmap(doc, index, room, &drawings_);
         BuildShadow(doc, index, true, room);
@@ -234,6 +236,7 @@ void QtElementRenderer::PreviewElement(Document& doc, int index) { Recompose(doc
 void QtElementRenderer::RecomposeElement(Document& doc, int index) { Recompose(doc, index, false); }
 
 void QtElementRenderer::Recompose(Document& doc, int index, bool preview) {
+    if (ArrElements::InTable(index)) FontsNeeded(doc.Elements[index]);
     Guarded(doc, index, budget_, [&](PictureRoom* room) {
         TElement& e = doc.Elements[index];
         // A final picture made from the same base and fields would come out the same.
@@ -247,10 +250,23 @@ void QtElementRenderer::Recompose(Document& doc, int index, bool preview) {
     });
 }
 
+void QtElementRenderer::FontsNeeded(const TElement& e) {
+    // Texts, and logos, which may hold text, are drawn with fonts.
+    if (e.Kind == kText || (e.Kind == kPicture && e.SourcePicture && e.SourcePicture->Scalable())) FontsNeeded();
+}
+
+void QtElementRenderer::FontsNeeded() {
+    if (waitForFonts_) waitForFonts_();
+}
+
 TPoint QtElementRenderer::MeasureText(const std::string& text, const TText& font) {
+    FontsNeeded();
     return vesk::MeasureText(text, fonts_.Resolve(font));
 }
 
-std::string QtElementRenderer::DefaultFontName() { return ResolveFamily(std::string()).toStdString(); }
+std::string QtElementRenderer::DefaultFontName() {
+    FontsNeeded();
+    return ResolveFamily(std::string()).toStdString();
+}
 
 }  // namespace vesk

@@ -1,6 +1,8 @@
 #pragma once
 // The element renderer: makes each element's BaseBitmap (drawn kinds),
 // FinalBitmap (rotated, faded, recoloured) and ShadowBitmap (cached).
+#include <functional>
+
 #include "document/Document.h"
 #include "document/Services.h"
 #include "render/PictureRoom.h"
@@ -47,17 +49,27 @@ public:
     TPoint MeasureText(const std::string& text, const TText& font) override;
     std::string DefaultFontName() override;
 
+    // Called before each use of the fonts (a text drawn or measured, the
+    // default face named, a scalable picture drawn, which may hold text):
+    // the tool has its font configuration read meanwhile.
+    void WaitForFontsWith(std::function<void()> wait) { waitForFonts_ = std::move(wait); }
+
     // Seconds a preview may spend drawing a logo (3 ms by default).
     void SetPreviewBudget(double seconds) { previewSeconds_ = seconds; }
 
 private:
     // RecomposeElement, or a preview that may draft a slow logo.
     void Recompose(Document& doc, int index, bool preview);
+    // Waits, where the tool asked for it, before fonts are used: by any
+    // call, or by drawing `e`.
+    void FontsNeeded();
+    void FontsNeeded(const TElement& e);
 
     int64_t budget_;
     double previewSeconds_ = 0.003;
     SvgDrawings drawings_;
     FontResolver fonts_;
+    std::function<void()> waitForFonts_;
 };
 
 }  // namespace vesk

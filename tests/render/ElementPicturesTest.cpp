@@ -9,6 +9,7 @@
 #include "raster/Gradient.h"
 #include "raster/Transform.h"
 #include "render/ElementPictures.h"
+#include "render/QtPictureCodec.h"
 #include "render/TextFont.h"
 
 namespace vesk {
@@ -459,6 +460,45 @@ TEST_F(ElementPicturesTest, EntriesTheRendererLeavesAlone) {
     renderer.RecomposeElement(doc, kFirstIndex - 1);
     renderer.UpdateShadow(doc, kLastIndex + 1);
     EXPECT_TRUE(host.Messages.empty());
+}
+
+// The tool has the renderer wait for its font configuration before each
+// use of fonts, and only then: shapes and raster pictures are drawn at once.
+TEST_F(ElementPicturesTest, TheWaitForFontsComesWhereFontsAreUsedAndOnlyThere) {
+    int waits = 0;
+    renderer.WaitForFontsWith([&waits] { ++waits; });
+    const auto waitsFor = [&waits](const std::function<void()>& step) {
+        waits = 0;
+        step();
+        return waits;
+    };
+    for (const uint8_t kind : {kLine, kRectangle, kFilledRectangle, kEllipse, kFilledEllipse}) {
+        const int shape = Add(kind, 30, 20);
+        EXPECT_EQ(waitsFor([&] { renderer.RenderElement(doc, shape); }), 0) << int(kind);
+        EXPECT_TRUE(E(shape).FinalBitmap);
+    }
+    const int raster = AddImage(10, 10, Solid(10, 10, kOpaqueRed));
+    EXPECT_EQ(waitsFor([&] { renderer.RefreshElement(doc, raster); }), 0);
+    EXPECT_EQ(waitsFor([&] { renderer.RecomposeElement(doc, raster); }), 0);
+
+    const int text = Add(kText, 40, 20);
+    E(text).Source = "Hi";
+    E(text).Font.Height = 16;
+    EXPECT_GE(waitsFor([&] { renderer.RenderElement(doc, text); }), 1);
+    EXPECT_GE(waitsFor([&] { renderer.MeasureText("Hi", E(text).Font); }), 1);
+    EXPECT_GE(waitsFor([&] { renderer.DefaultFontName(); }), 1);
+
+    // A logo may hold text.
+    QtPictureCodec svgCodec;
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><text y="15">A</text></svg>)";
+    auto decoded = svgCodec.Decode(std::vector<uint8_t>(svg.begin(), svg.end()));
+    ASSERT_TRUE(decoded);
+    const int logo = AddImage(40, 40, decoded->Bitmap);
+    E(logo).SourcePicture = decoded->Source;
+    EXPECT_GE(waitsFor([&] { renderer.RefreshElement(doc, logo); }), 1);
+    E(logo).FinalFrom.reset();
+    EXPECT_GE(waitsFor([&] { renderer.RecomposeElement(doc, logo); }), 1);
 }
 
 }  // namespace
