@@ -293,7 +293,7 @@ std::vector<uint8_t> Encoded(const Picture& picture, bool withoutAlpha, int leve
 
 int PngPieceCount(const Picture& picture, bool withoutAlpha) {
     const int64_t bytes = picture.pixelCount() * (withoutAlpha ? 3 : 4);
-    return int(std::clamp<int64_t>(bytes / (int64_t(128) << 10), 1, std::min(64, std::max(picture.height(), 1))));
+    return int(std::clamp<int64_t>(bytes / (int64_t(64) << 10), 1, std::min(64, std::max(picture.height(), 1))));
 }
 
 std::vector<uint8_t> EncodePng(const Picture& picture, bool withoutAlpha, int level) {
