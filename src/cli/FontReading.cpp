@@ -1,6 +1,7 @@
 #include "cli/FontReading.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <QThreadPool>
 
 #include <atomic>
@@ -47,6 +48,10 @@ struct FontReading::Shared {
         done = true;
         lock.unlock();
         changed.notify_all();
+        // What reading the configuration freed goes back to the system: the
+        // command's peak memory comes later, and this thread's memory pool
+        // is not the command's to reuse.
+        malloc_trim(0);
     }
 };
 
