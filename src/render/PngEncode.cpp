@@ -293,7 +293,10 @@ std::vector<uint8_t> Encoded(const Picture& picture, bool withoutAlpha, int leve
 
 int PngPieceCount(const Picture& picture, bool withoutAlpha) {
     const int64_t bytes = picture.pixelCount() * (withoutAlpha ? 3 : 4);
-    return int(std::clamp<int64_t>(bytes / (int64_t(64) << 10), 1, std::min(64, std::max(picture.height(), 1))));
+    // Up to 8 pieces of 64 KiB, so that a banner's few pieces are shared
+    // evenly; beyond that 128 KiB each, as each seam costs some bytes.
+    const int64_t pieces = std::max(std::min<int64_t>(bytes / (int64_t(64) << 10), 8), bytes / (int64_t(128) << 10));
+    return int(std::clamp<int64_t>(pieces, 1, std::min(64, std::max(picture.height(), 1))));
 }
 
 std::vector<uint8_t> EncodePng(const Picture& picture, bool withoutAlpha, int level) {

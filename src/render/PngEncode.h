@@ -25,7 +25,8 @@ std::vector<uint8_t> EncodePng(const Picture& picture, bool withoutAlpha, int le
 // number of threads.
 std::vector<uint8_t> EncodePngInPieces(const Picture& picture, bool withoutAlpha, int level, int threads);
 
-// Pieces of about 64 KiB of rows each (one for a smaller picture), at most 64.
+// Pieces of about 64 KiB of rows each up to 8 pieces, of about 128 KiB beyond
+// that (one for a smaller picture), at most 64.
 int PngPieceCount(const Picture& picture, bool withoutAlpha);
 
 }  // namespace vesk

@@ -9,10 +9,13 @@
 #include <sstream>
 
 #include "CanvasFixture.h"
+#include "document/Project.h"
 #include "raster/Fixtures.h"
 #include "render/Export.h"
+#include "render/ExportScale.h"
 #include "render/PngEncode.h"
 #include "render/PngFile.h"
+#include "render/QtEngine.h"
 #include "render/QtPicture.h"
 
 namespace vesk {
@@ -261,6 +264,27 @@ TEST_F(ExportTest, PngWriterInPiecesKeepsThePixels) {
                         for (int x = 0; x < expected.width(); ++x) expected.at(x, y).a = 255;
                 EXPECT_TRUE(PictureFromImage(image) == expected);
             }
+        }
+    }
+}
+
+// The example banners as exported at 1x to 4x: however many pieces their
+// rows are compressed in, the file is no larger than libpng's.
+TEST(ExportedBanners, InPiecesNoLargerThanLibpngMakesThem) {
+    const std::filesystem::path examples = std::filesystem::path(VESK_SOURCE_DIR) / "examples";
+    for (const char* name : {"reference-banner.vsk", "banner.vsk"}) {
+        QtEngine engine;
+        engine.doc.PictureFolder = examples.string();
+        ASSERT_EQ(OpenProjectFile(engine.doc, (examples / name).string()), OpenOutcome::Opened) << name;
+        for (const int scale : {1, 2, 3, 4}) {
+            SCOPED_TRACE(::testing::Message() << name << " at " << scale << "x");
+            ExportRequest request;
+            request.Scale = scale;
+            Picture picture;
+            ASSERT_TRUE(ComposeForExport(engine.doc, request, picture));
+            const std::vector<uint8_t> bytes = EncodePngInPieces(picture, true, kOpaquePngLevel, 2);
+            EXPECT_GT(PngPieceCount(picture, true), 1);
+            EXPECT_LE(bytes.size(), WritePngThroughLibpng(picture, true, kOpaquePngLevel).size());
         }
     }
 }
