@@ -50,8 +50,10 @@ struct CommandThread::Shared {
 
 CommandThread::CommandThread() : shared_(std::make_shared<Shared>()) {
     QThreadPool* pool = QThreadPool::globalInstance();
-    // One thread more than usual: the command holds one for its whole run,
-    // and what its own threads hand Qt's pool must still find one.
+    // One thread more than usual: the command holds one for its whole run
+    // (and the reading of the font configuration another for its first
+    // milliseconds), and what its own threads hand Qt's pool must still
+    // find one.
     pool->setMaxThreadCount(std::max(2, QThread::idealThreadCount() + 1));
     // The stack a main thread gets: its soft limit, from 8 MiB to 1 GiB
     // (256 MiB where there is no limit).

@@ -21,7 +21,10 @@ constexpr size_t kMaxScriptLines = 1'000'000;
 }  // namespace
 
 Engine::Engine(Diagnostics& out, const FontReading* fonts) : host(out) {
-    if (fonts) renderer.WaitForFontsWith([fonts] { fonts->Wait(); });
+    if (fonts) {
+        codec.WaitForFontsWith([fonts] { fonts->Wait(); });
+        renderer.WaitForFontsWith([fonts] { fonts->Wait(); });
+    }
     // The tool never draws with the text tool, so its face is not looked up.
     InitializeDocument(doc, TemplateFace::Unnamed);
     doc.CanvasRect = TRect{0, 0, 750, 175};

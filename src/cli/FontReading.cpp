@@ -13,7 +13,25 @@
 
 namespace vesk::cli {
 
+namespace {
+
+void ReadFontConfiguration() {
+    using Init = int (*)();
+    if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))) init();
+}
+
+void FillFontDatabase() {
+    ResolveFamily(std::string());  // fills the database, as a text's first face would
+    // What reading the configuration freed goes back to the system before
+    // the command reaches its peak (every pool of the heap is trimmed).
+    malloc_trim(0);
+}
+
+}  // namespace
+
 struct FontReading::Shared {
+    std::function<void()> read, fill;
+    std::chrono::steady_clock::time_point deadline;  // for the reading to begin
     std::mutex mutex;
     std::condition_variable changed;
     enum class Stage { Waiting, Reading, Read, Done } stage = Stage::Waiting;
@@ -29,33 +47,40 @@ struct FontReading::Shared {
         stage = Stage::Reading;
         lock.unlock();
         changed.notify_all();
-        using Init = int (*)();
-        if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))) init();
+        Run(read);
         lock.lock();
         stage = Stage::Read;
         changed.notify_all();
         changed.wait(lock, [this] { return qtStarted || abandoned; });
         if (qtStarted) {
             lock.unlock();
-            try {
-                ResolveFamily(std::string());  // fills the database, as a text's first face would
-            } catch (...) {
-                // out of memory: the command's first text fills it instead
-            }
+            Run(fill);
             lock.lock();
         }
         stage = Stage::Done;
         done = true;
         lock.unlock();
         changed.notify_all();
-        // What reading the configuration freed goes back to the system: the
-        // command's peak memory comes later, and this thread's memory pool
-        // is not the command's to reuse.
-        malloc_trim(0);
+    }
+
+    // A step that fails (out of memory) leaves its work to Qt, where the
+    // command first needs fonts; nothing escapes into the pool's thread.
+    static void Run(const std::function<void()>& step) {
+        try {
+            step();
+        } catch (...) {}
     }
 };
 
-FontReading::FontReading() : shared_(std::make_shared<Shared>()) {
+FontReading::FontReading(double patience) : FontReading(ReadFontConfiguration, FillFontDatabase, patience) {}
+
+FontReading::FontReading(std::function<void()> read, std::function<void()> fill, double patience)
+    : shared_(std::make_shared<Shared>()) {
+    shared_->read = std::move(read);
+    shared_->fill = std::move(fill);
+    shared_->deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(patience));
     QThreadPool::globalInstance()->start([shared = shared_] { shared->Work(); });
 }
 
@@ -75,13 +100,14 @@ void FontReading::QtStarted() {
     shared_->changed.notify_all();
 }
 
-void FontReading::Wait(double patience) const {
+void FontReading::Wait() const {
     Shared& s = *shared_;
     if (s.done) return;
     std::unique_lock lock(s.mutex);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(patience);
-    if (!s.changed.wait_until(lock, limit, [&s] { return s.stage != Shared::Stage::Waiting || s.abandoned; })) {
-        s.abandoned = true;  // later calls go on at once, and the reading never begins
+    if (!s.changed.wait_until(lock, s.deadline, [&s] { return s.stage != Shared::Stage::Waiting || s.abandoned; })) {
+        s.abandoned = true;  // later waits go on at once, and the reading never begins
+        lock.unlock();
+        s.changed.notify_all();
         return;
     }
     s.changed.wait(lock, [&s] { return s.Settled() || s.abandoned; });

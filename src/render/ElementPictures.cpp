@@ -236,11 +236,11 @@ void QtElementRenderer::PreviewElement(Document& doc, int index) { Recompose(doc
 void QtElementRenderer::RecomposeElement(Document& doc, int index) { Recompose(doc, index, false); }
 
 void QtElementRenderer::Recompose(Document& doc, int index, bool preview) {
-    if (ArrElements::InTable(index)) FontsNeeded(doc.Elements[index]);
     Guarded(doc, index, budget_, [&](PictureRoom* room) {
         TElement& e = doc.Elements[index];
         // A final picture made from the same base and fields would come out the same.
         if (!e.FinalIsCurrent()) {
+            FontsNeeded(e);
             const bool draft = preview && e.DrawnAtItsBox() &&
                                drawings_.For(e.SourcePicture).ExpectedSeconds(e.Width, e.Height) > previewSeconds_;
             ComposeFinalBitmap(doc, index, room, &drawings_, draft);

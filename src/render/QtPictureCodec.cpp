@@ -32,9 +32,12 @@ std::optional<PictureCodec::Decoded> QtPictureCodec::DecodeConcurrently(std::vec
     {
         const QByteArray data =
             QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-        if (!readsSvg_ && LooksLikeSvg(data)) {
-            unreadable = "pictures in the SVG format cannot be read by this build";
-            return std::nullopt;
+        if (LooksLikeSvg(data)) {
+            if (!readsSvg_) {
+                unreadable = "pictures in the SVG format cannot be read by this build";
+                return std::nullopt;
+            }
+            if (waitForFonts_) waitForFonts_();
         }
         PictureRead read = ReadPicture(data);
         if (!read.UnreadableFormat.empty() || read.Refused) unreadable = read.Error;

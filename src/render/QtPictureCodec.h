@@ -2,6 +2,7 @@
 // Picture files through Qt's image readers and writers.
 #include <QImage>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,7 +26,13 @@ public:
     std::optional<Decoded> DecodeConcurrently(std::vector<uint8_t> bytes, std::string& unreadable) override;
     std::vector<uint8_t> EncodePng(const Picture& picture) override;
 
+    // Called before an SVG picture is drawn (it may hold text), on the
+    // thread decoding it: the tool has its font configuration read meanwhile.
+    // Set it before the first decode.
+    void WaitForFontsWith(std::function<void()> wait) { waitForFonts_ = std::move(wait); }
+
 private:
+    std::function<void()> waitForFonts_;
     std::string unreadable_;
     bool readsSvg_;
 };

@@ -488,15 +488,19 @@ TEST_F(ElementPicturesTest, TheWaitForFontsComesWhereFontsAreUsedAndOnlyThere) {
     EXPECT_GE(waitsFor([&] { renderer.MeasureText("Hi", E(text).Font); }), 1);
     EXPECT_GE(waitsFor([&] { renderer.DefaultFontName(); }), 1);
 
-    // A logo may hold text.
-    QtPictureCodec svgCodec;
+    // A logo may hold text: decoding one draws it, and so waits too.
+    QtPictureCodec pictures;
+    pictures.WaitForFontsWith([&waits] { ++waits; });
     const std::string svg =
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><text y="15">A</text></svg>)";
-    auto decoded = svgCodec.Decode(std::vector<uint8_t>(svg.begin(), svg.end()));
+    std::optional<PictureCodec::Decoded> decoded;
+    EXPECT_EQ(waitsFor([&] { decoded = pictures.Decode(std::vector<uint8_t>(svg.begin(), svg.end())); }), 1);
     ASSERT_TRUE(decoded);
+    EXPECT_EQ(waitsFor([&] { EXPECT_TRUE(pictures.Decode(EncodeImage(*Solid(4, 4, kOpaqueRed), "png"))); }), 0);
     const int logo = AddImage(40, 40, decoded->Bitmap);
     E(logo).SourcePicture = decoded->Source;
     EXPECT_GE(waitsFor([&] { renderer.RefreshElement(doc, logo); }), 1);
+    EXPECT_EQ(waitsFor([&] { renderer.RecomposeElement(doc, logo); }), 0);  // current: not drawn again
     E(logo).FinalFrom.reset();
     EXPECT_GE(waitsFor([&] { renderer.RecomposeElement(doc, logo); }), 1);
 }
