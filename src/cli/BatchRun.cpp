@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "cli/Batch.h"
@@ -124,7 +125,11 @@ int RenderRows(const BatchJob& job, Diagnostics& out) {
         }
     };
     std::vector<std::thread> threads;
-    for (int w = 1; w < workers; ++w) threads.emplace_back(work, w);
+    try {
+        for (int w = 1; w < workers; ++w) threads.emplace_back(work, w);
+    } catch (const std::system_error&) {
+        // Fewer threads to be had: the workers started take every row.
+    }
     work(0);
     for (std::thread& t : threads) t.join();
     out.EndProgress();

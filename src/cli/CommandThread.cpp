@@ -9,6 +9,8 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace vesk::cli {
 
@@ -80,6 +82,14 @@ int CommandThread::Run(const std::function<int()>& command, double patience) {
     if (!s.changed.wait_until(lock, limit, [&s] { return s.claim != Shared::Claim::Open; })) {
         s.claim = Shared::Claim::Caller;
         lock.unlock();
+        // Where no thread can start at all, Qt's pool would never run the
+        // parts of a fill it hands out, and the command would wait for them
+        // for good.
+        try {
+            std::thread([] {}).join();
+        } catch (const std::system_error& e) {
+            throw std::system_error(e.code(), "cannot start a thread");
+        }
         return command();
     }
     s.command = &command;

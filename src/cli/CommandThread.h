@@ -23,7 +23,9 @@ public:
     // Runs `command` on the thread and returns its result, or throws what
     // it threw. A thread that has not begun within `patience` seconds leaves
     // the command to the caller's own thread (so that it is never lost), and
-    // does nothing if it begins later. Call it once.
+    // does nothing if it begins later; unless no thread can start at all:
+    // then Run throws std::system_error ("cannot start a thread: ...")
+    // without running the command. Call it once.
     int Run(const std::function<int()>& command, double patience = 3.0);
 
 private:

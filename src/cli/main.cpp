@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "Version.h"
@@ -85,7 +86,12 @@ int main(int argc, char** argv) {
     fonts.QtStarted();
     args = app.arguments();
     args.removeFirst();
-    const int code = thread.Run([&args, &fonts] { return RunCommand(args, fonts); });
+    int code = kInexact;
+    try {
+        code = thread.Run([&args, &fonts] { return RunCommand(args, fonts); });
+    } catch (const std::system_error& e) {
+        std::cerr << "vesk: " << e.what() << '\n';  // no thread to be had: nothing was written
+    }
     // Every file of the command is written and closed by now. The process
     // ends without taking Qt's fonts and plug-ins apart again, which the
     // system does anyway and which would cost a few milliseconds of every

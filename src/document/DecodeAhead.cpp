@@ -1,6 +1,7 @@
 #include "document/DecodeAhead.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "document/Document.h"
 #include "document/Tokens.h"
@@ -19,7 +20,11 @@ DecodeAhead::DecodeAhead(std::shared_ptr<const InputFile> file, const std::vecto
     std::sort(order_.begin(), order_.end());
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     threads = unsigned(std::min<size_t>(threads, order_.size()));
-    for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+    try {
+        for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        // Fewer threads to be had: blocks no worker takes, Take decodes itself.
+    }
 }
 
 DecodeAhead::~DecodeAhead() {
