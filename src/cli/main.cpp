@@ -90,7 +90,9 @@ int main(int argc, char** argv) {
     try {
         code = thread.Run([&args, &fonts] { return RunCommand(args, fonts); });
     } catch (const std::system_error& e) {
-        std::cerr << "vesk: " << e.what() << '\n';  // no thread to be had: nothing was written
+        // What the system refused the command (a thread to start, where none
+        // can): said, with status 1, instead of ending the process.
+        std::cerr << "vesk: " << e.what() << '\n';
     }
     // Every file of the command is written and closed by now. The process
     // ends without taking Qt's fonts and plug-ins apart again, which the
