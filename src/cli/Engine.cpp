@@ -22,8 +22,9 @@ constexpr size_t kMaxScriptLines = 1'000'000;
 
 Engine::Engine(Diagnostics& out, const FontReading* fonts) : host(out) {
     if (fonts) {
-        codec.WaitForFontsWith([fonts] { fonts->Wait(); });
-        renderer.WaitForFontsWith([fonts] { fonts->Wait(); });
+        const auto wait = [fonts] { fonts->Wait(); };
+        codec.WaitForFontsWith(wait);
+        renderer.WaitForFontsWith(wait);
     }
     // The tool never draws with the text tool, so its face is not looked up.
     InitializeDocument(doc, TemplateFace::Unnamed);

@@ -22,9 +22,6 @@ void ReadFontConfiguration() {
 
 void FillFontDatabase() {
     ResolveFamily(std::string());  // fills the database, as a text's first face would
-    // What reading the configuration freed goes back to the system before
-    // the command reaches its peak (every pool of the heap is trimmed).
-    malloc_trim(0);
 }
 
 }  // namespace
@@ -57,10 +54,15 @@ struct FontReading::Shared {
             Run(fill);
             lock.lock();
         }
+        const bool filled = qtStarted;
         stage = Stage::Done;
         done = true;
         lock.unlock();
         changed.notify_all();
+        // What reading the configuration freed goes back to the system before
+        // the command reaches its peak (every pool of the heap is trimmed),
+        // once nobody waits for the reading any more.
+        if (filled) malloc_trim(0);
     }
 
     // A step that fails (out of memory) leaves its work to Qt, where the

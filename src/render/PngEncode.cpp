@@ -196,12 +196,10 @@ public:
         for (int k = next_++; k < count_; k = next_++) {
             const int h = picture.height();
             const int first = int(int64_t(h) * k / count_), last = int(int64_t(h) * (k + 1) / count_);
-            Piece piece;
+            Piece piece;  // not ok unless compressed
             try {
                 piece = CompressRows(picture, withoutAlpha, level, first, last, k == count_ - 1);
-            } catch (const std::bad_alloc&) {
-                piece = Piece{};
-            }
+            } catch (const std::bad_alloc&) {}
             {
                 const std::lock_guard lock(mutex_);
                 pieces_[size_t(k)] = std::move(piece);
