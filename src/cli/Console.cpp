@@ -36,7 +36,13 @@ std::string Location(const std::string& file, size_t line) {
     return line > 0 ? file + ":" + std::to_string(line) + ": " : file + ": ";
 }
 
-void ConsoleHost::ShowMessage(const std::string& text) { Report(Following ? *Following : Line, text); }
+void ConsoleHost::ShowMessage(const std::string& text) {
+    std::string shown = text;
+    if (!ReadFrom.empty())
+        for (size_t at = shown.find(ReadFrom); at != std::string::npos; at = shown.find(ReadFrom, at + File.size()))
+            shown.replace(at, ReadFrom.size(), File);
+    Report(Following ? *Following : Line, shown);
+}
 
 void ConsoleHost::Report(size_t line, const std::string& text) {
     ++Problems;

@@ -36,6 +36,7 @@ public:
     void ShowMessage(const std::string& text) override;
 
     std::string File;                   // the input being read, as the user named it
+    std::string ReadFrom;               // when set, the file really read, named File in messages
     size_t Line = 0;                    // its line being executed, 0 when none
     const size_t* Following = nullptr;  // when set, the line is read here (a replay's current line)
     std::string* Collect = nullptr;     // gathers the messages instead of printing them

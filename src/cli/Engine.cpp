@@ -6,6 +6,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "cli/ProjectInput.h"
 #include "document/FileIO.h"
 #include "document/Project.h"
 #include "document/Tokens.h"
@@ -45,8 +46,8 @@ bool OpenForTool(Engine& engine, const std::string& path, const std::string& sho
     ConsoleHost& host = engine.host;
     host.File = shownAs;
     host.Line = 0;
-    if (!IsRegularFile(path)) {
-        host.Report(0, "no such project");
+    if (const std::string problem = NotAFile(path, "project"); !problem.empty()) {
+        host.Report(0, problem);
         return false;
     }
     {
@@ -58,8 +59,10 @@ bool OpenForTool(Engine& engine, const std::string& path, const std::string& sho
     const int before = host.Problems;
     OpenReport report;
     host.Following = &report.CurrentLine;  // messages arrive while a line replays
+    host.ReadFrom = path == shownAs ? std::string() : path;
     const OpenOutcome outcome = OpenProjectFile(engine.doc, path, &report);
     host.Following = nullptr;
+    host.ReadFrom.clear();
     for (const OpenReport::Line& line : report.Dropped)
         host.Report(line.Number, "\"" + line.Text + "\" left out: " + line.Reason);
     if (outcome == OpenOutcome::Failed && report.CurrentLine > 0)

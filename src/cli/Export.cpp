@@ -5,6 +5,7 @@
 
 #include "cli/Engine.h"
 #include "cli/Output.h"
+#include "cli/ProjectInput.h"
 #include "cli/Subcommands.h"
 #include "document/Describe.h"
 
@@ -12,8 +13,9 @@ namespace vesk::cli {
 
 const CommandSpec kDescribeSpec{
     "describe",
-    "[--keep-going] PROJECT",
-    "Prints the project (a .vesk package or a plain text project) as the command lines that rebuild it.",
+    "[--keep-going] PROJECT|-",
+    "Prints the project (a .vesk package or a plain text project; - reads it from standard input) as the "
+    "command lines that rebuild it.",
     {{{"keep-going"}, {}, "print the description even when opening the project failed (the status stays 1)"}},
     1,
     1,
@@ -21,9 +23,10 @@ const CommandSpec kDescribeSpec{
 
 const CommandSpec kExportSpec{
     "export",
-    "[--transparent] [--format png|jpg|webp] [--scale S] [--quality Q] [--keep-going] PROJECT "
+    "[--transparent] [--format png|jpg|webp] [--scale S] [--quality Q] [--keep-going] PROJECT|- "
     "OUT.png|OUT.jpg|OUT.webp|-",
-    "Renders a project as the editor's export does. The extension of OUT chooses the format (.png, .jpg, "
+    "Renders a project (PROJECT - reads it from standard input) as the editor's export does. The extension of OUT "
+    "chooses the format (.png, .jpg, "
     ".jpeg, .webp, any letter case); OUT - writes to standard output in the --format given. A failed export "
     "leaves an existing OUT untouched and creates none.",
     {
@@ -43,12 +46,29 @@ const CommandSpec kExportSpec{
     2,
 };
 
+namespace {
+
+// Opens PROJECT, or for "-" the project on standard input, as OpenForTool does.
+bool OpenNamed(Engine& engine, const std::string& project) {
+    if (project != "-") return OpenForTool(engine, project, project);
+    std::string error;
+    const auto input = StandardInputFile::Read(error);
+    if (!input) {
+        engine.host.File = project;
+        engine.host.Report(0, error);
+        return false;
+    }
+    return OpenForTool(engine, input->Path(), project);
+}
+
+}  // namespace
+
 int DescribeProject(const QStringList& args, Diagnostics& out, const FontReading* fonts) {
     const Parsed p = ParseCommand(kDescribeSpec, args);
     if (p.Status) return *p.Status;
     const std::string project = p.Arguments[0].toStdString();
     Engine engine(out, fonts);
-    const bool exact = OpenForTool(engine, project, project);
+    const bool exact = OpenNamed(engine, project);
     if (exact || p.IsSet("keep-going")) {
         std::vector<std::string> lines;
         DescribeDocument(engine.doc, lines);
@@ -80,9 +100,10 @@ int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* 
     if (!wrong.empty()) return UsageError(kExportSpec, wrong);
 
     Engine engine(out, fonts);
-    const bool exact = OpenForTool(engine, project, project);
+    const bool exact = OpenNamed(engine, project);
     if (!exact && !p.IsSet("keep-going")) {
-        out.Print("vesk: " + target + " not written: " + project +
+        out.Print("vesk: " + target +
+                  " not written: " + (project == "-" ? std::string("the project on standard input") : project) +
                   " is not exactly what it describes (--keep-going writes it anyway)");
         return kInexact;
     }

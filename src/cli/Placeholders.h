@@ -27,7 +27,8 @@ struct FillError {
     std::string Message;
 };
 
-// The template text with every "{{name}}" replaced by that column's value.
+// The template text with every "{{name}}" replaced by that column's value;
+// comment lines (starting with "#", which no verb does) stay as they are.
 // A placeholder naming no column, or a value holding a line break or NUL
 // (it would break its command line), gives nothing and `error`.
 std::optional<std::string> FillTemplate(std::string_view text, const Columns& columns,
@@ -36,7 +37,8 @@ std::optional<std::string> FillTemplate(std::string_view text, const Columns& co
 // The output pattern: literal text, "{row}" and "{column}" fields.
 class OutputPattern {
 public:
-    // False with `error` when a field names no column.
+    // False with `error` when a field names no column. "{{name}}", the
+    // template's way of writing a field, is read as "{name}".
     bool Parse(const std::string& pattern, const Columns& columns, std::string& error);
     // The name for one row; `rowCount` sets the width {row} is padded to.
     // Nothing with `error` when a value cannot be part of a file name.

@@ -90,6 +90,18 @@ TEST(Placeholders, FillsTemplatesAndRefusesWhatBreaksALine) {
     EXPECT_NE(error.Message.find("line break"), std::string::npos);
 }
 
+// A comment is no command line: its placeholders, known or not, stay as
+// written, and the lines after it are still counted and filled.
+TEST(Placeholders, CommentLinesStayAsTheyAre) {
+    const Columns columns({"name"});
+    vesk::cli::FillError error;
+    const char* text = "canvas 0 0 9 9\r\n# write {{name}} or {{other}} here\rtext # {{name}}\n#{{x}}\r\ntext {{name}}";
+    EXPECT_EQ(*FillTemplate(text, columns, {"Ann"}, error),
+              "canvas 0 0 9 9\r\n# write {{name}} or {{other}} here\rtext # Ann\n#{{x}}\r\ntext Ann");
+    EXPECT_FALSE(FillTemplate("# {{name}}\n\n text {{nmae}}\n", columns, {"Ann"}, error));
+    EXPECT_EQ(error.Line, 3u);
+}
+
 TEST(Placeholders, NamesOutputs) {
     const Columns columns({"name", "id"});
     vesk::cli::OutputPattern pattern;
@@ -100,6 +112,18 @@ TEST(Placeholders, NamesOutputs) {
     for (const char* bad : {"a/b", "..", ".", "x\ny"}) EXPECT_FALSE(pattern.Name(1, 1, {bad, "1"}, error)) << bad;
     EXPECT_FALSE(pattern.Parse("out/{nope}.png", columns, error));
     EXPECT_NE(error.find("{nope}"), std::string::npos);
+}
+
+// "{{id}}", written as in a template, is the field "{id}".
+TEST(Placeholders, DoubledBracesInTheOutputPatternNameTheField) {
+    const Columns columns({"name", "id"});
+    vesk::cli::OutputPattern pattern;
+    std::string error;
+    ASSERT_TRUE(pattern.Parse("{{id}}/{{row}}-{name}{{name}}.png", columns, error)) << error;
+    EXPECT_EQ(*pattern.Name(3, 10, {"Ann", "7"}, error), "7/03-AnnAnn.png");
+    EXPECT_FALSE(pattern.Parse("out/{{nope}}.png", columns, error));
+    EXPECT_EQ(error, "{nope} in the output pattern names no column of the data file");
+    EXPECT_FALSE(pattern.Parse("out/{{id}.png", columns, error));  // not closed as it was opened
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // vesk run, describe and export: replaying, recording, saving, rendering.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "Vesk.h"
 
@@ -51,6 +52,67 @@ TEST(VeskRun, SavesAndDescribesAProject) {
     const Result none = Vesk("describe " + s / "none.vesk");
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.err.find(s / "none.vesk: no such project"), std::string::npos) << none.err;
+}
+
+TEST(VeskRun, ASaveThatFailsSaysSoAndFails) {
+    Scratch s("save-fails");
+    const Result r = Vesk("run --save " + s / "no-such-folder/p.vesk -", "text Hello\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("vesk: Cannot save the project: " + s / "no-such-folder/p.vesk"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(s.dir / "no-such-folder"));
+}
+
+// A folder, a FIFO or a device is named as what it is, and never read from
+// (reading a FIFO without a writer would wait for ever).
+TEST(VeskDescribe, WhatIsNoFileIsNamedSo) {
+    Scratch s("not-a-file");
+    ASSERT_EQ(::mkfifo((s / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_directories(s.dir / "folder");
+    for (const std::string& path : {s / "folder", s / "fifo", std::string("/dev/null")}) {
+        for (const std::string& command : {"describe " + path, "export " + path + " " + s / "out.png"}) {
+            const Result r = Vesk(command);
+            EXPECT_EQ(r.status, 1) << command;
+            EXPECT_NE(r.err.find(path + ": not a regular file"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(s.dir / "out.png"));
+}
+
+// "-" reads the project from standard input: a plain text project (its
+// pictures found in the current folder) or a package (its pictures from the
+// package), exactly as from a file; messages name it "-".
+TEST(VeskExport, StandardInputHoldsTheProject) {
+    Scratch s("stdin-project");
+    ASSERT_TRUE(MakePicture(s.dir, "red.png"));
+    const std::string script = "canvas 0 0 60 40\nload red.png\nmove 5 5\ntext Hi\nmove 30 10\n";
+    WriteFile(s.dir / "p.vsk", script);
+    ASSERT_EQ(Vesk("run --save p.vesk p.vsk", "", s.dir.string()).status, 0);
+    ASSERT_EQ(Vesk("export p.vsk script.png", "", s.dir.string()).status, 0);
+    ASSERT_EQ(Vesk("export p.vesk package.png", "", s.dir.string()).status, 0);
+    const Result plain = Vesk("export - plain.png", script, s.dir.string());
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_TRUE(ReadFile(s.dir / "plain.png") == ReadFile(s.dir / "script.png"));
+    std::filesystem::remove(s.dir / "red.png");  // the package keeps it
+    const std::string package = ReadFile(s.dir / "p.vesk");
+    const Result packed = Vesk("export --format png - -", package, s.dir.string());
+    ASSERT_EQ(packed.status, 0) << packed.err;
+    EXPECT_TRUE(packed.out == ReadFile(s.dir / "package.png"));
+    const Result described = Vesk("describe -", package);
+    EXPECT_EQ(described.status, 0) << described.err;
+    EXPECT_EQ(described.out, Vesk("describe p.vesk", "", s.dir.string()).out);
+
+    const Result missing = Vesk("export - gone.png", script, s.dir.string());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("-:2: \"load red.png\" left out"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("gone.png not written: the project on standard input is not exactly"), std::string::npos)
+        << missing.err;
+    const Result damaged = Vesk("describe -", package.substr(0, package.size() - 3));
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.err.find("-: Cannot open the project: -: the project file is damaged"), std::string::npos)
+        << damaged.err;
+    const Result empty = Vesk("describe -", "");
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.err.find("-: Cannot open the project: -: the file is too short"), std::string::npos) << empty.err;
 }
 
 TEST(VeskExport, WritesTheThreeExports) {
