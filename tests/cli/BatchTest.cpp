@@ -104,17 +104,21 @@ TEST_F(BatchFixture, AFailingRowIsReportedWhereItIsAndTheOthersRender) {
               "Bo,\"two\nlines\",dot.png\n"  // line 3: a value that would break its line
               "Cy,0,gone.png\n"              // line 5: its picture is missing
               "Di,0\n"                       // line 6: a field short
-              "Ed,0,box.png\n");
+              "Ed,0,box.png\n"
+              "Fa,0,box.png,\n");  // line 8: a field too many
+
     const Result r = Batch("t.vsk d.csv 'out/{name}.png'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("d.csv:3: row 2: t.vsk:2: the value of \"colour\" holds a line break"), std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("d.csv:5: row 3: t.vsk:3: \"load gone.png\" left out"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("d.csv:6: row 4: the row has 2 fields, the header names 3"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("2/5 rendered, 3 failed"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("d.csv:8: row 6: the row has 4 fields, the header names 3"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("2/6 rendered, 4 failed"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(s.dir / "out/Ann.png"));
     EXPECT_TRUE(fs::exists(s.dir / "out/Ed.png"));
     EXPECT_FALSE(fs::exists(s.dir / "out/Cy.png"));
+    EXPECT_FALSE(fs::exists(s.dir / "out/Fa.png"));
     EXPECT_EQ(Batch("--keep-going t.vsk d.csv 'out/{name}.png'").status, 1);
     EXPECT_TRUE(fs::exists(s.dir / "out/Cy.png"));  // the partial result, on request
 
@@ -122,6 +126,20 @@ TEST_F(BatchFixture, AFailingRowIsReportedWhereItIsAndTheOthersRender) {
     const Result typo = Batch("typo.vsk d.csv 'typo/{row}.png'");
     EXPECT_EQ(typo.status, 1);
     EXPECT_NE(typo.err.find("d.csv:2: row 1: typo.vsk:2: {{nmae}} names no column"), std::string::npos) << typo.err;
+}
+
+// A comment's placeholders are not filled: a column it names need not
+// exist, and the row renders as the template without the comment would.
+// The output pattern takes {{column}} as the template writes it.
+TEST_F(BatchFixture, CommentsStayAndDoubledBracesNameOutputs) {
+    std::string commented = kTemplate;
+    commented.insert(commented.find("text "), "# write {{name}} here, not {{nickname}}\n");
+    WriteFile(s.dir / "c.vsk", commented);
+    WriteFile(s.dir / "d.csv", "name,colour,picture\nAnn,255,dot.png\n");
+    const Result r = Batch("c.vsk d.csv 'out/{{name}}-{{row}}.png'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(Batch("t.vsk d.csv 'plain/{name}.png'").status, 0);
+    EXPECT_TRUE(ReadFile(s.dir / "out/Ann-1.png") == ReadFile(s.dir / "plain/Ann.png"));
 }
 
 TEST_F(BatchFixture, OutputNamesAreCheckedBeforeAnythingIsRendered) {
@@ -151,6 +169,10 @@ TEST_F(BatchFixture, SlicesKeepTheirRowNumbersAndMakeTheWholeTogether) {
     ASSERT_EQ(Batch("--rows 1-5 t.vsk d.csv 'out/{row}.png'").status, 0);
     ASSERT_EQ(Batch("--rows 6- t.vsk d.csv 'out/{row}.png'").status, 0);
     ASSERT_EQ(Batch("--rows 11 t.vsk d.csv 'only/{row}-{name}.png'").status, 0);
+    const Result one = Batch("--rows 4-4 t.vsk d.csv 'four/{row}.png'");
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_NE(one.err.find("1/1 rendered"), std::string::npos) << one.err;
+    EXPECT_TRUE(fs::exists(s.dir / "four/04.png"));
     size_t files = 0;
     for (const auto& f : fs::directory_iterator(s.dir / "out")) files += f.path().extension() == ".png";
     EXPECT_EQ(files, 12u);
