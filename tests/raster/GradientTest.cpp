@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "raster/Gradient.h"
+#include "raster/TableFormulas.h"
 
 namespace vesk {
 namespace {
@@ -32,6 +33,36 @@ TEST(Gradient, LinearQuarterPointsAndPeriod) {
     const Rgba eighth = GradientColorAt(g, 15, 5);
     EXPECT_GT(eighth.b, eighth.r);
     EXPECT_GT(eighth.r, 0);
+}
+
+// Between the quarter points every colour is the formula's: the nearest of
+// the 65536 steps of the period, its sine weight, and both colours mixed in
+// linear light. Periods of no whole number of pixels put most pixels
+// between two steps, where the nearest step must be taken.
+TEST(Gradient, ColoursBetweenTheEndPointsFollowTheFormula) {
+    auto expected = [](const GradientParams& g, double t) {
+        double f = t / g.length;
+        f -= std::floor(f);
+        const int step = int(std::nearbyint(f * formula::kWeightSteps)) % formula::kWeightSteps;
+        const int64_t w = formula::SineWeight(step), w1 = formula::kWeightSteps - w;
+        auto mix = [&](uint8_t a, uint8_t b) {
+            return formula::GammaCompress(
+                int((formula::GammaExpand(a) * w1 + formula::GammaExpand(b) * w + formula::kWeightSteps / 2) >> 16));
+        };
+        return Rgba{mix(g.c1.r, g.c2.r), mix(g.c1.g, g.c2.g), mix(g.c1.b, g.c2.b), 255};
+    };
+    GradientParams g = Linear(0);
+    g.c1 = Rgba{250, 20, 90, 255};
+    g.c2 = Rgba{10, 200, 160, 255};
+    for (double length : {37.3, 101.7, 613.9}) {
+        g.length = length;
+        for (int x = -700; x < 700; ++x)
+            ASSERT_EQ(GradientColorAt(g, x, 3), expected(g, x - g.originX)) << length << " " << x;
+        g.angleDegrees = 90;  // down: the distance is the row's
+        for (int y = -300; y < 300; ++y)
+            ASSERT_EQ(GradientColorAt(g, 7, y), expected(g, y - g.originY)) << length << " " << y;
+        g.angleDegrees = 0;
+    }
 }
 
 TEST(Gradient, AngleTurnsTheAxisClockwise) {
