@@ -8,8 +8,8 @@
 
 #include "cli/Batch.h"
 #include "cli/Csv.h"
+#include "cli/ProjectInput.h"
 #include "cli/Subcommands.h"
-#include "document/FileIO.h"
 #include "render/Export.h"
 
 namespace vesk::cli {
@@ -187,16 +187,16 @@ int RenderBatch(const QStringList& args, Diagnostics& out, const FontReading* fo
     if (job.DataPath == "-") return UsageError(kBatchSpec, "DATA.csv must be a file (it is read more than once)");
 
     std::string error;
-    if (!IsRegularFile(job.TemplatePath)) {
-        out.Print(job.TemplatePath + ": no such template");
+    if (const std::string problem = NotAFile(job.TemplatePath, "template"); !problem.empty()) {
+        out.Print(job.TemplatePath + ": " + problem);
         return kInexact;
     }
     if (!job.Template.Read(job.TemplatePath, error)) {
         out.Print("vesk: " + error);
         return kInexact;
     }
-    if (!IsRegularFile(job.DataPath)) {
-        out.Print(job.DataPath + ": no such data file");
+    if (const std::string problem = NotAFile(job.DataPath, "data file"); !problem.empty()) {
+        out.Print(job.DataPath + ": " + problem);
         return kInexact;
     }
     if (!ReadHeader(job, out)) return kInexact;

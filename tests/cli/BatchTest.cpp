@@ -156,6 +156,12 @@ TEST_F(BatchFixture, OutputNamesAreCheckedBeforeAnythingIsRendered) {
     EXPECT_EQ(Batch("--rows 3-1 t.vsk d.csv 'out/{row}.png'").status, 2);
     EXPECT_EQ(Batch("t.vsk d.csv").status, 2);
     EXPECT_EQ(Batch("t.vsk none.csv 'out/{row}.png'").status, 1);
+    fs::create_directories(s.dir / "folder");
+    for (const char* args : {"folder d.csv 'out/{row}.png'", "t.vsk folder 'out/{row}.png'"}) {
+        const Result folder = Batch(args);
+        EXPECT_EQ(folder.status, 1) << args;
+        EXPECT_NE(folder.err.find("folder: not a regular file"), std::string::npos) << folder.err;
+    }
     WriteFile(s.dir / "slash.csv", "name\n../escape\n");
     const Result slash = Batch("t.vsk slash.csv 'out/{name}.png'");
     EXPECT_EQ(slash.status, 1);
