@@ -1,4 +1,6 @@
 // vesk: the editor's engine without a window, for scripts and bulk rendering.
+#include <fcntl.h>
+#include <unistd.h>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -64,6 +66,13 @@ int RunCommand(const QStringList& args, const FontReading& fonts) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A standard stream the caller closed would lend its number to the next
+    // file opened (a font, a temporary copy), which reading standard input
+    // or writing a picture to standard output would then reach: it is
+    // opened on /dev/null first, so that it reads as empty and writes nowhere.
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (::fcntl(fd, F_GETFD) < 0 && ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
+            return kInexact;
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     if (const std::optional<int> answer = AnswerAtOnce(args)) return *answer;

@@ -110,9 +110,13 @@ TEST(VeskExport, StandardInputHoldsTheProject) {
     EXPECT_EQ(damaged.status, 1);
     EXPECT_NE(damaged.err.find("-: Cannot open the project: -: the project file is damaged"), std::string::npos)
         << damaged.err;
-    const Result empty = Vesk("describe -", "");
-    EXPECT_EQ(empty.status, 1);
-    EXPECT_NE(empty.err.find("-: Cannot open the project: -: the file is too short"), std::string::npos) << empty.err;
+    // Closed, standard input reads as empty (not from what the process opened next).
+    for (const char* input : {"", " <&-"}) {
+        const Result empty = Vesk(std::string("describe -") + input, "");
+        EXPECT_EQ(empty.status, 1) << input;
+        EXPECT_NE(empty.err.find("-: Cannot open the project: -: the file is too short"), std::string::npos)
+            << empty.err;
+    }
 }
 
 TEST(VeskExport, WritesTheThreeExports) {
