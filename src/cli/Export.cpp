@@ -25,9 +25,9 @@ const CommandSpec kExportSpec{
     "export",
     "[--transparent] [--format png|jpg|webp] [--scale S] [--quality Q] [--keep-going] PROJECT|- "
     "OUT.png|OUT.jpg|OUT.webp|-",
-    "Renders a project (PROJECT - reads it from standard input) as the editor's export does. The extension of OUT "
-    "chooses the format (.png, .jpg, "
-    ".jpeg, .webp, any letter case); OUT - writes to standard output in the --format given. A failed export "
+    "Renders a project (PROJECT - reads it from standard input) as the editor's export does. The extension "
+    "of OUT chooses the format (.png, .jpg, .jpeg, .webp, any letter case); OUT - writes to standard output in the "
+    "--format given. A failed export "
     "leaves an existing OUT untouched and creates none.",
     {
         {{"transparent"},
