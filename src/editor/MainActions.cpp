@@ -29,6 +29,8 @@ struct WaitCursor {
 }  // namespace
 
 void TMainForm::ActionNewProjectExecute() {
+    // Unsaved work is offered a save first, as on closing the window.
+    if (!FormCloseQuery()) return;
     if (prompts_.Confirm(this, QStringLiteral("New project confirmation"),
                          QStringLiteral("Are you sure you want to remove all elements?"),
                          Buttons::YesCancel) != Answer::Yes)
