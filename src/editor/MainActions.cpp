@@ -173,8 +173,8 @@ void TMainForm::ActionHelpExecute() {
     if (guide.isEmpty())
         prompts_.Error(this, QStringLiteral("The user guide is not installed. It was looked for as:\n") +
                                  UserGuideCandidates(appFolder).join(QLatin1Char('\n')));
-    else
-        prompts_.OpenExternally(guide);
+    else if (!prompts_.OpenExternally(guide))
+        ShowGuide(guide);  // the desktop has nothing that opens it
 }
 
 }  // namespace vesk

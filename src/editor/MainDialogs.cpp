@@ -8,6 +8,7 @@
 #include "editor/AlignUnit.h"
 #include "editor/CanvasSurface.h"
 #include "editor/DocumentUnit.h"
+#include "editor/GuideWindow.h"
 #include "editor/MainUnit.h"
 #include "io/LibraryUnit1.h"
 #include "io/SavePngUnit.h"
@@ -41,6 +42,18 @@ void TMainForm::CloseSplash() {
 }
 
 void TMainForm::ActionAboutExecute() { prompts_.RunDialog(*about_); }
+
+void TMainForm::ShowGuide(const QString& path) {
+    if (!guide_) guide_ = new GuideWindow(this, prompts_);
+    QString error;
+    if (!guide_->Load(path, error)) {
+        prompts_.Error(this, QStringLiteral("The user guide cannot be read: ") + error + QStringLiteral("\n") + path);
+        return;
+    }
+    guide_->show();
+    guide_->raise();
+    guide_->activateWindow();
+}
 
 void TMainForm::ShowPropertiesToolbox(bool nearSelection, int page) {
     TPrototypeTB& tb = *properties_;
