@@ -193,10 +193,10 @@ void TLayersForm::OpacitySliderChange(int position) {
     RunCommand(doc_, OpacityLine(position));
 }
 
-void TLayersForm::PlaceAtScreenEdge(const QWidget& mainWindow) {
+QPoint TLayersForm::ScreenEdgePlace(const QWidget& mainWindow) const {
     const QScreen* screen = mainWindow.screen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1280, 800);
-    move(area.x() + area.width() - frameGeometry().width(), mainWindow.frameGeometry().top() + 5);
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    return {area.x() + area.width() - frameGeometry().width(), mainWindow.frameGeometry().top() + 5};
 }
 
 void TLayersForm::showEvent(QShowEvent* event) {

@@ -250,10 +250,9 @@ TEST_F(LayersTest, FirstPlacementIsAtTheScreensRightEdgeBelowTheMainWindowsTop) 
     QWidget main;
     main.setGeometry(100, 80, 600, 400);
     main.show();
-    form->PlaceAtScreenEdge(main);
-    const QRect screen = main.screen()->geometry();
-    EXPECT_EQ(form->frameGeometry().right(), screen.right());
-    EXPECT_EQ(form->frameGeometry().top(), main.frameGeometry().top() + 5);
+    const QRect screen = main.screen()->availableGeometry();
+    EXPECT_EQ(form->ScreenEdgePlace(main),
+              QPoint(screen.right() + 1 - form->frameGeometry().width(), main.frameGeometry().top() + 5));
 }
 
 }  // namespace
