@@ -13,6 +13,7 @@
 #include "editor/SaveProgress.h"
 #include "io/LibraryFolder.h"
 #include "io/LibraryUnit1.h"
+#include "io/PictureFilter.h"
 #include "prompts/Settings.h"
 #include "prompts/StartFolders.h"
 
@@ -53,7 +54,8 @@ void TMainForm::ActionExistingExecute() {
     if (!FormCloseQuery()) return;
     const auto file = prompts_.OpenFile(
         this, FileQuestion{QStringLiteral("Existing Project"), StartFolder(FileKind::Project, Doc.ProjectFileName),
-                           QStringLiteral("Project Files (*.vesk)"), QStringLiteral("vesk")});
+                           QStringLiteral("Project Files (*.vesk);;Plain text projects (*.vsk);;All files (*)"),
+                           QStringLiteral("vesk")});
     if (!file) return;
     RememberFolder(FileKind::Project, *file);
     LoadProject(*file);
@@ -154,9 +156,8 @@ void TMainForm::ActionImportFromLibraryExecute() {
 
 void TMainForm::ActionImportFromComputerExecute() {
     const auto file = prompts_.OpenFile(
-        this,
-        FileQuestion{QStringLiteral("From Computer"), StartFolder(FileKind::Picture, Doc.ProjectFileName),
-                     QStringLiteral("Picture file (*.png *.jpg);;WebP image (*.webp);;SVG image (*.svg)"), QString()});
+        this, FileQuestion{QStringLiteral("From Computer"), StartFolder(FileKind::Picture, Doc.ProjectFileName),
+                           ImportPictureFilter(), QString()});
     if (file) RememberFolder(FileKind::Picture, *file);
     if (file && QFileInfo(*file).isFile() && AcceptablePicturePath(*file)) {
         CaptureAndPush(Doc);
