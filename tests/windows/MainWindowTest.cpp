@@ -214,11 +214,22 @@ TEST_F(MainWindowTest, DroppedFilesBecomePictures) {
     EXPECT_EQ(Doc().ElementCount, 2);
     EXPECT_EQ(Doc().Selected, 1);
     EXPECT_EQ(Doc().History.back(), "load " + b.toStdString());
-    EXPECT_EQ(Doc().Undo.UndoCount, 0);
+    EXPECT_EQ(Doc().Undo.UndoCount, 1);
     const QString broken = MakePng("line\nbreak.png");
-    window->FormDropFiles({broken});
+    window->FormDropFiles({broken, dir.filePath("none.png")});
     EXPECT_EQ(Doc().ElementCount, 2);
     EXPECT_TRUE(prompts.Asked.last().contains("line break"));
+    EXPECT_EQ(Doc().Undo.UndoCount, 1) << "nothing added, no undo step";
+
+    // Each drop is undone as a whole, the latest first.
+    window->FormDropFiles({a});
+    EXPECT_EQ(Doc().ElementCount, 3);
+    ASSERT_TRUE(Enabled("ActionUndo"));
+    for (int count : {2, 0}) {
+        Trigger("ActionUndo");
+        EXPECT_EQ(Doc().ElementCount, count);
+    }
+    EXPECT_FALSE(Enabled("ActionUndo"));
 }
 
 TEST_F(MainWindowTest, LayersMenuItemToggles) {
