@@ -1,5 +1,5 @@
-// The main window's dialogs: About (also the splash), export, Align and
-// Canvas Size.
+// The main window's dialogs: About (also the splash), export, Align,
+// Canvas Size, the toolboxes and the user guide.
 #include <QScrollBar>
 #include <algorithm>
 
