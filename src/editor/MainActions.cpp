@@ -13,6 +13,7 @@
 #include "editor/SaveProgress.h"
 #include "io/LibraryFolder.h"
 #include "io/LibraryUnit1.h"
+#include "io/PictureFilter.h"
 #include "prompts/Settings.h"
 #include "prompts/StartFolders.h"
 
@@ -29,6 +30,8 @@ struct WaitCursor {
 }  // namespace
 
 void TMainForm::ActionNewProjectExecute() {
+    // Unsaved work is offered a save first, as on closing the window.
+    if (!FormCloseQuery()) return;
     if (prompts_.Confirm(this, QStringLiteral("New project confirmation"),
                          QStringLiteral("Are you sure you want to remove all elements?"),
                          Buttons::YesCancel) != Answer::Yes)
@@ -51,7 +54,8 @@ void TMainForm::ActionExistingExecute() {
     if (!FormCloseQuery()) return;
     const auto file = prompts_.OpenFile(
         this, FileQuestion{QStringLiteral("Existing Project"), StartFolder(FileKind::Project, Doc.ProjectFileName),
-                           QStringLiteral("Project Files (*.vesk)"), QStringLiteral("vesk")});
+                           QStringLiteral("Project Files (*.vesk);;Plain text projects (*.vsk);;All files (*)"),
+                           QStringLiteral("vesk")});
     if (!file) return;
     RememberFolder(FileKind::Project, *file);
     LoadProject(*file);
@@ -152,9 +156,8 @@ void TMainForm::ActionImportFromLibraryExecute() {
 
 void TMainForm::ActionImportFromComputerExecute() {
     const auto file = prompts_.OpenFile(
-        this,
-        FileQuestion{QStringLiteral("From Computer"), StartFolder(FileKind::Picture, Doc.ProjectFileName),
-                     QStringLiteral("Picture file (*.png *.jpg);;WebP image (*.webp);;SVG image (*.svg)"), QString()});
+        this, FileQuestion{QStringLiteral("From Computer"), StartFolder(FileKind::Picture, Doc.ProjectFileName),
+                           ImportPictureFilter(), QString()});
     if (file) RememberFolder(FileKind::Picture, *file);
     if (file && QFileInfo(*file).isFile() && AcceptablePicturePath(*file)) {
         CaptureAndPush(Doc);
@@ -171,8 +174,8 @@ void TMainForm::ActionHelpExecute() {
     if (guide.isEmpty())
         prompts_.Error(this, QStringLiteral("The user guide is not installed. It was looked for as:\n") +
                                  UserGuideCandidates(appFolder).join(QLatin1Char('\n')));
-    else
-        prompts_.OpenExternally(guide);
+    else if (!prompts_.OpenExternally(guide))
+        ShowGuide(guide);  // the desktop has nothing that opens it
 }
 
 }  // namespace vesk

@@ -1,6 +1,7 @@
-// The main window's dialogs: About (also the splash), export, Align and
-// Canvas Size.
+// The main window's dialogs: About (also the splash), export, Align,
+// Canvas Size, the toolboxes and the user guide.
 #include <QScrollBar>
+#include <algorithm>
 
 #include "document/Commands.h"
 #include "document/Undo.h"
@@ -8,13 +9,22 @@
 #include "editor/AlignUnit.h"
 #include "editor/CanvasSurface.h"
 #include "editor/DocumentUnit.h"
+#include "editor/GuideWindow.h"
 #include "editor/MainUnit.h"
+#include "editor/WindowPlacement.h"
 #include "io/LibraryUnit1.h"
 #include "io/SavePngUnit.h"
 #include "toolboxes/LayersUnit.h"
 #include "toolboxes/PrototypeTBUnit.h"
 
 namespace vesk {
+
+namespace {
+
+// Farther off than any screen reaches.
+constexpr int64_t kFarOff = 1 << 24;
+
+}  // namespace
 
 void TMainForm::CreateDialogs() {
     about_ = new TAboutForm(this, prompts_);
@@ -42,18 +52,40 @@ void TMainForm::CloseSplash() {
 
 void TMainForm::ActionAboutExecute() { prompts_.RunDialog(*about_); }
 
+void TMainForm::ShowGuide(const QString& path) {
+    if (!guide_) {
+        guide_ = new GuideWindow(this, prompts_);
+        PlaceOnScreen(*guide_, frameGeometry().center() - guide_->rect().center(), *this);
+    }
+    QString error;
+    if (!guide_->Load(path, error)) {
+        prompts_.Error(this, QStringLiteral("The user guide cannot be read: ") + error + QStringLiteral("\n") + path);
+        return;
+    }
+    guide_->show();
+    guide_->raise();
+    guide_->activateWindow();
+}
+
 void TMainForm::ShowPropertiesToolbox(bool nearSelection, int page) {
     TPrototypeTB& tb = *properties_;
     const QPoint origin = surface_->mapToGlobal(QPoint(0, 0));
+    // Screen points from the document's numbers, which may lie far beyond any screen.
+    const auto at = [origin](int64_t x, int64_t y) {
+        const auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, -kFarOff, kFarOff)); };
+        return QPoint(clamp(origin.x() + x), clamp(origin.y() + y));
+    };
+    QPoint place = tb.pos();
     if (tb.FirstShow) {
-        tb.move(origin + QPoint(Doc.CanvasRect.Right - tb.width() - 5, Doc.CanvasRect.Bottom + 5));
+        place = at(int64_t(Doc.CanvasRect.Right) - tb.width() - 5, int64_t(Doc.CanvasRect.Bottom) + 5);
         tb.OnElementChanged = [this] { RedrawCanvas(); };
         tb.FirstShow = false;
     }
     if (nearSelection && Doc.IsValidIndex(Doc.Selected)) {
         const TElement& e = Doc.Elements[Doc.Selected];
-        tb.move(origin + QPoint(e.Left, e.Top + e.Height + 10));
+        place = at(e.Left, int64_t(e.Top) + e.Height + 10);
     }
+    PlaceOnScreen(tb, place, *this);
     tb.ShowPage(page);
     tb.LoadFromElement();
     tb.OwnerMenuItem = findChild<QAction*>("PropertiesItem");
@@ -81,7 +113,7 @@ void TMainForm::ActionLayerToolbarExecute() {
     layersItem_->setChecked(!layersItem_->isChecked());
     layers_->setVisible(layersItem_->isChecked());
     // Placed once shown, so that the window frame's size is known.
-    if (first && layers_->isVisible()) layers_->PlaceAtScreenEdge(*this);
+    if (first && layers_->isVisible()) PlaceOnScreen(*layers_, layers_->ScreenEdgePlace(*this), *this);
     UpdateActions();
 }
 

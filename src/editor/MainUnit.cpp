@@ -18,6 +18,7 @@
 #include "document/CommandWriter.h"
 #include "document/Commands.h"
 #include "document/Project.h"
+#include "document/Undo.h"
 #include "editor/CanvasSurface.h"
 #include "editor/Desktop.h"
 #include "editor/Recovery.h"
@@ -420,10 +421,13 @@ void TMainForm::FormDropFiles(const QStringList& names) {
         return;
     }
     const int before = Doc.ElementCount;
+    // The document before the drop: the pictures of one drop are one undo step.
+    CaptureState(Doc);
     for (const QString& name : names)
         if (QFileInfo(name).isFile() && AcceptablePicturePath(name))
             RunCommand(Doc, LoadLine(name.toStdString()), false);
     if (Doc.ElementCount > before) {
+        PushUndo(Doc);
         Doc.Selected = Doc.ElementCount - 1;
         RedrawCanvas();
     }

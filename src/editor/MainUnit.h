@@ -36,6 +36,7 @@ class TLayersForm;
 class TPrototypeTB;
 class RecoveryController;
 class TSavePNGForm;
+class GuideWindow;
 
 // A handle read as its number, -1 for none (as the window tests compare it).
 struct HandleNumber {
@@ -95,6 +96,7 @@ public:
     TLayersForm* LayersForm() const { return layers_; }
     TPrototypeTB* PropertiesToolbox() const { return properties_; }
     RecoveryController* Recovery() const { return recovery_.get(); }
+    GuideWindow* Guide() const { return guide_; }  // null until the guide is first shown here
 
     QtPictureCodec Codec;
     QtElementRenderer Renderer;
@@ -189,6 +191,8 @@ private:
     void LoadProject(const QString& file);
     bool SaveCurrentProject();
     bool SaveAndDiscardRecovery(const std::string& path);
+    // The user guide at `path` in the editor's own window.
+    void ShowGuide(const QString& path);
 
     Prompts& prompts_;
     CanvasSurface* surface_ = nullptr;
@@ -212,6 +216,7 @@ private:
     TLibraryForm1* library_ = nullptr;
     TLayersForm* layers_ = nullptr;
     TPrototypeTB* properties_ = nullptr;
+    GuideWindow* guide_ = nullptr;
     // Recovery copies of unsaved work; declared last, so it goes first.
     std::unique_ptr<RecoveryController> recovery_;
 };

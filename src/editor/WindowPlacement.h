@@ -3,10 +3,11 @@
 // remembered across runs), unless that place is off every screen; then, and
 // the first time, centred on the primary screen. Centring is done by the
 // editor itself, so the window is centred also where no window manager
-// places it.
+// places it. The tool windows open wholly on one screen, frame included.
 #include <optional>
 #include <vector>
 
+class QPoint;
 class QWidget;
 
 namespace vesk {
@@ -31,6 +32,18 @@ inline constexpr int kMinVisibleSide = 48;
 // never above or left of it.
 WindowRect PlaceWindow(const std::optional<WindowRect>& saved, int width, int height,
                        const std::vector<WindowRect>& screens);
+
+// `frame` (a window with its frame) moved as little as it takes to lie
+// wholly on one screen: the one of `screens` that shows the most of it, the
+// first when none shows any of it. A frame wider or taller than that screen
+// starts at its left or top edge.
+WindowRect OnOneScreen(const WindowRect& frame, const std::vector<WindowRect>& screens);
+
+// Puts the frame of top-level `window` at `frameTopLeft`, moved onto one
+// screen as OnOneScreen does (`reference`'s screen first when none shows it).
+// A window the window system has not framed yet is taken to have the frame
+// of `reference`.
+void PlaceOnScreen(QWidget& window, const QPoint& frameTopLeft, const QWidget& reference);
 
 // Places `window` (not yet shown; its size is the one it opens with) from
 // the settings and the screens, maximised when it was left so.

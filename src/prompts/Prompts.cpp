@@ -67,9 +67,9 @@ std::optional<int32_t> QtPrompts::PickColor(QWidget* parent, int32_t initial) {
 
 int QtPrompts::RunDialog(QDialog& dialog) { return dialog.exec(); }
 
-void QtPrompts::OpenExternally(const QString& fileOrUrl) {
+bool QtPrompts::OpenExternally(const QString& fileOrUrl) {
     const QUrl url = fileOrUrl.contains(QStringLiteral("://")) ? QUrl(fileOrUrl) : QUrl::fromLocalFile(fileOrUrl);
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 Answer ScriptedPrompts::Confirm(QWidget*, const QString& caption, const QString& text, Buttons buttons) {

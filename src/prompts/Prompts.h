@@ -49,8 +49,9 @@ public:
     virtual std::optional<int32_t> PickColor(QWidget* parent, int32_t initial) = 0;
     // Shows a dialog modally; returns its result (QDialog::Accepted / Rejected).
     virtual int RunDialog(QDialog& dialog) = 0;
-    // Opens a file or a web address with the system's default application.
-    virtual void OpenExternally(const QString& fileOrUrl) = 0;
+    // Opens a file or a web address with the system's default application;
+    // false when the desktop could not start one.
+    virtual bool OpenExternally(const QString& fileOrUrl) = 0;
 };
 
 class QtPrompts : public Prompts {
@@ -62,7 +63,7 @@ public:
     std::optional<QString> SaveFile(QWidget* parent, const FileQuestion& question) override;
     std::optional<int32_t> PickColor(QWidget* parent, int32_t initial) override;
     int RunDialog(QDialog& dialog) override;
-    void OpenExternally(const QString& fileOrUrl) override;
+    bool OpenExternally(const QString& fileOrUrl) override;
 };
 
 // Answers from queues filled by a test; what was asked is kept for checks.
@@ -80,7 +81,8 @@ public:
     };
     QStringList Asked;  // captions of confirmations, texts of messages and errors
     QList<Confirmation> Confirmations;
-    QStringList Opened;  // OpenExternally arguments
+    QStringList Opened;             // OpenExternally arguments
+    bool DesktopOpensFiles = true;  // what OpenExternally answers
     QList<FileQuestion> FileQuestions;
 
     Answer Confirm(QWidget*, const QString& caption, const QString& text, Buttons) override;
@@ -90,7 +92,10 @@ public:
     std::optional<QString> SaveFile(QWidget*, const FileQuestion& question) override;
     std::optional<int32_t> PickColor(QWidget*, int32_t initial) override;
     int RunDialog(QDialog& dialog) override;
-    void OpenExternally(const QString& fileOrUrl) override { Opened << fileOrUrl; }
+    bool OpenExternally(const QString& fileOrUrl) override {
+        Opened << fileOrUrl;
+        return DesktopOpensFiles;
+    }
 };
 
 }  // namespace vesk

@@ -9,6 +9,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
@@ -19,6 +21,21 @@
 #include "document/Undo.h"
 
 namespace vesk {
+
+namespace {
+
+// The top of the slider's handle, in the slider's own coordinates.
+int SliderHandleTop(const QSlider& slider) {
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = option.sliderValue = slider.value();
+    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider).top();
+}
+
+}  // namespace
 
 TLayersList::TLayersList(TLayersForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     setAttribute(Qt::WA_OpaquePaintEvent);  // every paint fills what it exposes
@@ -75,11 +92,13 @@ TLayersForm::TLayersForm(QWidget* owner, Document& doc)
     opacitySlider->setGeometry(kSliderX, 0, kSliderWidth, kSliderHeight);
     opacitySlider->setFocusPolicy(Qt::NoFocus);
     opacitySlider->hide();
-    // The words "Hide" and "Lock" reach down into the slider's top: that
-    // strip belongs to the list, so a click on a word toggles it on the
-    // selected row as on any other.
+    // The words "Hide" and "Lock" reach down into the slider's top: the
+    // strip down to the slider's handle belongs to the list, so a click on a
+    // word or just below it toggles the word on the selected row as on any
+    // other.
     const int wordsBottom = kWordDy + std::max(QFontMetrics(rowFont_).height(), QFontMetrics(boldFont_).height());
-    const int strip = std::clamp(wordsBottom - kLabelDy, 0, kSliderHeight);
+    const int strip =
+        std::clamp(std::max(wordsBottom - kLabelDy, SliderHandleTop(*opacitySlider)), 0, kSliderHeight - 1);
     if (strip > 0) opacitySlider->setMask(QRegion(0, strip, kSliderWidth, kSliderHeight - strip));
     connect(opacitySlider, &QSlider::valueChanged, this, &TLayersForm::OpacitySliderChange);
 
@@ -193,10 +212,10 @@ void TLayersForm::OpacitySliderChange(int position) {
     RunCommand(doc_, OpacityLine(position));
 }
 
-void TLayersForm::PlaceAtScreenEdge(const QWidget& mainWindow) {
+QPoint TLayersForm::ScreenEdgePlace(const QWidget& mainWindow) const {
     const QScreen* screen = mainWindow.screen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1280, 800);
-    move(area.x() + area.width() - frameGeometry().width(), mainWindow.frameGeometry().top() + 5);
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    return {area.x() + area.width() - frameGeometry().width(), mainWindow.frameGeometry().top() + 5};
 }
 
 void TLayersForm::showEvent(QShowEvent* event) {

@@ -85,9 +85,10 @@ public:
     void DrawRow(QPainter& painter, int index);
     void DrawThumbnail(QPainter& painter, int index, int top);
 
-    // First placement: at the right edge of the main window's screen, 5
-    // pixels below the main window's top.
-    void PlaceAtScreenEdge(const QWidget& mainWindow);
+    // Where the toolbox first opens, its frame's top-left corner: at the
+    // right edge of the main window's screen, 5 pixels below the main
+    // window's top.
+    QPoint ScreenEdgePlace(const QWidget& mainWindow) const;
 
     // Area of the row of element `index` in the list.
     QRect RowRect(int index) const;

@@ -194,7 +194,7 @@ TEST_F(Gestures, ShiftClicksGatherAndTheOthersFollowAtRelease) {
 
 TEST_F(Gestures, TurnsSnapTo15DegreesOr5WithShift) {
     // A click on the frame with no turn records nothing.
-    Box(200, 150, 100, 100);  // centre (250, 200)
+    Box(200, 150, 100, 100);
     EXPECT_EQ(Record({P(225, 150), R(225, 150)}), Lines{});
     EXPECT_EQ(last.Angle, 0);
     const struct {
@@ -202,19 +202,24 @@ TEST_F(Gestures, TurnsSnapTo15DegreesOr5WithShift) {
         Lines lines;
         int rotation;
     } cases[] = {{false, {"rot 30"}, 30}, {true, {"rot 35"}, 35}};
-    for (const auto& c : cases) {
-        doc.ElementCount = 0;
-        Box(200, 150, 100, 100);
-        // From the top edge a quarter along, 37 degrees about the centre.
-        const double q = 37 * 3.14159265358979 / 180, vx = -25, vy = -50;
-        const int x = int(std::lround(250 + vx * std::cos(q) - vy * std::sin(q)));
-        const int y = int(std::lround(200 + vx * std::sin(q) + vy * std::cos(q)));
-        const int steps = doc.Undo.UndoCount;
-        EXPECT_EQ(Record({P(225, 150), M(x, y), R(x, y, c.shift)}), c.lines);
-        EXPECT_EQ(gestures.RotateIndex, -1);
-        EXPECT_EQ(E(0).Rotation, c.rotation);
-        EXPECT_EQ(last.Angle, c.rotation);
-        EXPECT_EQ(doc.Undo.UndoCount, steps + 1);
+    // Square, wide and tall boxes: each turns about its own centre.
+    for (const auto& [w, h] : {std::pair{100, 100}, std::pair{200, 100}, std::pair{100, 200}}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + (c.shift ? " with Shift" : ""));
+            doc.ElementCount = 0;
+            Box(200, 150, w, h);
+            // From the top edge a quarter along, 37 degrees about the centre.
+            const double q = 37 * 3.14159265358979 / 180, cx = 200 + w / 2, cy = 150 + h / 2;
+            const double vx = 200 + w / 4 - cx, vy = 150 - cy;
+            const int x = int(std::lround(cx + vx * std::cos(q) - vy * std::sin(q)));
+            const int y = int(std::lround(cy + vx * std::sin(q) + vy * std::cos(q)));
+            const int steps = doc.Undo.UndoCount;
+            EXPECT_EQ(Record({P(200 + w / 4, 150), M(x, y), R(x, y, c.shift)}), c.lines);
+            EXPECT_EQ(gestures.RotateIndex, -1);
+            EXPECT_EQ(E(0).Rotation, c.rotation);
+            EXPECT_EQ(last.Angle, c.rotation);
+            EXPECT_EQ(doc.Undo.UndoCount, std::min(steps + 1, 5));
+        }
     }
 }
 

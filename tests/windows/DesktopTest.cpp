@@ -7,12 +7,15 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QTextBlock>
+#include <QTextBrowser>
 
 #include "LibraryFixture.h"
 #include "MainWindowFixture.h"
 #include "document/Project.h"
 #include "editor/AboutFormUnit.h"
 #include "editor/Desktop.h"
+#include "editor/GuideWindow.h"
 #include "io/LibraryFolder.h"
 #include "io/SavePngUnit.h"
 #include "prompts/Settings.h"
@@ -230,6 +233,35 @@ TEST_F(MainWindowTest, HelpOpensTheInstalledUserGuide) {
     WriteFile(beside, "# guide");
     Trigger("ActionHelp");
     EXPECT_EQ(prompts.Opened.last(), beside);
+    EXPECT_EQ(window->Guide(), nullptr);  // the desktop opened it
+}
+
+TEST_F(MainWindowTest, HelpShowsTheGuideItselfWhenTheDesktopCannotOpenIt) {
+    const DataFolders folders(dir.filePath("user"), {dir.filePath("system")});
+    const QString guide = dir.filePath("share/doc/vesk-editor/user-guide.md");
+    WriteFile(guide, "# Vesk guide\n\nSome *words* here.\n");
+    prompts.DesktopOpensFiles = false;
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(prompts.Opened, QStringList{guide});  // tried first
+    ASSERT_NE(window->Guide(), nullptr);
+    EXPECT_TRUE(window->Guide()->isVisible());
+    EXPECT_TRUE(prompts.Asked.isEmpty());
+    // Drawn from its Markdown: a heading, then the text without its marks.
+    const QTextDocument& text = *window->Guide()->Browser()->document();
+    EXPECT_EQ(text.firstBlock().text(), "Vesk guide");
+    EXPECT_EQ(text.firstBlock().blockFormat().headingLevel(), 1);
+    EXPECT_TRUE(text.toPlainText().contains("Some words here."));
+
+    // A guide that cannot be read says so and leaves the window as it was.
+    window->Guide()->close();
+    QFile::remove(guide);
+    QDir().mkpath(guide);  // a folder by the guide's name
+    WriteFile(dir.filePath("system/doc/vesk-editor/user-guide.md"), QByteArray(kMaxGuideBytes + 1, 'x'));
+    Trigger("ActionHelp");
+    ASSERT_EQ(prompts.Asked.size(), 1);
+    EXPECT_TRUE(prompts.Asked[0].contains("larger than 8 MiB")) << prompts.Asked[0].toStdString();
+    EXPECT_FALSE(window->Guide()->isVisible());
+    EXPECT_EQ(text.firstBlock().text(), "Vesk guide");
 }
 
 }  // namespace

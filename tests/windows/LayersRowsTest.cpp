@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <climits>
 
 #include "LayersFixture.h"
@@ -119,23 +121,43 @@ TEST_F(LayersTest, TheSliderOfTheSelectedRowLeavesClicksOnTheWordsToThem) {
     RunCommand(doc, "select 1");
     doc.History.clear();
     ASSERT_TRUE(form->opacitySlider->isVisible());
-    // The words' text boxes, in the list's font of 11 pixels.
+    // The words' text boxes, in the list's font of 11 pixels, and the
+    // slider's handle.
     QFont font = form->font();
     font.setPixelSize(11);
     const int bottom = Top(1) + kWordDy + QFontMetrics(font).height() - 1;
+    QSlider& slider = *form->opacitySlider;
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.maximum = 100;
+    option.sliderPosition = option.sliderValue = slider.value();
+    const QRect handle = slider.style()
+                             ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider)
+                             .translated(slider.pos());
+    ASSERT_GT(handle.top(), bottom + 1) << "a strip between the words and the handle";
+    // Where a real click lands: on the child under the point, if any.
+    const auto click = [this](QPoint at) {
+        QWidget* target = List()->childAt(at);
+        if (!target) target = List();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(List(), at));
+    };
     for (const auto& [x, line] : {std::pair{kHideX + 5, "hide 1"}, std::pair{kLockX + 5, "lock 1"}}) {
-        for (int y : {Top(1) + kWordDy + 6, bottom}) {
-            // Where a real click lands: on the child under the point, if any.
-            const QPoint at(x, y);
-            QWidget* target = List()->childAt(at);
-            if (!target) target = List();
+        for (int y = Top(1) + kWordDy + 6; y < handle.top(); ++y) {
             const size_t before = doc.History.size();
-            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(List(), at));
+            click({x, y});
             ASSERT_EQ(doc.History.size(), before + 1) << y - Top(1);
             EXPECT_EQ(doc.History.back(), line);
         }
     }
-    EXPECT_EQ(form->opacitySlider->value(), 100);
+    EXPECT_EQ(slider.value(), 100);
+    // The handle itself is the slider's: dragged to the left end.
+    const size_t before = doc.History.size();
+    QTest::mousePress(&slider, Qt::LeftButton, {}, handle.center() - slider.pos());
+    QTest::mouseMove(&slider, QPoint(0, handle.center().y() - slider.y()));
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(0, handle.center().y() - slider.y()));
+    EXPECT_LT(slider.value(), 100);
+    EXPECT_NE(doc.History.size(), before);
+    EXPECT_EQ(doc.History.back().rfind("opacity ", 0), 0u);
 }
 
 TEST_F(LayersTest, ClickOnTheNumberSelectsWithoutAnUndoStepAndChangesNothingElse) {
@@ -250,10 +272,9 @@ TEST_F(LayersTest, FirstPlacementIsAtTheScreensRightEdgeBelowTheMainWindowsTop) 
     QWidget main;
     main.setGeometry(100, 80, 600, 400);
     main.show();
-    form->PlaceAtScreenEdge(main);
-    const QRect screen = main.screen()->geometry();
-    EXPECT_EQ(form->frameGeometry().right(), screen.right());
-    EXPECT_EQ(form->frameGeometry().top(), main.frameGeometry().top() + 5);
+    const QRect screen = main.screen()->availableGeometry();
+    EXPECT_EQ(form->ScreenEdgePlace(main),
+              QPoint(screen.right() + 1 - form->frameGeometry().width(), main.frameGeometry().top() + 5));
 }
 
 }  // namespace

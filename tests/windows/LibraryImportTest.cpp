@@ -130,7 +130,7 @@ TEST_F(LibraryTest, ImportFromComputerLoadsTheChosenFile) {
     Trigger("ActionImportFromComputer");
     ASSERT_EQ(prompts.FileQuestions.size(), 1);
     EXPECT_EQ(prompts.FileQuestions[0].Folder, start);
-    EXPECT_EQ(prompts.FileQuestions[0].Filter, "Picture file (*.png *.jpg);;WebP image (*.webp);;SVG image (*.svg)");
+    EXPECT_TRUE(prompts.FileQuestions[0].Filter.startsWith("Picture file (*.png *.jpg);;"));
     EXPECT_EQ(Doc().History, (std::vector<std::string>{"load " + chosen.toStdString()}));
     EXPECT_EQ(Doc().Undo.UndoCount, 1);
     ASSERT_EQ(Doc().ElementCount, 1);
@@ -145,6 +145,49 @@ TEST_F(LibraryTest, ImportFromComputerLoadsTheChosenFile) {
         EXPECT_EQ(Doc().Undo.UndoCount, 1);
         EXPECT_EQ(Doc().ElementCount, 1);
     }
+}
+
+// The patterns of each type a file dialog filter offers.
+std::vector<QStringList> FilterTypes(const QString& filter) {
+    std::vector<QStringList> types;
+    for (const QString& type : filter.split(";;"))
+        types.push_back(type.section('(', -1).section(')', 0, 0).split(' ', Qt::SkipEmptyParts));
+    return types;
+}
+
+TEST_F(LibraryTest, ImportFromComputerOffersEveryPictureItReads) {
+    QStringList files;
+    for (const char* name : {"a.jpeg", "b.webp", "c.tif", "d.tiff", "e.bmp", "f.png", "g.jpg"}) {
+        ASSERT_TRUE(QImage(8, 6, QImage::Format_RGB32).save(dir.filePath(name))) << name;
+        files << dir.filePath(name);
+    }
+    // A 1 x 1 GIF (Qt writes none) and an SVG.
+    const char gif[] = "GIF89a\x01\0\x01\0\x80\0\0\xff\0\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02D\x01\0;";
+    for (const auto& [name, bytes] :
+         {std::pair{"h.gif", QByteArray(gif, sizeof gif - 1)},
+          std::pair{"i.svg", QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='8' height='6'/>")}}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        files << dir.filePath(name);
+    }
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        prompts.Files = {file};
+        const int before = Doc().ElementCount;
+        Trigger("ActionImportFromComputer");
+        EXPECT_EQ(Doc().ElementCount, before + 1) << "it loads";
+        const std::vector<QStringList> types = FilterTypes(prompts.FileQuestions.last().Filter);
+        ASSERT_GE(types.size(), 2u);
+        EXPECT_EQ(types[0], (QStringList{"*.png", "*.jpg"}));
+        EXPECT_TRUE(QDir::match(types[1], QFileInfo(file).fileName())) << "the second type shows it";
+    }
+    // Projects of both kinds and any other file.
+    Doc().MarkSaved();
+    prompts.Files = {std::nullopt};
+    Trigger("ActionExisting");
+    EXPECT_EQ(FilterTypes(prompts.FileQuestions.last().Filter),
+              (std::vector<QStringList>{{"*.vesk"}, {"*.vsk"}, {"*"}}));
 }
 
 }  // namespace

@@ -7,6 +7,57 @@
 namespace vesk {
 namespace {
 
+// Whether the four corner pixels of `image` are fully transparent.
+bool CornersTransparent(const QImage& image) {
+    const int r = image.width() - 1, b = image.height() - 1;
+    for (const QPoint p : {QPoint(0, 0), QPoint(r, 0), QPoint(0, b), QPoint(r, b)})
+        if (image.pixelColor(p).alpha() != 0) return false;
+    return true;
+}
+
+TEST_F(LibraryTest, TheSampleBadgesButtonsAndShapesStandOnTransparency) {
+    // The library the build drew, each picture at its canvas's size.
+    const QString built = QStringLiteral(VESK_BIN_DIR "/Library/");
+    const struct {
+        const char* file;
+        QSize size;
+    } pictures[] = {
+        {"Badges/gold.png", {200, 200}},   {"Badges/new.png", {175, 175}},  {"Badges/sale.png", {240, 160}},
+        {"Buttons/cancel.png", {180, 60}}, {"Buttons/ok.png", {160, 60}},   {"Buttons/read-more.png", {220, 60}},
+        {"Shapes/arrow.png", {120, 400}},  {"Shapes/ring.png", {150, 150}},
+    };
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.file);
+        const QImage image(built + picture.file);
+        ASSERT_EQ(image.size(), picture.size);
+        EXPECT_TRUE(CornersTransparent(image));
+        bool opaque = false;  // and something drawn on it
+        for (int y = 0; y < image.height() && !opaque; ++y)
+            for (int x = 0; x < image.width() && !opaque; ++x) opaque = image.pixelColor(x, y).alpha() == 255;
+        EXPECT_TRUE(opaque);
+        QDir().mkpath(LibraryFolder() + "/" + QString(picture.file).section('/', 0, 0));
+        ASSERT_TRUE(QFile::copy(built + picture.file, LibraryFolder() + "/" + picture.file));
+    }
+    // Only pictures in the library: no page beside a transparent one.
+    for (const char* category : {"Badges", "Buttons", "Shapes"})
+        for (const QString& name : QDir(built + category).entryList(QDir::Files))
+            EXPECT_TRUE(name.endsWith(".png") || name.endsWith(".jpg")) << name.toStdString();
+
+    // The grid shows them on transparency, and an import brings that in.
+    ShowLibrary();
+    ASSERT_EQ(Form()->categoryCombo->currentText(), "Badges");
+    ASSERT_EQ(Form()->ShownSlots(), 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(CornersTransparent(Form()->ThumbPictures[size_t(k)]->pixmap().toImage()))
+            << Caption(k).toStdString();
+    Form()->hide();
+    ImportFromLibrary(0);
+    ASSERT_EQ(Doc().ElementCount, 1);
+    const Picture& imported = *Doc().Elements[0].BaseBitmap;
+    EXPECT_EQ(imported.at(0, 0).a, 0);
+    EXPECT_EQ(imported.at(imported.width() - 1, imported.height() - 1).a, 0);
+}
+
 TEST_F(LibraryTest, CaptionsAndSizesFollowTheCanvasHeight) {
     ASSERT_EQ(Doc().CanvasRect.Bottom - Doc().CanvasRect.Top, 175);
     // Listed in name order: exact, strip, wide.

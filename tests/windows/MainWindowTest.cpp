@@ -49,23 +49,55 @@ TEST_F(MainWindowTest, ShortcutsWorkWithoutAMenuItem) {
     EXPECT_EQ(prompts.Asked.last(), "Delete confirmation");
 }
 
-TEST_F(MainWindowTest, NewProjectAskedAndCancelled) {
-    Run({"text a"});
-    prompts.Answers = {Answer::Cancel};
-    Trigger("ActionNewProject");
+TEST_F(MainWindowTest, NewProjectOffersToSaveUnsavedWorkThenAsksToRemoveAll) {
+    const QString exit = "On exit confirmation", remove = "New project confirmation";
+    const struct {
+        const char* name;
+        std::deque<Answer> answers;
+        std::optional<QString> saveAs;
+        QStringList asked;
+        bool emptied;
+    } cases[] = {
+        {"save question cancelled", {Answer::Cancel}, std::nullopt, {exit}, false},
+        {"not saved, removal cancelled", {Answer::No, Answer::Cancel}, std::nullopt, {exit, remove}, false},
+        {"save dialog cancelled", {Answer::Yes}, std::nullopt, {exit}, false},
+        {"not saved, removed", {Answer::No, Answer::Yes}, std::nullopt, {exit, remove}, true},
+        {"saved, then removed", {Answer::Yes, Answer::Yes}, dir.filePath("kept.vesk"), {exit, remove}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run({"text a"});
+        const int count = Doc().ElementCount;
+        prompts.Answers = c.answers;
+        prompts.Files = {c.saveAs};
+        prompts.Asked.clear();
+        Trigger("ActionNewProject");
+        EXPECT_EQ(prompts.Asked, c.asked);
+        EXPECT_TRUE(prompts.Answers.empty());
+        EXPECT_EQ(Doc().ElementCount, c.emptied ? 0 : count);
+        EXPECT_EQ(Doc().Changed(), !c.emptied && !c.saveAs);
+    }
+    EXPECT_EQ(window->windowTitle(), "Vesk Editor");
+    // The work was saved before it was removed.
+    window->close();
+    Open(dir.filePath("kept.vesk"));
     EXPECT_EQ(Doc().ElementCount, 1);
-    EXPECT_EQ(Doc().History.size(), 1u);
+
+    // Nothing unsaved: only the removal is asked.
+    prompts.Asked.clear();
     prompts.Answers = {Answer::Yes};
     Trigger("ActionNewProject");
+    EXPECT_EQ(prompts.Asked, QStringList{remove});
     EXPECT_EQ(Doc().ElementCount, 0);
     EXPECT_FALSE(Doc().Changed());
-    EXPECT_EQ(window->windowTitle(), "Vesk Editor");
 }
 
 TEST_F(MainWindowTest, ConfirmationsAskInTheirOwnWords) {
     Run({"text a"});
+    Doc().MarkSaved();
     prompts.Answers = {Answer::Cancel, Answer::Cancel, Answer::Cancel};
     Trigger("ActionNewProject");
+    Run({"select 0"});
     Trigger("ActionDelete");
     EXPECT_FALSE(window->close());
     using C = ScriptedPrompts::Confirmation;
@@ -182,11 +214,22 @@ TEST_F(MainWindowTest, DroppedFilesBecomePictures) {
     EXPECT_EQ(Doc().ElementCount, 2);
     EXPECT_EQ(Doc().Selected, 1);
     EXPECT_EQ(Doc().History.back(), "load " + b.toStdString());
-    EXPECT_EQ(Doc().Undo.UndoCount, 0);
+    EXPECT_EQ(Doc().Undo.UndoCount, 1);
     const QString broken = MakePng("line\nbreak.png");
-    window->FormDropFiles({broken});
+    window->FormDropFiles({broken, dir.filePath("none.png")});
     EXPECT_EQ(Doc().ElementCount, 2);
     EXPECT_TRUE(prompts.Asked.last().contains("line break"));
+    EXPECT_EQ(Doc().Undo.UndoCount, 1) << "nothing added, no undo step";
+
+    // Each drop is undone as a whole, the latest first.
+    window->FormDropFiles({a});
+    EXPECT_EQ(Doc().ElementCount, 3);
+    ASSERT_TRUE(Enabled("ActionUndo"));
+    for (int count : {2, 0}) {
+        Trigger("ActionUndo");
+        EXPECT_EQ(Doc().ElementCount, count);
+    }
+    EXPECT_FALSE(Enabled("ActionUndo"));
 }
 
 TEST_F(MainWindowTest, LayersMenuItemToggles) {

@@ -235,17 +235,19 @@ TEST_F(MouseTest, TypedTextIsCommittedWithThreeLines) {
     window->Palette()->Button(1)->click();
     Press(120, 180);
     Release(120, 180);
-    Type("Hi");
+    // Spaces are typed like any character, two in a row too.
+    Type("Hi  you");
+    EXPECT_EQ(window->TypedText, "Hi  you");
     QTest::keyClick(window.get(), Qt::Key_Return);
     const std::vector<std::string> tail(Doc().History.end() - 3, Doc().History.end());
     // The template names the face texts are drawn in.
     const std::string family = ResolveFamily({}).toStdString();
     ASSERT_FALSE(family.empty());
-    EXPECT_EQ(tail,
-              (std::vector<std::string>{"text Hi", "move 120 180", "style 25 0 0 0 0 " + FontNameToToken(family)}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"text Hi  you", "move 120 180",
+                                              "style 25 0 0 0 0 " + FontNameToToken(family)}));
     EXPECT_EQ(E(0).Font.Name, family);
     EXPECT_EQ(Doc().Undo.UndoCount, 1);
-    EXPECT_EQ(E(0).Source, "Hi");
+    EXPECT_EQ(E(0).Source, "Hi  you");
     EXPECT_EQ(window->CurrentTool, 0);
 }
 

@@ -71,8 +71,9 @@ TEST_F(RecoveryWindowTest, ACopyFollowsUnsavedWorkAndGoesWithSaveNewAndClose) {
     Run({"text again"});
     WriteCopyNow(*window);
     EXPECT_EQ(CopiesIn(Folder()).size(), 1);
-    prompts.Answers = {Answer::Yes};
+    prompts.Answers = {Answer::No, Answer::Yes};  // not saved, then removed
     Trigger("ActionNewProject");
+    ASSERT_EQ(Doc().ElementCount, 0);
     window->Recovery()->Writer().WaitIdle();
     EXPECT_TRUE(CopiesIn(Folder()).isEmpty());
 
