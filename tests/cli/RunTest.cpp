@@ -45,7 +45,7 @@ TEST(VeskRun, SavesAndDescribesAProject) {
     ASSERT_EQ(saved.status, 0) << saved.err;
     const Result described = Vesk("describe " + project + ".vesk");
     EXPECT_EQ(described.status, 0);
-    EXPECT_EQ(described.out.substr(0, 48), "canvas 0 0 750 175\ntext Hello\nmove 40 30\nrot 10\n");
+    EXPECT_EQ(described.out.substr(0, 65), "canvas 0 0 750 175\ntext Hello\nmove 40 30\nstyle 0 0 0 0 0 \nrot 10\n");
     WriteFile(s.dir / "bad.vesk", "garbage that is no package");
     EXPECT_EQ(Vesk("describe " + s / "bad.vesk").status, 1);
     const Result none = Vesk("describe " + s / "none.vesk");
