@@ -53,6 +53,23 @@ TEST(VeskRun, SavesAndDescribesAProject) {
     EXPECT_NE(none.err.find(s / "none.vesk: no such project"), std::string::npos) << none.err;
 }
 
+TEST(VeskRun, APackageSavedFromAScriptShowsThePictureTheScriptFound) {
+    Scratch s("found");
+    ASSERT_TRUE(MakePicture(s.dir, "sub/pic.png"));
+    WriteFile(s.dir / "sub/script.txt", "canvas 0 0 40 30\nload pic.png\nmove 5 5\n");
+    // Another pic.png where the package is opened, which must not take its place.
+    WriteFile(s.dir / "work/pic.png.vsk", "canvas 0 0 30 10\ncreate 4 0 0 30 10 0 16711680 0 0\n");
+    ASSERT_EQ(Vesk("export pic.png.vsk pic.png", "", s / "work").status, 0);
+    ASSERT_EQ(Vesk("run --save out.vesk ../sub/script.txt", "", s / "work").status, 0);
+    const Result described = Vesk("describe out.vesk", "", s / "work");
+    EXPECT_NE(described.out.find("\nload " + (std::filesystem::canonical(s.dir / "sub") / "pic.png").string() + "\n"),
+              std::string::npos)
+        << described.out;
+    ASSERT_EQ(Vesk("export out.vesk package.png", "", s / "work").status, 0);
+    ASSERT_EQ(Vesk("export script.txt script.png", "", s / "sub").status, 0);
+    EXPECT_TRUE(ReadFile(s.dir / "work/package.png") == ReadFile(s.dir / "sub/script.png"));
+}
+
 TEST(VeskExport, WritesTheThreeExports) {
     Scratch s("export");
     const std::string project = s / "p.vesk";
