@@ -131,6 +131,17 @@ TEST_F(OpenProjectTest, ANoticeTellsWhatTheOpeningLeftOut) {
     EXPECT_EQ(prompts.Notices.last(), notice);
     window->FormDropFiles({project});
     EXPECT_EQ(prompts.Notices.size(), 4);
+
+    // A replay that stops says where, after the lines it left out.
+    prompts.Files = {
+        Write(QStringLiteral("proj/stops.vsk"), "canvas 0 0 100 60\nload gone.png\nload pic.png\nmove 5\n")};
+    Trigger("ActionExisting");
+    ASSERT_EQ(prompts.Notices.size(), 5);
+    EXPECT_TRUE(prompts.Notices.last().endsWith(
+        "left out 1 line:\nline 2: \"load gone.png\" left out: there is no picture file \"" +
+        QFileInfo(project).path() +
+        "/gone.png\"\nline 4: the opening stops at this line; the lines after it are left out"))
+        << prompts.Notices.last().toStdString();
 }
 
 TEST_F(OpenProjectTest, RecoveredWorkTellsWhatItsOpeningLeftOut) {
