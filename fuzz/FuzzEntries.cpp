@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "document/Project.h"
 #include "document/Tokens.h"
 #include "render/ElementPictures.h"
+#include "render/Export.h"
 #include "render/PictureReader.h"
 #include "render/QtPictureCodec.h"
 #include "render/SvgPicture.h"
@@ -23,8 +25,13 @@ namespace vesk::fuzz {
 
 namespace {
 
+// Keeps the first message and counts them, shown nowhere.
 struct QuietHost : DocumentHost {
-    void ShowMessage(const std::string&) override {}
+    size_t Messages = 0;
+    std::string First;
+    void ShowMessage(const std::string& message) override {
+        if (Messages++ == 0) First = message;
+    }
 };
 
 // One engine for the whole run, emptied before every input: the document the
@@ -41,7 +48,10 @@ struct Engine {
             InitializeDocument(*d);
             d->CanvasRect = TRect{0, 0, 750, 175};
             d->History.clear();
+            d->PictureFolder.clear();
         }
+        host.Messages = 0;
+        host.First.clear();
     }
 };
 
@@ -195,14 +205,47 @@ std::string CompareOpened(const Document& input, const Document& opened) {
     return {};
 }
 
+// Canvases up to this many pixels are composed and compared after opening.
+constexpr int64_t kComparedCanvasPixels = int64_t(4) << 20;
+
+// The canvas as the export composes it; nothing when it cannot be composed
+// or is too large to compare.
+std::optional<Picture> Composed(const Document& d) {
+    const TRect& c = d.CanvasRect;
+    if ((int64_t(c.Right) - c.Left) * (int64_t(c.Bottom) - c.Top) > kComparedCanvasPixels) return std::nullopt;
+    Picture out;
+    if (!ComposeCanvasForExport(d, out)) return std::nullopt;
+    return out;
+}
+
+bool AnySettlesOnOpening(const Document& d) {
+    for (int i = 0; i < d.ElementCount; ++i)
+        if (IsDescribed(d, i) && SettlesOnOpening(d.Elements[i])) return true;
+    return false;
+}
+
+// A document that was built without a message is saved as a project that
+// opens without one, to the same picture.
+std::string CheckCleanOpening(Engine& engine) {
+    if (engine.host.Messages > 0) return "the saved project opens with a message: " + engine.host.First;
+    if (AnySettlesOnOpening(engine.doc)) return {};
+    const auto before = Composed(engine.doc), after = Composed(engine.mirror);
+    if (before.has_value() != after.has_value() || (before && !(*before == *after)))
+        return "the saved project opens to another picture";
+    return {};
+}
+
 std::string Check(Engine& engine) {
     std::string broken = CheckState(engine.doc, "input");
     if (!broken.empty()) return broken;
+    const bool clean = engine.host.Messages == 0;
     if (!SaveAndOpen(engine.doc, engine.mirror, broken)) return broken;
-    broken = CompareOpened(engine.doc, engine.mirror);
+    if (clean) broken = CheckCleanOpening(engine);
+    if (broken.empty()) broken = CompareOpened(engine.doc, engine.mirror);
     if (!broken.empty()) return broken;
     // Once opened, a project opens to itself.
     if (!SaveAndOpen(engine.mirror, engine.doc, broken)) return broken;
+    if (clean && engine.host.Messages > 0) return "the project opens with a message again: " + engine.host.First;
     const std::vector<std::string> first = Lines(engine.mirror), second = Lines(engine.doc);
     if (first != second)
         return "a saved project opens to other lines:\n" + Joined(first) + "--- then\n" + Joined(second);

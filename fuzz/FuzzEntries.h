@@ -7,6 +7,8 @@
 // the document saved, opened, saved and opened again gives the same lines
 // both times (the first opening may settle a document that no saved project
 // could hold, such as a text at 0, 0; after that a project opens to itself).
+// A document built without a message saves a project that opens without
+// one, to the same composed canvas (when no element settles on opening).
 #include <cstddef>
 #include <cstdint>
 #include <string>

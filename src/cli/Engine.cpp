@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 
@@ -50,21 +49,14 @@ bool OpenForTool(Engine& engine, const std::string& path, const std::string& sho
         host.Report(0, problem);
         return false;
     }
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> head(6);
-        in.read(reinterpret_cast<char*>(head.data()), 6);
-        if (IsPlainTextProject(head)) engine.doc.PictureFolder = ScriptFolder(shownAs);
-    }
     const int before = host.Problems;
     OpenReport report;
     host.Following = &report.CurrentLine;  // messages arrive while a line replays
     host.ReadFrom = path == shownAs ? std::string() : path;
-    const OpenOutcome outcome = OpenProjectFile(engine.doc, path, &report);
+    const OpenOutcome outcome = OpenProjectFile(engine.doc, path, &report, shownAs);
     host.Following = nullptr;
     host.ReadFrom.clear();
-    for (const OpenReport::Line& line : report.Dropped)
-        host.Report(line.Number, "\"" + line.Text + "\" left out: " + line.Reason);
+    for (const OpenReport::Line& line : report.Dropped) host.Report(line.Number, LeftOutText(line));
     if (outcome == OpenOutcome::Failed && report.CurrentLine > 0)
         host.Report(report.CurrentLine, "the opening stops at this line; the lines after it are left out");
     return outcome != OpenOutcome::Failed && host.Problems == before;

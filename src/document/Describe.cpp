@@ -49,11 +49,13 @@ void DescribeElement(const Document& doc, int index, std::vector<std::string>& l
     if (e.Left != 0 || e.Top != 0) lines.push_back(MoveLine(e.Left, e.Top));
     if (e.Kind == kPicture && (e.Width != e.NaturalWidth || e.Height != e.NaturalHeight))
         lines.push_back(SizeLine(e.Width, e.Height));
+    // A text is drawn at its font's size from here on, so the turn and the
+    // shadow after it are made at the final size.
+    if (e.Kind == kText) lines.push_back(StyleLine(e.Font));
     if (e.Rotation != 0) lines.push_back(RotLine(e.Rotation));
     if (e.Locked) lines.push_back(LockLine());
     if (!e.Visible) lines.push_back(HideLine());
     if (e.ShadowOn) lines.push_back(ShadowLine(e));
-    if (e.Kind == kText) lines.push_back(StyleLine(e.Font));
     if (e.GradientType > 0) lines.push_back(GradientLine(e));
     if (e.Opacity < 100) lines.push_back(OpacityLine(e.Opacity));
     if (e.Hue != 0 || e.Saturation != 0 || e.Lightness != 0) lines.push_back(HslLine(e));

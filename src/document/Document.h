@@ -73,7 +73,8 @@ public:
     // (off: the plain way, one picture at a time as each "load" runs).
     bool DecodePicturesAhead = true;
     // The folder a relative "load" path is looked for in (a script's own
-    // folder); empty: the current folder. The line keeps the path as written.
+    // folder); empty: the current folder. The line keeps the path as written;
+    // an element read from a file found there records that file's absolute path.
     std::string PictureFolder;
     // Lets go of the package's blocks and closes its file, so that a later
     // "load" of some other missing picture never picks a block up.

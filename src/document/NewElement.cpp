@@ -20,6 +20,18 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
     return ReadWholeFile(path, kMaxPictureFileBytes, error);
 }
 
+// The absolute path of an existing file: its folder without links, "." or
+// "..", and its own name as given (a link keeps its name and extension).
+std::string AbsoluteFilePath(const std::string& file) {
+    namespace fs = std::filesystem;
+    const fs::path given(file);
+    std::error_code error;
+    const fs::path folder = fs::canonical(given.has_parent_path() ? given.parent_path() : fs::path("."), error);
+    if (!error) return (folder / given.filename()).string();
+    const fs::path absolute = fs::absolute(given, error);
+    return error ? file : absolute.lexically_normal().string();
+}
+
 int32_t ClampToInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Reads the picture of a "load" into the entry: from the next embedded block
@@ -34,13 +46,16 @@ bool ReadPicture(Document& doc, TElement& e, const std::string& path) {
     if (block && doc.EmbeddedDecoder) doc.EmbeddedDecoder->Reached(doc.NextEmbedded);
     std::optional<DecodeAhead::Result> ahead;  // the block as decoded ahead of the replay
     std::optional<std::vector<uint8_t>> bytes;
+    bool fromFile = false;
     if (block && !FileExists(file)) {
         if (doc.EmbeddedDecoder) ahead = doc.EmbeddedDecoder->Take(doc.NextEmbedded);
         std::string error;  // a block that cannot be read adds nothing, as an unreadable file
         if (!ahead && doc.EmbeddedFile)
             bytes = doc.EmbeddedFile->ReadBlock(block->Offset, block->Size, kMaxPictureFileBytes, error);
-    } else if (FileExists(file))
+    } else if (FileExists(file)) {
         bytes = ReadFileBytes(file);
+        fromFile = true;
+    }
     std::optional<PictureCodec::Decoded> decoded;
     std::string why;
     if (ahead) {
@@ -60,6 +75,9 @@ bool ReadPicture(Document& doc, TElement& e, const std::string& path) {
     e.SourcePicture = std::move(decoded->Source);
     e.BaseBitmap = std::move(decoded->Bitmap);
     e.LoadedPath = path;
+    // A relative path found in the picture folder is recorded as the file
+    // that was read, so a saved project names that file wherever it is opened.
+    if (fromFile && file != path) e.Source = AbsoluteFilePath(file);
     return true;
 }
 

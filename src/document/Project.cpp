@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <system_error>
 
@@ -277,7 +278,9 @@ bool OpenProject(Document& doc, const std::string& path) {
     return !doc.History.empty();
 }
 
-OpenOutcome OpenProjectFile(Document& doc, const std::string& path, OpenReport* report) {
+std::string LeftOutText(const OpenReport::Line& line) { return "\"" + line.Text + "\" left out: " + line.Reason; }
+
+OpenOutcome OpenProjectFile(Document& doc, const std::string& path, OpenReport* report, const std::string& madeFrom) {
     doc.History.clear();
     // Only a missing file starts an empty project; anything else in the way
     // (a folder, a FIFO, a folder that cannot be searched) is reported.
@@ -291,6 +294,8 @@ OpenOutcome OpenProjectFile(Document& doc, const std::string& path, OpenReport* 
             doc.Host().ShowMessage("Cannot open the project: " + error);
             return OpenOutcome::Failed;
         }
+        doc.PictureFolder =
+            plain ? std::filesystem::path(madeFrom.empty() ? path : madeFrom).parent_path().string() : std::string();
         doc.History = plain ? PlainTextLines(doc, *text, report) : SplitLines(AsText(*text));
         if (!plain && doc.DecodePicturesAhead && doc.EmbeddedFile) {
             auto wanted = BlocksToDecode(doc, doc.History);
@@ -340,6 +345,7 @@ void NewDocument(Document& doc) {
     doc.History.clear();
     doc.MarkSaved();
     doc.ProjectFileName.clear();
+    doc.PictureFolder.clear();
     doc.Host().SetCaption("Vesk Editor");
     doc.ResetEditingState();
     doc.Host().Repaint();

@@ -65,10 +65,16 @@ struct OpenReport {
     // The number of each History line in the command text (filled by opening).
     std::vector<size_t> Numbers;
 };
-OpenOutcome OpenProjectFile(Document& doc, const std::string& path, OpenReport* report = nullptr);
-// Reads a package or a plain text project and replays it. True when the
-// project produced at least one command line.
+// Reads a package or a plain text project and replays it. A plain text
+// project's relative picture paths are found in its folder (that of
+// `madeFrom` when given: the project the file at `path` was made from, as a
+// batch row's filled template); a package's are taken as written.
+OpenOutcome OpenProjectFile(Document& doc, const std::string& path, OpenReport* report = nullptr,
+                            const std::string& madeFrom = {});
+// OpenProjectFile; true when the project produced at least one command line.
 bool OpenProject(Document& doc, const std::string& path);
+// How a tool names a line the opening left out, after the line's place.
+std::string LeftOutText(const OpenReport::Line& line);
 // Rebuilds the document from History; false when a line was abandoned
 // (the elements built up to it stay).
 bool ReplayHistory(Document& doc, OpenReport* report = nullptr);

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "document/CommandWriter.h"
 #include "document/Commands.h"
@@ -27,7 +28,38 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// The lines a notice of what the opening left out names; longer texts are cut.
+constexpr size_t kLeftOutLinesNamed = 5;
+constexpr size_t kLeftOutTextShown = 60;
+
+QString LeftOutLine(OpenReport::Line line) {
+    if (line.Text.size() > kLeftOutTextShown) line.Text = line.Text.substr(0, kLeftOutTextShown) + "...";
+    return "line " + QString::number(line.Number) + ": " + QString::fromStdString(LeftOutText(line));
+}
+
 }  // namespace
+
+OpenOutcome TMainForm::OpenProjectTelling(const std::string& path) {
+    OpenReport report;
+    const OpenOutcome outcome = OpenProjectFile(Doc, path, &report);
+    TellWhatOpeningLeftOut(report, "\"" + QFileInfo(QString::fromStdString(path)).fileName() + "\"");
+    return outcome;
+}
+
+void TMainForm::TellWhatOpeningLeftOut(const OpenReport& report, const QString& project) {
+    const size_t count = report.Dropped.size();
+    if (count == 0) return;
+    QString text = QStringLiteral("Opening %1 left out %2 %3:")
+                       .arg(project)
+                       .arg(count)
+                       .arg(count == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+    for (size_t i = 0; i < std::min(count, kLeftOutLinesNamed); ++i) text += "\n" + LeftOutLine(report.Dropped[i]);
+    if (count > kLeftOutLinesNamed) text += QStringLiteral("\nand %1 more.").arg(count - kLeftOutLinesNamed);
+    if (report.CurrentLine > 0)
+        text += QStringLiteral("\nline %1: the opening stops at this line; the lines after it are left out")
+                    .arg(report.CurrentLine);
+    prompts_.Notice(this, text);
+}
 
 void TMainForm::ActionNewProjectExecute() {
     // Unsaved work is offered a save first, as on closing the window.
@@ -45,7 +77,7 @@ void TMainForm::ActionNewProjectExecute() {
 
 void TMainForm::ActionRevertExecute() {
     ResetEditing();
-    if (!Doc.ProjectFileName.empty()) OpenProject(Doc, Doc.ProjectFileName);
+    if (!Doc.ProjectFileName.empty()) OpenProjectTelling(Doc.ProjectFileName);
     RedrawCanvas();
 }
 
@@ -68,7 +100,7 @@ void TMainForm::LoadProject(const QString& file) {
     Doc.ProjectFileName = file.toStdString();
     ResetEditing();
     // A project that cannot be read leaves the caption it had, not "Loading ...".
-    if (OpenProjectFile(Doc, Doc.ProjectFileName) == OpenOutcome::Failed) setWindowTitle(caption);
+    if (OpenProjectTelling(Doc.ProjectFileName) == OpenOutcome::Failed) setWindowTitle(caption);
     RedrawCanvas();
 }
 

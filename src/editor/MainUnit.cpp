@@ -362,8 +362,10 @@ void TMainForm::FormShow() {
     FormResize();
     ShowSplash();
     // Work recovered from an editor that died takes the place of the command-line project.
-    if (!recovery_->OfferRecovery() && !Doc.ProjectFileName.empty() && !OpenProject(Doc, Doc.ProjectFileName))
-        RedrawCanvas();
+    if (!recovery_->OfferRecovery() && !Doc.ProjectFileName.empty()) {
+        OpenProjectTelling(Doc.ProjectFileName);
+        if (Doc.History.empty()) RedrawCanvas();
+    }
     BuildPalette();
     PlaceScrollBars();
     FormResize();

@@ -13,6 +13,7 @@
 #include "canvas/CanvasGestures.h"
 #include "canvas/View.h"
 #include "document/Document.h"
+#include "document/Project.h"
 #include "prompts/Prompts.h"
 #include "render/Compositor.h"
 #include "render/ElementPictures.h"
@@ -73,6 +74,12 @@ public:
     void ShowPropertiesToolbox(bool nearSelection, int page);
     // Start-up after the window is first shown: splash, command-line project.
     void FormShow();
+    // Opens a project file in place of the document and tells what the
+    // opening left out (TellWhatOpeningLeftOut).
+    OpenOutcome OpenProjectTelling(const std::string& path);
+    // A notice, when the opening of `project` left lines out: how many, and
+    // the first few with their reasons.
+    void TellWhatOpeningLeftOut(const OpenReport& report, const QString& project);
 
     // Drop handling, public so tests can drop names without a drag: a project
     // among the names opens (after the unsaved-changes question), else the

@@ -92,7 +92,8 @@ bool RecoveryController::OfferRecovery() {
     Document& doc = window_.Doc;
     const std::string argument = doc.ProjectFileName;
     window_.ResetEditing();
-    if (OpenProjectFile(doc, copy.PackagePath) != OpenOutcome::Opened) {
+    OpenReport report;
+    if (OpenProjectFile(doc, copy.PackagePath, &report) != OpenOutcome::Opened) {
         const std::string aside = store_.SetAside(copy);
         NewDocument(doc);  // nothing half-replayed stays
         doc.ProjectFileName = argument;
@@ -111,6 +112,7 @@ bool RecoveryController::OfferRecovery() {
     }
     window_.UpdateActions();
     window_.RedrawCanvas();
+    window_.TellWhatOpeningLeftOut(report, "the recovered work of " + ProjectNameForQuestion(copy.ProjectFileName));
     return true;
 }
 

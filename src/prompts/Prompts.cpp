@@ -31,6 +31,13 @@ void QtPrompts::Error(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QStringLiteral("Vesk Editor"), text);
 }
 
+void QtPrompts::Notice(QWidget* parent, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Vesk Editor"), text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 std::optional<QString> QtPrompts::OpenFile(QWidget* parent, const FileQuestion& q) {
     const QString name = QFileDialog::getOpenFileName(parent, q.Caption, q.Folder, q.Filter);
     if (name.isEmpty()) return std::nullopt;

@@ -43,6 +43,9 @@ public:
     virtual void Message(QWidget* parent, const QString& text) = 0;
     // An error message.
     virtual void Error(QWidget* parent, const QString& text) = 0;
+    // A message that waits for nobody: it stays up until closed while the
+    // window goes on working.
+    virtual void Notice(QWidget* parent, const QString& text) = 0;
     virtual std::optional<QString> OpenFile(QWidget* parent, const FileQuestion& question) = 0;
     virtual std::optional<QString> SaveFile(QWidget* parent, const FileQuestion& question) = 0;
     // A colour as the command language writes it (0x00BBGGRR).
@@ -59,6 +62,7 @@ public:
     Answer Confirm(QWidget* parent, const QString& caption, const QString& text, Buttons buttons) override;
     void Message(QWidget* parent, const QString& text) override;
     void Error(QWidget* parent, const QString& text) override;
+    void Notice(QWidget* parent, const QString& text) override;
     std::optional<QString> OpenFile(QWidget* parent, const FileQuestion& question) override;
     std::optional<QString> SaveFile(QWidget* parent, const FileQuestion& question) override;
     std::optional<int32_t> PickColor(QWidget* parent, int32_t initial) override;
@@ -83,11 +87,13 @@ public:
     QList<Confirmation> Confirmations;
     QStringList Opened;             // OpenExternally arguments
     bool DesktopOpensFiles = true;  // what OpenExternally answers
+    QStringList Notices;            // texts of notices, which ask nothing
     QList<FileQuestion> FileQuestions;
 
     Answer Confirm(QWidget*, const QString& caption, const QString& text, Buttons) override;
     void Message(QWidget*, const QString& text) override;
     void Error(QWidget*, const QString& text) override;
+    void Notice(QWidget*, const QString& text) override { Notices << text; }
     std::optional<QString> OpenFile(QWidget*, const FileQuestion& question) override;
     std::optional<QString> SaveFile(QWidget*, const FileQuestion& question) override;
     std::optional<int32_t> PickColor(QWidget*, int32_t initial) override;

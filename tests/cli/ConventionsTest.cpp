@@ -86,10 +86,13 @@ TEST(VeskConventions, RelativePicturesAreFoundBesideTheScript) {
     Scratch s("relative");
     ASSERT_TRUE(MakePicture(s.dir, "art/pic.png"));
     WriteFile(s.dir / "art/card.vsk", "canvas 0 0 40 40\nload pic.png\nmove 10 10\n");
-    // From another folder: found beside the script, and the line keeps the path as written.
-    const Result r = Vesk("run --describe art/card.vsk", "", s.dir.string());
+    // From another folder: found beside the script; the line keeps the path
+    // as written, the document names the file read.
+    const Result r = Vesk("run --history --describe art/card.vsk", "", s.dir.string());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("load pic.png\nmove 10 10\n"), std::string::npos) << r.out;
+    const std::string read = (std::filesystem::canonical(s.dir / "art") / "pic.png").string();
+    EXPECT_NE(r.out.find("load " + read + "\nmove 10 10\n"), std::string::npos) << r.out;
     EXPECT_EQ(Vesk("export art/card.vsk card.png", "", s.dir.string()).status, 0);
     // Standard input: the current folder.
     EXPECT_EQ(Vesk("run -", "load pic.png\n", s.dir.string()).status, 1);

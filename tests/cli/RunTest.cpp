@@ -46,7 +46,7 @@ TEST(VeskRun, SavesAndDescribesAProject) {
     ASSERT_EQ(saved.status, 0) << saved.err;
     const Result described = Vesk("describe " + project + ".vesk");
     EXPECT_EQ(described.status, 0);
-    EXPECT_EQ(described.out.substr(0, 48), "canvas 0 0 750 175\ntext Hello\nmove 40 30\nrot 10\n");
+    EXPECT_EQ(described.out.substr(0, 65), "canvas 0 0 750 175\ntext Hello\nmove 40 30\nstyle 0 0 0 0 0 \nrot 10\n");
     WriteFile(s.dir / "bad.vesk", "garbage that is no package");
     EXPECT_EQ(Vesk("describe " + s / "bad.vesk").status, 1);
     const Result none = Vesk("describe " + s / "none.vesk");
@@ -117,6 +117,23 @@ TEST(VeskExport, StandardInputHoldsTheProject) {
         EXPECT_NE(empty.err.find("-: Cannot open the project: -: the file is too short"), std::string::npos)
             << empty.err;
     }
+}
+
+TEST(VeskRun, APackageSavedFromAScriptShowsThePictureTheScriptFound) {
+    Scratch s("found");
+    ASSERT_TRUE(MakePicture(s.dir, "sub/pic.png"));
+    WriteFile(s.dir / "sub/script.txt", "canvas 0 0 40 30\nload pic.png\nmove 5 5\n");
+    // Another pic.png where the package is opened, which must not take its place.
+    WriteFile(s.dir / "work/pic.png.vsk", "canvas 0 0 30 10\ncreate 4 0 0 30 10 0 16711680 0 0\n");
+    ASSERT_EQ(Vesk("export pic.png.vsk pic.png", "", s / "work").status, 0);
+    ASSERT_EQ(Vesk("run --save out.vesk ../sub/script.txt", "", s / "work").status, 0);
+    const Result described = Vesk("describe out.vesk", "", s / "work");
+    EXPECT_NE(described.out.find("\nload " + (std::filesystem::canonical(s.dir / "sub") / "pic.png").string() + "\n"),
+              std::string::npos)
+        << described.out;
+    ASSERT_EQ(Vesk("export out.vesk package.png", "", s / "work").status, 0);
+    ASSERT_EQ(Vesk("export script.txt script.png", "", s / "sub").status, 0);
+    EXPECT_TRUE(ReadFile(s.dir / "work/package.png") == ReadFile(s.dir / "sub/script.png"));
 }
 
 TEST(VeskExport, WritesTheThreeExports) {

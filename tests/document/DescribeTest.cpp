@@ -36,6 +36,16 @@ TEST_F(Describe, WritesEveryNonDefaultSetting) {
                                        "move 10 20", "text Segoe", "style -12 255 1 0 1 Segoe_UI_Light", "select 3"}));
 }
 
+TEST_F(Describe, ATextIsStyledBeforeTheLinesThatDrawItAgain) {
+    // The turn and the shadow are made at the size the style gives; written
+    // before it they would be made at the size a new text starts with.
+    Exec({"text Turned", "move 7 8", "rot 20", "lock", "hide", "shadow 1 1 2 0", "style 15 9 0 0 0 Sans",
+          "gradient 1 9 6 90 100", "opacity 70", "hsl 0 5 0"});
+    EXPECT_EQ(Description(doc),
+              (Lines{"canvas 0 0 750 175", "text Turned", "move 7 8", "style 15 9 0 0 0 Sans", "rot 20", "lock", "hide",
+                     "shadow 1 1 2 0", "gradient 1 9 6 90 100", "opacity 70", "hsl 0 5 0", "select 0"}));
+}
+
 TEST_F(Describe, TextHeadLinesAlwaysMakeTheirElement) {
     // A text starting with a space, and a kind without a drawing whose text
     // was emptied: neither may leave its settings to the element before it.

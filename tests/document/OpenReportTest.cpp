@@ -32,7 +32,7 @@ TEST_F(OpenReportTest, PlainTextDropsAreNumberedAsTheFileCountsItsLines) {
     EXPECT_NE(report.Dropped[1].Reason.find("line 2"), std::string::npos);
     EXPECT_EQ(report.CurrentLine, 0u);
     ASSERT_EQ(doc.ElementCount, 1);  // here.pic, found in the project's folder though written relative
-    EXPECT_EQ(E(0).Source, "here.pic");
+    EXPECT_EQ(E(0).Source, (std::filesystem::canonical(Folder()) / "here.pic").string());
     EXPECT_EQ(E(0).Left, 7);
 }
 

@@ -97,6 +97,21 @@ TEST_F(Project, PlainTextProjectDropsLinesOfMissingPictures) {
     EXPECT_EQ(doc.CanvasRect, (TRect{0, 0, 300, 100}));
 }
 
+TEST_F(Project, APictureFoundInThePictureFolderIsSavedAsTheFileRead) {
+    std::filesystem::create_directories(Folder() / "sub" / "deeper");
+    MakePicture("sub/pic.pic", 8, 8);
+    const std::string written = (Folder() / "sub" / "deeper" / ".." / "pic.pic").string();
+    doc.PictureFolder = (Folder() / "sub" / "deeper").string();
+    Exec({"load ../pic.pic", ("load " + written).c_str()});
+    ASSERT_EQ(doc.ElementCount, 2);
+    const std::string read = (std::filesystem::canonical(Folder() / "sub") / "pic.pic").string();
+    EXPECT_EQ(E(0).Source, read);
+    EXPECT_EQ(E(1).Source, written);  // an absolute path stays as written
+    const std::string path = (Folder() / "found.vesk").string();
+    ASSERT_TRUE(SaveProject(doc, path));
+    EXPECT_NE(ReadAll(path).find("\r\nload " + read + "\r\n"), std::string::npos);
+}
+
 TEST_F(Project, ReplayResetsUndoAndRestoresTheSelection) {
     Exec({"text a", "text b", "select 0"});
     const std::string path = (Folder() / "sel.vesk").string();
