@@ -10,12 +10,9 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <fstream>
-#include <iterator>
 #include <random>
-#include <sstream>
 
 namespace vesk {
 
@@ -36,37 +33,22 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Seconds since the epoch at which this process started (from /proc); a
-// minute ago when that cannot be read.
-time_t ProcessStartTime() {
-    const time_t fallback = std::time(nullptr) - 60;
-    std::ifstream stat("/proc/self/stat");
-    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = all.rfind(')');
-    if (close == std::string::npos) return fallback;
-    std::istringstream fields(all.substr(close + 2));
-    std::string field;
-    unsigned long long ticks = 0;
-    for (int i = 3; i <= 22 && fields >> field; ++i)
-        if (i == 22) ticks = std::strtoull(field.c_str(), nullptr, 10);
-    std::ifstream proc("/proc/stat");
-    std::string key;
-    long long boot = 0;
-    while (proc >> key)
-        if (key == "btime" && proc >> boot) break;
-    const long hz = ::sysconf(_SC_CLK_TCK);
-    if (ticks == 0 || boot == 0 || hz <= 0) return fallback;
-    return time_t(boot + (long long)(ticks / (unsigned long long)hz));
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// True when `path` still names the file open as `fd`.
+bool StillNamed(int fd, const std::string& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(opened, named);
 }
 
-// Removes "NAME.saving-*" beside `target` that no running save holds and that
-// are older than this process.
+// Removes every "NAME.saving-*" beside `target` that no running save holds:
+// the leftovers of saves that were killed.
 void RemoveStaleTemporaries(const std::string& target) {
     const std::string folder = FolderOf(target);
     const std::string prefix = FileNamePart(target) + ".saving-";
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
-    const time_t started = ProcessStartTime();
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name.compare(0, prefix.size(), prefix) != 0) continue;
@@ -74,12 +56,50 @@ void RemoveStaleTemporaries(const std::string& target) {
         const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < started &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        // A save holds its temporary's lock until the rename: one whose lock
+        // can be taken belongs to no running save.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, path))
             ::unlink(path.c_str());
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+// Creates "TARGET.saving-PID-N" and takes its lock before anyone else can
+// (a cleaner that took it first removes the file: another name is tried).
+// The descriptor, or -1 with errno set.
+int CreateHeldTemporary(const std::string& target, std::string& temp) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp = target + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000);
+        const int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            if (errno != EEXIST) return -1;
+            continue;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (StillNamed(fd, temp)) return fd;
+        } else if (errno != EWOULDBLOCK) {
+            return fd;  // a file system without locks: the save runs unheld
+        }
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// "PATH: reason", naming the folder where it is what refuses the save: the
+// new file is made in the folder and renamed over the old one, so a file
+// that may be written still needs a folder that may be.
+std::string FolderError(const std::string& path, const std::string& folder, int error) {
+    if (error != EACCES && error != EPERM) return SystemError(path, error);
+    std::string shown = folder;
+    if (char* real = ::realpath(folder.c_str(), nullptr)) {
+        shown = real;
+        std::free(real);
+    }
+    return SystemError(path, error) + " by the folder " + shown +
+           " (a save writes the new file there and renames it over the old one)";
 }
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
@@ -214,30 +234,31 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
                          Keeping keeping) {
     const std::string target = SaveTarget(path);
     struct stat old {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
+    const bool existed = ::lstat(target.c_str(), &old) == 0;
+    if (!existed && errno != ENOENT) {
+        error = SystemError(path, errno);
+        return false;
+    }
+    if (existed && S_ISLNK(old.st_mode)) {  // links that never end: the rename would replace the link
+        error = SystemError(path, ELOOP);
+        return false;
+    }
     if (existed && !S_ISREG(old.st_mode)) {
         error = path + ": " + kNotRegularFile;
         return false;
     }
     RemoveStaleTemporaries(target);
 
-    std::random_device random;
     std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
-        temp = target + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000);
-        fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    int fd = CreateHeldTemporary(target, temp);
     if (fd < 0) {
-        error = SystemError(path, errno);
+        error = FolderError(path, FolderOf(target), errno);
         return false;
     }
-    ::flock(fd, LOCK_EX | LOCK_NB);  // marks the temporary as held by a running save
-    auto fail = [&](int code) {
+    auto fail = [&](int code, bool byFolder = false) {
         ::close(fd);
         ::unlink(temp.c_str());
-        error = SystemError(path, code);
+        error = byFolder ? FolderError(path, FolderOf(target), code) : SystemError(path, code);
         return false;
     };
     if (existed) {
@@ -259,7 +280,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
         }
         fd = held;
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno, true);
     ::close(fd);
     if (keeping == Keeping::Work) SyncFolder(FolderOf(target));
     return true;

@@ -74,9 +74,12 @@ enum class Keeping {
 // - the data goes to "NAME.saving-PID-N" beside the target, is flushed to
 //   disk (see Keeping), renamed over the target, and for the user's work the
 //   folder is flushed after it;
-// - temporaries of the same target left by a save that died (older than this
-//   process and held by no running save) are removed first.
-// False with `error` set to "PATH: the system's reason".
+// - a save holds its temporary's lock (flock) until the rename; temporaries
+//   of the same target whose lock can be taken were left by saves that died
+//   and are removed first.
+// False with `error` set to "PATH: the system's reason" (a loop of links
+// gives "Too many levels of symbolic links"); where the folder refuses the
+// new file or the rename, the message names the folder.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error,
                          Keeping keeping = Keeping::Work);
 

@@ -4,13 +4,17 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "Fixture.h"
 #include "document/Describe.h"
@@ -55,6 +59,32 @@ gid_t OtherGroup(const fs::path& file) {
     for (const gid_t g : candidates)
         if (g != ::getegid() && ::chown(file.c_str(), uid_t(-1), g) == 0) return g;
     return gid_t(-1);
+}
+
+// What `run` returns when run by a user without privileges, since root
+// passes every permission check: in a child process that drops to "nobody"
+// when this one is root. Nothing when no such user can be taken.
+std::optional<std::string> Unprivileged(const std::function<std::string()>& run) {
+    if (::geteuid() != 0) return run();
+    int out[2];
+    if (::pipe(out) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+        const std::string text = run();
+        const bool sent = ::write(out[1], text.data(), text.size()) == ssize_t(text.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return text;
 }
 
 }  // namespace
@@ -110,29 +140,47 @@ TEST_F(SafeFiles, ADanglingLinkCreatesItsTarget) {
     EXPECT_TRUE(fs::is_regular_file(Folder() / "made.vesk"));
 }
 
-TEST_F(SafeFiles, StaleTemporariesOfTheSameTargetAreRemovedOthersKept) {
+TEST_F(SafeFiles, TemporariesNoSaveHoldsAreRemovedHeldAndOtherOnesKept) {
     const fs::path target = Folder() / "p.vesk";
-    auto temp = [&](const std::string& name, bool old) {
+    auto temp = [&](const std::string& name) {
         const fs::path p = Folder() / name;
         std::ofstream(p) << "partial";
-        if (old) {
-            const timeval times[2] = {{1000, 0}, {1000, 0}};
-            ::utimes(p.c_str(), times);
-        }
         return p;
     };
-    const fs::path dead = temp("p.vesk.saving-12345-1", true);
-    const fs::path fresh = temp("p.vesk.saving-12345-2", false);  // may belong to a save running now
-    const fs::path held = temp("p.vesk.saving-12345-3", true);
-    const fs::path other = temp("q.vesk.saving-12345-4", true);  // another target's
+    const fs::path dead = temp("p.vesk.saving-12345-1");  // a killed save's, of this very second
+    const fs::path held = temp("p.vesk.saving-12345-3");
+    const fs::path other = temp("q.vesk.saving-12345-4");  // another target's
     const int fd = ::open(held.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // a save in progress holds its temporary
     ASSERT_TRUE(SaveProject(doc, target.string()));
     ::close(fd);
     EXPECT_FALSE(fs::exists(dead));
-    EXPECT_TRUE(fs::exists(fresh));
     EXPECT_TRUE(fs::exists(held));
     EXPECT_TRUE(fs::exists(other));
+}
+
+// Saves of one file running at once clear each other's leftovers but never
+// a temporary another save is writing.
+TEST_F(SafeFiles, SavesOfOneFileAtOnceNeverRemoveEachOthersTemporaries) {
+    const std::string target = (Folder() / "busy.vesk").string();
+    const std::vector<uint8_t> bytes(16 * 1024, 'x');
+    std::atomic<int> failures{0};
+    std::string firstError;
+    std::mutex errorMutex;
+    std::vector<std::thread> savers;
+    for (int t = 0; t < 4; ++t)
+        savers.emplace_back([&] {
+            for (int i = 0; i < 60; ++i) {
+                std::string error;
+                if (WriteFileAtomically(target, bytes, error, Keeping::Output)) continue;
+                ++failures;
+                std::lock_guard<std::mutex> guard(errorMutex);
+                if (firstError.empty()) firstError = error;
+            }
+        });
+    for (std::thread& saver : savers) saver.join();
+    EXPECT_EQ(failures, 0) << firstError;
+    EXPECT_EQ(Names(Folder()), std::vector<std::string>{"busy.vesk"});
 }
 
 TEST_F(SafeFiles, SomethingThatIsNoRegularFileIsNeitherReadNorReplaced) {
@@ -158,22 +206,36 @@ TEST_F(SafeFiles, SomethingThatIsNoRegularFileIsNeitherReadNorReplaced) {
     fs::create_symlink("loop-a.vesk", Folder() / "loop-b.vesk");
     EXPECT_EQ(OpenProjectFile(doc, (Folder() / "loop-a.vesk").string()), OpenOutcome::Failed);
     EXPECT_NE(host.Messages.back().find("Too many levels of symbolic links"), std::string::npos);
+    // A save through the loop fails for the same reason and leaves the links.
+    EXPECT_FALSE(SaveProject(doc, (Folder() / "loop-a.vesk").string()));
+    EXPECT_NE(host.Messages.back().find("Too many levels of symbolic links"), std::string::npos)
+        << host.Messages.back();
+    EXPECT_TRUE(fs::is_symlink(Folder() / "loop-a.vesk"));
+    EXPECT_TRUE(fs::is_symlink(Folder() / "loop-b.vesk"));
 }
 
 TEST_F(SafeFiles, FailedWritesCarryTheSystemsReason) {
     std::string error;
     EXPECT_FALSE(WriteFileAtomically((Folder() / "no" / "x").string(), {1, 2}, error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
-    if (::geteuid() != 0) {  // root may write anywhere
-        const fs::path locked = Folder() / "locked";
-        fs::create_directories(locked);
-        std::ofstream(locked / "p.vesk") << "old";
-        ::chmod(locked.c_str(), 0555);
-        EXPECT_FALSE(WriteFileAtomically((locked / "p.vesk").string(), {1, 2}, error));
-        EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
-        EXPECT_EQ(Slurp(locked / "p.vesk"), "old");
-        ::chmod(locked.c_str(), 0755);
-    }
+    EXPECT_EQ(error.find("folder"), std::string::npos) << error;
+
+    // A file anyone may write in a folder nobody may: the folder is named.
+    const fs::path locked = Folder() / "locked";
+    fs::create_directories(locked);
+    std::ofstream(locked / "p.vesk") << "old";
+    ASSERT_EQ(::chmod((locked / "p.vesk").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(Folder().c_str(), 0755), 0);
+    const auto refused = Unprivileged([&] {
+        std::string why;
+        return WriteFileAtomically((locked / "p.vesk").string(), {1, 2}, why) ? std::string("saved") : why;
+    });
+    ::chmod(locked.c_str(), 0755);
+    if (!refused) GTEST_SKIP() << "no user without privileges to run the save as";
+    EXPECT_NE(refused->find("Permission denied"), std::string::npos) << *refused;
+    EXPECT_NE(refused->find("folder " + fs::canonical(locked).string()), std::string::npos) << *refused;
+    EXPECT_EQ(Slurp(locked / "p.vesk"), "old");
 }
 
 // A sparse package of 1.9 GB whose second block claims nearly all of it: the

@@ -74,6 +74,27 @@ TEST_F(Recovery, CopiesOfLiveEditorsAreNeverListedLeftOnesAre) {
     EXPECT_FALSE(fs::exists(other.PackagePath()));
 }
 
+TEST_F(Recovery, LeftCopiesComeNewestFirst) {
+    // Three editors that died, their copies written an hour, a day and a
+    // minute ago, in an order the folder does not follow.
+    const std::pair<const char*, std::chrono::minutes> ages[] = {
+        {"/hour.vesk", std::chrono::minutes(60)},
+        {"/day.vesk", std::chrono::minutes(24 * 60)},
+        {"/minute.vesk", std::chrono::minutes(1)},
+    };
+    for (const auto& [project, age] : ages) {
+        RecoveryStore dead(Store());
+        std::string error;
+        ASSERT_TRUE(dead.Write(Package(), project, error)) << error;
+        const fs::path copy = dead.PackagePath();
+        fs::last_write_time(copy, fs::last_write_time(copy) - age);
+    }
+    RecoveryStore store(Store());
+    std::vector<std::string> order;
+    for (const RecoveryCopy& copy : store.LeftCopies()) order.push_back(copy.ProjectFileName);
+    EXPECT_EQ(order, (std::vector<std::string>{"/minute.vesk", "/hour.vesk", "/day.vesk"}));
+}
+
 TEST_F(Recovery, OldLocksOfEditorsThatDiedWithoutACopyAreSwept) {
     fs::create_directories(Store());
     const fs::path stale = fs::path(Store()) / "1-dead.lock", fresh = fs::path(Store()) / "2-starting.lock";
