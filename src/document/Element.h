@@ -48,6 +48,35 @@ struct TText {
     friend bool operator==(const TText&, const TText&) = default;
 };
 
+// How a text element is laid out. A Width of 0 is a one-line text, drawn as
+// written; otherwise the text flows in a Width x Height box whose top-left
+// corner is the element's place (Height 0: the box grows with the text).
+struct TTextBox {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t HAlign = 0;         // 0 left, 1 centre, 2 right, 3 justified (last line left)
+    int32_t VAlign = 0;         // 0 top, 1 middle, 2 bottom
+    int32_t FitMinHeight = 0;   // the smallest font height fitting may shrink to, as "style" counts it; 0 never shrink
+    int32_t MaxLines = 0;       // 0: as many as the box holds
+    int32_t LineHeight = 100;   // percent of the font's own line spacing
+    int32_t LetterSpacing = 0;  // tenths of a pixel, negative allowed
+    int32_t OutlineWidth = 0;   // pixels; 0 no outline
+    int32_t OutlineColor = 0;
+    bool Flows() const { return Width > 0; }
+    friend bool operator==(const TTextBox&, const TTextBox&) = default;
+};
+
+// What the last layout of a box text came to (made by the renderer, never
+// saved): the font height it was fitted to and how many lines its text
+// needs against how many the box shows.
+struct TTextFitted {
+    int32_t FontHeight = 0;
+    int32_t LinesNeeded = 0;
+    int32_t LinesShown = 0;
+    bool Cut() const { return LinesShown < LinesNeeded; }
+    friend bool operator==(const TTextFitted&, const TTextFitted&) = default;
+};
+
 // The shadow settings a shadow picture was made for.
 struct TShadowKey {
     int32_t OffsetX = 0;
@@ -115,6 +144,8 @@ struct TElement {
     int32_t ShadowColor = 0;
     bool ShadowOn = false;
     TText Font;
+    TTextBox Box;        // kind 1: the text's box, spacing and outline
+    TTextFitted Fitted;  // kind 1: the last layout of a box text
     int32_t Width = 0;
     int32_t Height = 0;
     bool Deleted = false;
