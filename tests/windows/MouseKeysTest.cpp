@@ -282,6 +282,22 @@ TEST_F(MouseTest, ArrowStepsWithModifiers) {
     Doc().Selected = -1;
     QTest::keyClick(window.get(), Qt::Key_Right);
     EXPECT_EQ(E(i).Left, 146);
+    // At the ends of the coordinate range the element stops there.
+    const struct {
+        TPoint start;
+        Qt::Key key;
+        TPoint end;
+    } ends[] = {{{INT32_MAX - 10, 0}, Qt::Key_Right, {INT32_MAX, 0}},
+                {{INT32_MIN + 10, 0}, Qt::Key_Left, {INT32_MIN, 0}},
+                {{0, INT32_MAX}, Qt::Key_Down, {0, INT32_MAX}},
+                {{0, INT32_MIN}, Qt::Key_Up, {0, INT32_MIN}}};
+    Doc().Selected = i;
+    for (const auto& c : ends) {
+        E(i).Left = c.start.X;
+        E(i).Top = c.start.Y;
+        QTest::keyClick(window.get(), c.key, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ((TPoint{E(i).Left, E(i).Top}), c.end) << c.key;
+    }
 }
 
 TEST_F(MouseTest, EscapeCancelsADragAndARotation) {
