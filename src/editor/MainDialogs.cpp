@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include "document/Commands.h"
+#include "document/Saturate.h"
 #include "document/Undo.h"
 #include "editor/AboutFormUnit.h"
 #include "editor/AlignUnit.h"
@@ -45,14 +46,18 @@ void TMainForm::ActionAboutExecute() { prompts_.RunDialog(*about_); }
 void TMainForm::ShowPropertiesToolbox(bool nearSelection, int page) {
     TPrototypeTB& tb = *properties_;
     const QPoint origin = surface_->mapToGlobal(QPoint(0, 0));
+    // The surface's point (x, y) on the screen; far-off elements stop at the end of the range.
+    const auto onScreen = [&](int64_t x, int64_t y) {
+        return QPoint(SaturatingAdd(origin.x(), x), SaturatingAdd(origin.y(), y));
+    };
     if (tb.FirstShow) {
-        tb.move(origin + QPoint(Doc.CanvasRect.Right - tb.width() - 5, Doc.CanvasRect.Bottom + 5));
+        tb.move(onScreen(int64_t(Doc.CanvasRect.Right) - tb.width() - 5, int64_t(Doc.CanvasRect.Bottom) + 5));
         tb.OnElementChanged = [this] { RedrawCanvas(); };
         tb.FirstShow = false;
     }
     if (nearSelection && Doc.IsValidIndex(Doc.Selected)) {
         const TElement& e = Doc.Elements[Doc.Selected];
-        tb.move(origin + QPoint(e.Left, e.Top + e.Height + 10));
+        tb.move(onScreen(e.Left, int64_t(e.Top) + e.Height + 10));
     }
     tb.ShowPage(page);
     tb.LoadFromElement();

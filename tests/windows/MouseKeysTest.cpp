@@ -9,6 +9,7 @@
 #include "document/Undo.h"
 #include "editor/CanvasSurface.h"
 #include "editor/ToolPalette.h"
+#include "toolboxes/PrototypeTBUnit.h"
 #include "render/TextFont.h"
 
 namespace vesk {
@@ -181,6 +182,14 @@ TEST_F(MouseTest, RightButtonSelectsOrResizes) {
     MoveTo(190, 210);
     Release(190, 210, Qt::RightButton);
     EXPECT_EQ((std::pair{E(i).Width, E(i).Height}), (std::pair{90, 50}));
+    // Under an element reaching past the end of the range the toolbox goes as
+    // far down as the window system lets it, never wrapping around above.
+    ExecuteCommand(Doc(), "size 80 2147483600", false);
+    Doc().Selected = -1;
+    Press(120, 170, Qt::RightButton);
+    Release(120, 170, Qt::RightButton);
+    EXPECT_EQ(Doc().Selected, i);
+    EXPECT_GT(window->PropertiesToolbox()->pos().y(), INT32_MAX / 2);
 }
 
 TEST_F(MouseTest, CanvasCornerAgainstItsSide) {
