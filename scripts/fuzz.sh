@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
-targets=${FUZZ_TARGETS:-command package plaintext picture svg}
+targets=${FUZZ_TARGETS:-command package plaintext picture svg gestures}
 jobs=${FUZZ_JOBS:-$(nproc)}
 build=build-fuzz
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
