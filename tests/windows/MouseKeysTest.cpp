@@ -9,8 +9,8 @@
 #include "document/Undo.h"
 #include "editor/CanvasSurface.h"
 #include "editor/ToolPalette.h"
-#include "toolboxes/PrototypeTBUnit.h"
 #include "render/TextFont.h"
+#include "toolboxes/PrototypeTBUnit.h"
 
 namespace vesk {
 namespace {
