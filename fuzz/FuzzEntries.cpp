@@ -55,10 +55,14 @@ struct Engine {
     }
 };
 
-Engine& Shared() {
+Engine& TheEngine() {
     static Engine engine;
-    engine.Reset();
     return engine;
+}
+
+Engine& Shared() {
+    TheEngine().Reset();
+    return TheEngine();
 }
 
 std::string ScratchFile(const char* name) {
@@ -277,6 +281,10 @@ std::string RunCommandLines(const uint8_t* data, size_t size) {
 std::string OpenProjectBytes(const uint8_t* data, size_t size) { return OpenBytes("", data, size); }
 
 std::string OpenPlainTextBytes(const uint8_t* data, size_t size) { return OpenBytes("canvas", data, size); }
+
+Document& FreshDocument() { return Shared().doc; }
+
+std::string CheckDocument() { return Check(TheEngine()); }
 
 void Require(const std::string& broken) {
     if (broken.empty()) return;

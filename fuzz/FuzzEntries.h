@@ -23,8 +23,29 @@ std::string OpenProjectBytes(const uint8_t* data, size_t size);
 // The input opened as a plain text project ("canvas" is put in front).
 std::string OpenPlainTextBytes(const uint8_t* data, size_t size);
 
+// Command lines and the mouse on the canvas, as the window drives the
+// gestures: a line "press|drag|release|hover VIEWX VIEWY WORKX WORKY
+// [BUTTON] [SHIFT]" is an event (button 0 left, 1 right, 2 other), "tool N"
+// arms a palette tool, "type TEXT" types, "escape" and "enter" are the keys,
+// "view ZOOM-LEVEL OFFSETX OFFSETY" paints the handles for another view;
+// every other line is run as the window runs a command.
+std::string RunGestureEvents(const uint8_t* data, size_t size);
+
 // For the fuzz targets: reports a broken check on stderr and aborts.
 void Require(const std::string& broken);
+
+}  // namespace vesk::fuzz
+
+namespace vesk {
+class Document;
+}
+
+namespace vesk::fuzz {
+
+// For entries in other files: the shared engine's document emptied for the
+// next input, and the checks above run on it afterwards.
+Document& FreshDocument();
+std::string CheckDocument();
 
 }  // namespace vesk::fuzz
 

@@ -6,6 +6,7 @@
 
 #include "document/CommandWriter.h"
 #include "document/Commands.h"
+#include "document/Saturate.h"
 #include "document/Undo.h"
 
 namespace vesk {
@@ -138,7 +139,7 @@ GestureResult CanvasGestures::Move(const GestureEvent& ev) {
     if (ShapeTool() && Drawing) {
         r.Repaint = Paint::RubberBand;
     } else {
-        const int dx = ev.View.X - LastPos.X, dy = ev.View.Y - LastPos.Y;
+        const int64_t dx = int64_t(ev.View.X) - LastPos.X, dy = int64_t(ev.View.Y) - LastPos.Y;
         if (ResizeHandle != Handle::None && doc_.IsValidIndex(doc_.Selected)) {
             DragResize(dx, dy);
             r.Repaint = Paint::Canvas;
@@ -154,24 +155,27 @@ GestureResult CanvasGestures::Move(const GestureEvent& ev) {
         r.UpdateCursor = true;
     }
     LastPos = ev.View;
-    r.Position = TPoint{ev.Work.X - doc_.CanvasRect.Left, ev.Work.Y - doc_.CanvasRect.Top};
+    r.Position = TPoint{SaturatingSub(ev.Work.X, doc_.CanvasRect.Left), SaturatingSub(ev.Work.Y, doc_.CanvasRect.Top)};
     return r;
 }
 
-void CanvasGestures::DragElement(int dx, int dy) {
-    doc_.Elements[MoveIndex].Left += dx;
-    doc_.Elements[MoveIndex].Top += dy;
+void CanvasGestures::DragElement(int64_t dx, int64_t dy) {
+    TElement& e = doc_.Elements[MoveIndex];
+    e.Left = SaturatingAdd(e.Left, dx);
+    e.Top = SaturatingAdd(e.Top, dy);
 }
 
-void CanvasGestures::DragResize(int dx, int dy) {
+void CanvasGestures::DragResize(int64_t dx, int64_t dy) {
     TElement& e = doc_.Elements[doc_.Selected];
     const Edges box =
         ApplyHandleDelta({e.Left, e.Top, int64_t(e.Left) + e.Width, int64_t(e.Top) + e.Height}, ResizeHandle, dx, dy);
-    e.Left = int32_t(box.Left);
-    e.Top = int32_t(box.Top);
-    e.Width = int32_t(box.Right - box.Left);
-    e.Height = int32_t(box.Bottom - box.Top);
-    const int m = std::max(e.LineWidth + 1, 1);
+    // A left or top edge that stops at the end of the range leaves the
+    // opposite edge where it was.
+    e.Left = Saturate(box.Left);
+    e.Top = Saturate(box.Top);
+    e.Width = Saturate(box.Right - e.Left);
+    e.Height = Saturate(box.Bottom - e.Top);
+    const int32_t m = std::max(SaturatingAdd(e.LineWidth, 1), 1);
     e.Width = std::max(e.Width, m);
     e.Height = std::max(e.Height, m);
     // A scalable picture is drawn at each size of the drag (its shadow is
@@ -179,10 +183,10 @@ void CanvasGestures::DragResize(int dx, int dy) {
     if (e.DrawnAtItsBox()) doc_.Renderer().PreviewElement(doc_, doc_.Selected);
 }
 
-void CanvasGestures::DragCanvasEdge(int dx, int dy) {
+void CanvasGestures::DragCanvasEdge(int64_t dx, int64_t dy) {
     TRect& c = doc_.CanvasRect;
     const Edges moved = ApplyHandleDelta({c.Left, c.Top, c.Right, c.Bottom}, CanvasHandle, dx, dy);
-    c = TRect{int32_t(moved.Left), int32_t(moved.Top), int32_t(moved.Right), int32_t(moved.Bottom)};
+    c = TRect{Saturate(moved.Left), Saturate(moved.Top), Saturate(moved.Right), Saturate(moved.Bottom)};
 }
 
 PointerShape CanvasGestures::CursorAt(const GestureEvent& ev) const {
@@ -263,7 +267,8 @@ GestureResult CanvasGestures::ReleaseRotate(bool shift) {
     RotateIndex = -1;
     if (!doc_.IsValidIndex(index)) return {.Repaint = Paint::Canvas};
     TElement& e = doc_.Elements[index];
-    const double cx = double(e.Left + e.Width / 2), cy = double(e.Top + e.Height / 2);  // whole pixels
+    const TPoint centre = ElementCentre(e);  // where the guide lines start
+    const double cx = centre.X, cy = centre.Y;
     const double a1 = std::atan2(CurPos.Y - cy, CurPos.X - cx);
     const double a0 = std::atan2(DownPos.Y - cy, DownPos.X - cx);
     const int64_t d = std::llrint((a1 - a0) / std::numbers::pi * 180);  // halves to even
@@ -297,8 +302,9 @@ GestureResult CanvasGestures::ReleaseMove(TPoint up, bool moved) {
         doc_.History.push_back(MoveLine(e.Left, e.Top, MoveIndex));
         for (int k : doc_.MultiSelection) {
             if (k == MoveIndex || k >= doc_.ElementCount) continue;
-            doc_.Elements[k].Left += up.X - DownPos.X;
-            doc_.Elements[k].Top += up.Y - DownPos.Y;
+            TElement& other = doc_.Elements[k];
+            other.Left = SaturatingAdd(other.Left, int64_t(up.X) - DownPos.X);
+            other.Top = SaturatingAdd(other.Top, int64_t(up.Y) - DownPos.Y);
             doc_.EditedWithoutHistory = true;
         }
     }

@@ -101,9 +101,9 @@ private:
     GestureResult PressHandle(const GestureEvent& event, Handle handle);
     GestureResult PressRotate();
     GestureResult PressSelect(const GestureEvent& event);
-    void DragElement(int dx, int dy);
-    void DragResize(int dx, int dy);
-    void DragCanvasEdge(int dx, int dy);
+    void DragElement(int64_t dx, int64_t dy);
+    void DragResize(int64_t dx, int64_t dy);
+    void DragCanvasEdge(int64_t dx, int64_t dy);
     GestureResult ReleaseCanvasEdge();
     GestureResult ReleaseShape(TPoint up);
     GestureResult ReleaseResize(bool moved);

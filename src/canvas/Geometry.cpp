@@ -5,12 +5,10 @@
 #include <limits>
 #include <numbers>
 
+#include "document/Saturate.h"
+
 namespace vesk {
 namespace {
-
-int32_t Saturate(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 // The vector helpers: each result is stored as a float.
 TPointF Sub(TPointF b, TPointF a) { return {float(double(b.x) - a.x), float(double(b.y) - a.y)}; }
@@ -61,7 +59,7 @@ TPointF ElementCorner(const Document& doc, int index, int lx, int ly, double ang
 }
 
 TPoint ElementCentre(const TElement& e) {
-    return {Saturate(int64_t(e.Left) + e.Width / 2), Saturate(int64_t(e.Top) + e.Height / 2)};
+    return {SaturatingAdd(e.Left, e.Width / 2), SaturatingAdd(e.Top, e.Height / 2)};
 }
 
 int32_t RoundCoord(float v) {
@@ -75,7 +73,7 @@ int32_t RoundCoord(float v) {
 TPoint RoundPoint(TPointF q) { return {RoundCoord(q.x), RoundCoord(q.y)}; }
 
 TPoint OffsetRound(int dx, int dy, TPointF q) {
-    return {Saturate(int64_t(dx) + RoundCoord(q.x)), Saturate(int64_t(dy) + RoundCoord(q.y))};
+    return {SaturatingAdd(RoundCoord(q.x), dx), SaturatingAdd(RoundCoord(q.y), dy)};
 }
 
 float PointDistance(TPointF a, TPointF b) {

@@ -1,16 +1,12 @@
 #include "canvas/View.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "document/Saturate.h"
 #include "raster/Picture.h"
 
 namespace vesk {
 namespace {
-
-int32_t Saturate(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 int SafeZoom(int percent) { return percent > 0 ? percent : kDefaultZoom; }
 
@@ -94,7 +90,7 @@ TPoint ClientToView(const ViewLayout& view, int clientX, int clientY) {
 }
 
 TPoint ViewToWork(const ViewLayout& view, TPoint p) {
-    return {Saturate(int64_t(p.X) - view.ViewOffsetX()), Saturate(int64_t(p.Y) - view.ViewOffsetY())};
+    return {SaturatingSub(p.X, view.ViewOffsetX()), SaturatingSub(p.Y, view.ViewOffsetY())};
 }
 
 TPoint ClientToWork(const ViewLayout& view, int clientX, int clientY) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/FileIO.h"
+#include "document/Saturate.h"
 #include "document/Tokens.h"
 
 namespace vesk {
@@ -30,9 +31,6 @@ struct Call {
     TElement& E(int index) const { return doc.Elements[index]; }
     bool TableFull() const { return doc.ElementCount >= kMaxElements; }
 };
-
-// Coordinates stop at the ends of their range instead of wrapping around.
-int32_t AddClamped(int32_t a, int32_t b) { return int32_t(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX)); }
 
 CommandResult Missing(Call& c) {
     c.doc.Host().ShowMessage("Missing argument in command \"" + std::string(c.line) + "\"");
@@ -108,8 +106,8 @@ CommandResult Duplicate(Call& c) {
     TElement taken = original;
     taken.LoadedPath = d.Elements[copy].LoadedPath;
     taken.Deleted = false;
-    taken.Left = AddClamped(taken.Left, d.DuplicateOffset.X);
-    taken.Top = AddClamped(taken.Top, d.DuplicateOffset.Y);
+    taken.Left = SaturatingAdd(taken.Left, d.DuplicateOffset.X);
+    taken.Top = SaturatingAdd(taken.Top, d.DuplicateOffset.Y);
     d.Elements[copy] = std::move(taken);
     if (c.interactive) d.Selected = copy;
     ++d.ElementCount;
@@ -187,8 +185,8 @@ CommandResult Text(Call& c) {
     InitElement(d, d.ElementCount, kText, text, c.interactive);
     ++d.ElementCount;
     TElement& e = d.Elements[d.ElementCount - 1];
-    e.Left = d.CanvasRect.Left + 30;
-    e.Top = d.CanvasRect.Top + 30;
+    e.Left = SaturatingAdd(d.CanvasRect.Left, 30);
+    e.Top = SaturatingAdd(d.CanvasRect.Top, 30);
     // Provisional size in the default face at 32 pixels; the "style" line
     // that follows measures it again in the element's own font.
     TText provisional;

@@ -1,17 +1,15 @@
 #include "document/Describe.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
 #include "document/CommandWriter.h"
+#include "document/Saturate.h"
 #include "document/Tokens.h"
 
 namespace vesk {
 
 namespace {
-
-int32_t Saturated(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Kinds written with a "text" head line: texts and kinds without a drawing.
 bool HasTextHead(const TElement& e) { return e.Kind == kText || e.Kind > kFilledEllipse; }
@@ -41,8 +39,8 @@ void DescribeElement(const Document& doc, int index, std::vector<std::string>& l
         lines.push_back(CreateLine(kLine, e.LineStart, e.LineEnd, e));
     else if (e.Kind >= kRectangle && e.Kind <= kFilledEllipse)
         // An edge beyond the 32-bit range is written saturated, as the replay reads it back.
-        lines.push_back(CreateLine(e.Kind, {e.Left, e.Top},
-                                   {Saturated(int64_t(e.Left) + e.Width), Saturated(int64_t(e.Top) + e.Height)}, e));
+        lines.push_back(
+            CreateLine(e.Kind, {e.Left, e.Top}, {SaturatingAdd(e.Left, e.Width), SaturatingAdd(e.Top, e.Height)}, e));
     else
         lines.push_back(TextLine(HeadText(e.Source)));
 

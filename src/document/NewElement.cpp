@@ -7,6 +7,7 @@
 #include "document/DecodeAhead.h"
 #include "document/Document.h"
 #include "document/FileIO.h"
+#include "document/Saturate.h"
 #include "document/Tokens.h"
 
 namespace vesk {
@@ -31,8 +32,6 @@ std::string AbsoluteFilePath(const std::string& file) {
     const fs::path absolute = fs::absolute(given, error);
     return error ? file : absolute.lexically_normal().string();
 }
-
-int32_t ClampToInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Reads the picture of a "load" into the entry: from the next embedded block
 // of the package being opened when the file is gone, else from the file.
@@ -98,14 +97,14 @@ bool InitShape(Document& doc, TElement& e) {
     }
     const int64_t sx = e.LineStart.X, sy = e.LineStart.Y, ex = e.LineEnd.X, ey = e.LineEnd.Y;
     const int32_t fallback = e.LineWidth > 1 ? e.LineWidth : 1;
-    e.Width = ClampToInt32(sx > ex ? sx - ex : ex - sx);
-    e.Height = ClampToInt32(sy > ey ? sy - ey : ey - sy);
+    e.Width = Saturate(sx > ex ? sx - ex : ex - sx);
+    e.Height = Saturate(sy > ey ? sy - ey : ey - sy);
     if (e.Width < 1) e.Width = fallback;
     if (e.Height < 1) e.Height = fallback;
     e.Left = int32_t(std::min(sx, ex));
     e.Top = int32_t(std::min(sy, ey));
-    e.LineStart = {ClampToInt32(sx - e.Left), ClampToInt32(sy - e.Top)};
-    e.LineEnd = {ClampToInt32(ex - e.Left), ClampToInt32(ey - e.Top)};
+    e.LineStart = {Saturate(sx - e.Left), Saturate(sy - e.Top)};
+    e.LineEnd = {Saturate(ex - e.Left), Saturate(ey - e.Top)};
     return true;
 }
 

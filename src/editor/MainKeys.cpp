@@ -3,6 +3,7 @@
 #include <QToolButton>
 
 #include "document/Commands.h"
+#include "document/Saturate.h"
 #include "document/Undo.h"
 #include "editor/CanvasSurface.h"
 #include "editor/MainUnit.h"
@@ -44,8 +45,9 @@ void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
     }
     if (!Doc.IsValidIndex(Doc.Selected)) return;
     CaptureAndPush(Doc);
-    Doc.Elements[Doc.Selected].Left += dx;
-    Doc.Elements[Doc.Selected].Top += dy;
+    TElement& e = Doc.Elements[Doc.Selected];
+    e.Left = SaturatingAdd(e.Left, dx);
+    e.Top = SaturatingAdd(e.Top, dy);
     Doc.EditedWithoutHistory = true;
     RedrawCanvas();
 }

@@ -91,7 +91,8 @@ void TMainForm::DrawRubberBand() {
     const Rgba line = ColorToRgba(t.LineColor), fill = ColorToRgba(t.FillColor);
     p.setPen(QPen(QColor(line.r, line.g, line.b), 1));
     p.setBrush(QColor(fill.r, fill.g, fill.b));
-    const QPointF a(down.X + ox + 0.5, down.Y + oy + 0.5), b(cur.X + ox + 0.5, cur.Y + oy + 0.5);
+    const QPointF a(double(down.X) + ox + 0.5, double(down.Y) + oy + 0.5);
+    const QPointF b(double(cur.X) + ox + 0.5, double(cur.Y) + oy + 0.5);
     const QRectF box = QRectF(a, b).normalized();
     const int r = t.CornerRadius;
     if (tool == kRectangle || tool == kEllipse) p.setBrush(Qt::NoBrush);

@@ -4,17 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
+#include "document/Saturate.h"
 #include "render/QtPictureCodec.h"
 #include "render/TextFont.h"
 
 namespace vesk {
 namespace {
-
-int32_t Clamp32(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 int64_t Scaled(int64_t value, double scale) { return std::llround(double(value) * scale); }
 
@@ -23,10 +19,10 @@ int64_t Scaled(int64_t value, double scale) { return std::llround(double(value) 
 void ScaleElement(TElement& e, double s) {
     const int64_t left = e.Left, top = e.Top;
     const int64_t newLeft = Scaled(left, s), newTop = Scaled(top, s);
-    auto x = [&](int64_t dx) { return Clamp32(Scaled(left + dx, s) - newLeft); };
-    auto y = [&](int64_t dy) { return Clamp32(Scaled(top + dy, s) - newTop); };
-    e.Left = Clamp32(newLeft);
-    e.Top = Clamp32(newTop);
+    auto x = [&](int64_t dx) { return Saturate(Scaled(left + dx, s) - newLeft); };
+    auto y = [&](int64_t dy) { return Saturate(Scaled(top + dy, s) - newTop); };
+    e.Left = Saturate(newLeft);
+    e.Top = Saturate(newTop);
     e.Width = x(e.Width);
     e.Height = y(e.Height);
     e.LineStart = {x(e.LineStart.X), y(e.LineStart.Y)};
@@ -52,7 +48,7 @@ const char* FormatName(CanvasFormat format) {
 
 bool ExportScaleAllowed(double scale) { return scale >= kMinExportScale && scale <= kMaxExportScale; }
 
-int32_t ScaleCoordinate(int32_t value, double scale) { return Clamp32(Scaled(value, scale)); }
+int32_t ScaleCoordinate(int32_t value, double scale) { return Saturate(Scaled(value, scale)); }
 
 int32_t ScaleLength(int32_t value, double scale) {
     const int32_t scaled = ScaleCoordinate(value, scale);
@@ -97,8 +93,8 @@ ExportResult ComposeForExport(const Document& doc, const ExportRequest& request,
         return result;
     }
     const TRect area = request.Transparent ? TransparentCropRect(doc) : doc.CanvasRect;
-    if (pageWidth) *pageWidth = area.Right - area.Left;
-    if (pageHeight) *pageHeight = area.Bottom - area.Top;
+    if (pageWidth) *pageWidth = SaturatingSub(area.Right, area.Left);
+    if (pageHeight) *pageHeight = SaturatingSub(area.Bottom, area.Top);
     if (s == 1) return request.Transparent ? ComposeTransparent(doc, out) : ComposeCanvasForExport(doc, out);
     const ScaledDocument scaled(doc, s);
     if (!scaled.Error().empty()) {

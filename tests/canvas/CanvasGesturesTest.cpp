@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "document/CommandWriter.h"
 #include "document/Commands.h"
 #include "document/Document.h"
+#include "document/Saturate.h"
 #include "support/NullRenderer.h"
 
 namespace vesk {
@@ -25,11 +27,16 @@ struct Step {
     int x, y;  // work-bitmap point
     MouseButton button = MouseButton::Left;
     bool shift = false;
+    std::optional<TPoint> view;  // the view pixel, when the window has scrolled since the press
 };
 
 Step P(int x, int y, MouseButton b = MouseButton::Left, bool shift = false) { return {Phase::Press, x, y, b, shift}; }
 Step M(int x, int y) { return {Phase::Move, x, y}; }
 Step R(int x, int y, bool shift = false) { return {Phase::Release, x, y, MouseButton::Left, shift}; }
+Step Scrolled(Step s, int viewX, int viewY) {
+    s.view = TPoint{viewX, viewY};
+    return s;
+}
 
 // The document the window would hold: the canvas at (100, 100)-(700, 400),
 // painted at 100 % with the view 40, 30 pixels off the work bitmap.
@@ -57,7 +64,8 @@ protected:
             painted[size_t(k)] = SelectionHandleRect(doc, k, 100, kOffsetX, kOffsetY);
     }
     GestureEvent Event(const Step& s) const {
-        return {s.button, s.shift, {s.x + kOffsetX, s.y + kOffsetY}, {s.x, s.y}};
+        const TPoint view = s.view.value_or(TPoint{SaturatingAdd(s.x, kOffsetX), SaturatingAdd(s.y, kOffsetY)});
+        return {s.button, s.shift, view, {s.x, s.y}};
     }
     GestureResult Do(const Step& s) {
         const GestureEvent e = Event(s);
@@ -87,13 +95,16 @@ protected:
 
 using Lines = std::vector<std::string>;
 
+constexpr int kMax = INT32_MAX, kMin = INT32_MIN;
+
 TEST_F(Gestures, EventSequencesRecordTheirLines) {
     struct Case {
         const char* name;
         int selected;  // before the steps; -1 none
         std::vector<Step> steps;
         Lines lines;
-        TRect box;  // element 0 afterwards: left, top, width, height
+        TRect box;         // element 0 afterwards: left, top, width, height
+        Lines setup = {};  // lines run on element 0 before the steps
     };
     const Case cases[] = {
         {"click selects", -1, {P(120, 170), R(120, 170)}, {"select 0"}, {100, 160, 80, 40}},
@@ -113,12 +124,58 @@ TEST_F(Gestures, EventSequencesRecordTheirLines) {
          {"size 1 40 0"},
          {250, 160, 1, 40}},
         {"press outside everything", 0, {P(400, 300), M(420, 310), R(420, 310)}, {}, {100, 160, 80, 40}},
+        // At the ends of the coordinate range boxes stop instead of wrapping
+        // around; the window may have scrolled far during the drag.
+        {"drag past the right end of the range",
+         -1,
+         {Scrolled(P(2147483597, 170), 0, 200), Scrolled(M(kMax, 170), 1000, 200), Scrolled(R(kMax, 170), 1000, 200)},
+         {"select 0", "move 2147483647 160 0"},
+         {kMax, 160, 300, 40},
+         {"move 2147483547 160 0", "size 300 40 0"}},
+        {"drag past the left end of the range",
+         -1,
+         {Scrolled(P(-2147483498, 170), 0, 200), Scrolled(M(kMin, 170), -1000, 200),
+          Scrolled(R(kMin, 170), -1000, 200)},
+         {"select 0", "move -2147483648 160 0"},
+         {kMin, 160, 300, 40},
+         {"move -2147483548 160 0", "size 300 40 0"}},
+        {"a view jump across the whole range",
+         -1,
+         {Scrolled(P(120, 170), kMin, 200), Scrolled(M(130, 170), kMax, 200), Scrolled(R(130, 170), kMax, 200)},
+         {"select 0", "move 2147483647 160 0"},
+         {kMax, 160, 80, 40}},
+        {"right handle past the end of the range",
+         0,
+         {Scrolled(P(49, 180), 140, 210), Scrolled(M(1049, 180), 1140, 210), Scrolled(R(1049, 180), 1140, 210)},
+         {"size 2147483647 40 0"},
+         {-2147483548, 160, kMax, 40},
+         {"move -2147483548 160 0", "size 2147483597 40 0"}},
+        {"left handle past the end of the range: the right edge stays",
+         0,
+         {Scrolled(P(-2147483548, 180), -2147483480, 210), Scrolled(M(kMin, 180), kMin, 210),
+          Scrolled(R(kMin, 180), kMin, 210)},
+         {"size 180 40 0"},
+         {kMin, 160, 180, 40},
+         {"move -2147483548 160 0"}},
+        {"the widest line keeps the box as large as it can be",
+         0,
+         {P(180, 200), M(190, 210), R(190, 210)},
+         {"size 2147483647 2147483647 0"},
+         {100, 160, kMax, kMax},
+         {"shape_style 0 255 2147483647 0 0"}},
+        {"a turn about a centre past the end of the range",
+         0,
+         {P(2147483557, 160), M(2147483557, 300), R(2147483557, 300)},
+         {"rot -60"},
+         {2147483547, 160, 300, 40},
+         {"move 2147483547 160 0", "size 300 40 0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.History.clear();
         doc.ElementCount = 0;
         Box(100, 160, 80, 40);
+        for (const std::string& line : c.setup) ASSERT_EQ(ExecuteCommand(doc, line, false), CommandResult::Done);
         doc.Selected = c.selected;
         Paint();
         const size_t before = doc.History.size();
@@ -147,6 +204,9 @@ TEST_F(Gestures, APressTellsTheWindowWhatToShow) {
     EXPECT_EQ(right.ShowProperties, -1);
     EXPECT_EQ(gestures.MoveIndex, -1);
     EXPECT_EQ(doc.Selected, 0);
+    // Far from the canvas the figures stop at the ends of the range.
+    doc.CanvasRect = {kMin, kMin, 0, 0};
+    EXPECT_EQ(Do(M(kMax, 0)).Position, (TPoint{kMax, kMax}));
 }
 
 TEST_F(Gestures, CursorsOverWhatThePressWouldTake) {
@@ -228,22 +288,28 @@ TEST_F(Gestures, CanvasEdgesAndCornersMoveWithoutALine) {
         int x, y;
         Handle handle;
         TRect canvas;
+        TRect start = {100, 100, 700, 400};
+        int step = 5;
     } cases[] = {{700, 250, Handle::Right, {100, 100, 710, 400}},
                  {400, 100, Handle::Top, {100, 110, 700, 400}},
                  {99, 99, Handle::TopLeft, {110, 110, 700, 400}},
-                 {100, 400, Handle::BottomLeft, {110, 100, 700, 410}}};
+                 {100, 400, Handle::BottomLeft, {110, 100, 700, 410}},
+                 // An edge at the end of the coordinate range stays there.
+                 {-2147483588, 250, Handle::Left, {kMin, 100, 700, 400}, {kMin, 100, 700, 400}, -30},
+                 {2147483587, 250, Handle::Right, {100, 100, kMax, 400}, {100, 100, kMax, 400}, 30}};
     for (const auto& c : cases) {
-        doc.CanvasRect = {100, 100, 700, 400};
+        doc.CanvasRect = c.start;
         Record({P(c.x, c.y)});
         EXPECT_EQ(gestures.CanvasHandle, c.handle) << c.x << "," << c.y;
-        EXPECT_EQ(Record({M(c.x + 5, c.y + 5), M(c.x + 10, c.y + 10), R(c.x + 10, c.y + 10)}), Lines{});
+        const int x = c.x + 2 * c.step, y = c.y + 2 * c.step;
+        EXPECT_EQ(Record({M(c.x + c.step, c.y + c.step), M(x, y), R(x, y)}), Lines{});
         EXPECT_EQ(doc.CanvasRect, c.canvas) << c.x << "," << c.y;
         EXPECT_TRUE(last.Relayout);
         EXPECT_TRUE(last.RefreshToolboxes);
         EXPECT_EQ(gestures.CanvasHandle, Handle::None);
     }
     EXPECT_TRUE(doc.EditedWithoutHistory);
-    EXPECT_EQ(doc.Undo.UndoCount, 4);
+    EXPECT_EQ(doc.Undo.UndoCount, kUndoDepth);
 }
 
 TEST_F(Gestures, ShapeToolsDrawFromPressToRelease) {
@@ -256,13 +322,19 @@ TEST_F(Gestures, ShapeToolsDrawFromPressToRelease) {
         int tool;
         std::vector<Step> steps;
         Lines lines;
+        TRect canvas = {100, 100, 700, 400};
     } cases[] = {
         {kFilledRectangle, {P(300, 200), M(250, 180), R(200, 160)}, {"create 4 300 200 200 160 255 -1 2 6"}},
         {kLine, {P(150, 150), M(160, 300), R(160, 300)}, {"create 2 150 150 160 300 255 -1 2 6"}},
-        {kEllipse, {P(300, 200), R(300, 200)}, {}},           // a click draws nothing
+        {kEllipse, {P(300, 200), R(300, 200)}, {}},  // a click draws nothing
+        {kFilledRectangle,
+         {P(kMin, kMin), M(0, 0), R(kMax, kMax)},
+         {"create 4 -2147483648 -2147483648 2147483647 2147483647 255 -1 2 6"},
+         {kMin, kMin, kMax, kMax}},
         {kRectangle, {P(50, 50), M(60, 60), R(60, 60)}, {}},  // outside the canvas the tool disarms
     };
     for (const auto& c : cases) {
+        doc.CanvasRect = c.canvas;
         gestures.Tool = c.tool;
         doc.History.clear();
         const size_t count = size_t(doc.ElementCount);

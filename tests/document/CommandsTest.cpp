@@ -226,10 +226,23 @@ TEST_F(Interp, DublicateCopiesLookAndOffsetsThePlace) {
     EXPECT_EQ(doc.Selected, -1);  // a replayed copy is not selected
 }
 
-TEST_F(Interp, DublicateStopsAtTheEndsOfTheCoordinateRange) {
-    Exec({"create 4 0 0 10 10 0 0", "move 2147483647 -2147483648", "dublicate 0"});
-    ASSERT_EQ(doc.ElementCount, 2);
-    EXPECT_EQ((TPoint{E(1).Left, E(1).Top}), (TPoint{INT32_MAX, INT32_MIN + 20}));
+// A copy 20 pixels on and a text 30 pixels into the canvas stop at the ends
+// of the coordinate range.
+TEST_F(Interp, NewPlacesStopAtTheEndsOfTheCoordinateRange) {
+    const struct {
+        std::vector<const char*> lines;
+        TPoint place;  // of the last element
+    } cases[] = {
+        {{"create 4 0 0 10 10 0 0", "move 2147483647 -2147483648", "dublicate 0"}, {INT32_MAX, INT32_MIN + 20}},
+        {{"canvas 2147483647 2147483600 2147483647 2147483647", "text Hi"}, {INT32_MAX, INT32_MAX - 17}},
+        {{"canvas -2147483648 -2147483648 0 0", "text Hi"}, {INT32_MIN + 30, INT32_MIN + 30}},
+    };
+    for (const auto& c : cases) {
+        doc.ElementCount = 0;
+        for (const char* line : c.lines) ASSERT_EQ(ExecuteCommand(doc, line, false), CommandResult::Done) << line;
+        ASSERT_GE(doc.ElementCount, 1);
+        EXPECT_EQ((TPoint{E(doc.ElementCount - 1).Left, E(doc.ElementCount - 1).Top}), c.place) << c.lines.back();
+    }
 }
 
 TEST_F(Interp, DublicateOfAVanishedPictureAddsNothing) {

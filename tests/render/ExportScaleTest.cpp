@@ -278,6 +278,18 @@ TEST_F(ExportScale, TooLargeAtTheScaleFailsAndWritesNothing) {
     EXPECT_FALSE(fs::exists(Path("wide.png")));
     request.Scale = 5;
     EXPECT_FALSE(ExportToFile(e.doc, Path("wide.png"), request));
+    // A canvas across the whole coordinate range: its page is as large as a size can be.
+    Engine whole;
+    Open(whole, "canvas -2147483648 -2147483648 2147483647 2147483647\n");
+    for (const bool transparent : {false, true}) {
+        request.Scale = 2;
+        request.Transparent = transparent;
+        Picture out;
+        int pageWidth = 0, pageHeight = 0;
+        const ExportResult failed = ComposeForExport(whole.doc, request, out, &pageWidth, &pageHeight);
+        EXPECT_NE(failed.Error.find("too large"), std::string::npos) << failed.Error;
+        EXPECT_EQ((std::pair{pageWidth, pageHeight}), (std::pair{INT32_MAX, INT32_MAX}));
+    }
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -39,7 +39,8 @@ TEST(FuzzRegression, KeptInputsRunThrough) {
                    {"package", vesk::fuzz::OpenProjectBytes},
                    {"plaintext", vesk::fuzz::OpenPlainTextBytes},
                    {"picture", vesk::fuzz::ReadPictureBytes},
-                   {"svg", vesk::fuzz::ReadSvgBytes}};
+                   {"svg", vesk::fuzz::ReadSvgBytes},
+                   {"gestures", vesk::fuzz::RunGestureEvents}};
     for (const auto& t : targets) {
         ReplayFolder(root / "fuzz" / "seeds" / t.name, t.entry);
         ReplayFolder(root / "tests" / "data" / "fuzz" / t.name, t.entry);

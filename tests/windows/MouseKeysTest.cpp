@@ -1,6 +1,7 @@
 // Mouse editing, drawing tools and keys, driven with QTest on the real window.
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -10,6 +11,7 @@
 #include "editor/CanvasSurface.h"
 #include "editor/ToolPalette.h"
 #include "render/TextFont.h"
+#include "toolboxes/PrototypeTBUnit.h"
 
 namespace vesk {
 namespace {
@@ -181,6 +183,17 @@ TEST_F(MouseTest, RightButtonSelectsOrResizes) {
     MoveTo(190, 210);
     Release(190, 210, Qt::RightButton);
     EXPECT_EQ((std::pair{E(i).Width, E(i).Height}), (std::pair{90, 50}));
+    // Under an element reaching past the end of the range the toolbox stops at
+    // the bottom of the screen, never wrapping around above.
+    ExecuteCommand(Doc(), "size 80 2147483600", false);
+    Doc().Selected = -1;
+    Press(120, 170, Qt::RightButton);
+    Release(120, 170, Qt::RightButton);
+    EXPECT_EQ(Doc().Selected, i);
+    const QRect screen = window->screen()->availableGeometry();
+    const QRect placed = window->PropertiesToolbox()->frameGeometry();
+    EXPECT_TRUE(screen.contains(placed)) << placed.y() << " " << placed.height();
+    EXPECT_GT(placed.bottom(), screen.center().y());
 }
 
 TEST_F(MouseTest, CanvasCornerAgainstItsSide) {
@@ -284,6 +297,22 @@ TEST_F(MouseTest, ArrowStepsWithModifiers) {
     Doc().Selected = -1;
     QTest::keyClick(window.get(), Qt::Key_Right);
     EXPECT_EQ(E(i).Left, 146);
+    // At the ends of the coordinate range the element stops there.
+    const struct {
+        TPoint start;
+        Qt::Key key;
+        TPoint end;
+    } ends[] = {{{INT32_MAX - 10, 0}, Qt::Key_Right, {INT32_MAX, 0}},
+                {{INT32_MIN + 10, 0}, Qt::Key_Left, {INT32_MIN, 0}},
+                {{0, INT32_MAX}, Qt::Key_Down, {0, INT32_MAX}},
+                {{0, INT32_MIN}, Qt::Key_Up, {0, INT32_MIN}}};
+    Doc().Selected = i;
+    for (const auto& c : ends) {
+        E(i).Left = c.start.X;
+        E(i).Top = c.start.Y;
+        QTest::keyClick(window.get(), c.key, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ((TPoint{E(i).Left, E(i).Top}), c.end) << c.key;
+    }
 }
 
 TEST_F(MouseTest, EscapeCancelsADragAndARotation) {
