@@ -43,11 +43,12 @@ const CommandSpec kExportSpec{
     2,
 };
 
-int DescribeProject(const QStringList& args, Diagnostics& out, const FontReading* fonts) {
+int DescribeProject(const QStringList& args, Diagnostics& out, const FontReading* fonts,
+                    const std::shared_ptr<MemoryBudget>& memory) {
     const Parsed p = ParseCommand(kDescribeSpec, args);
     if (p.Status) return *p.Status;
     const std::string project = p.Arguments[0].toStdString();
-    Engine engine(out, fonts);
+    Engine engine(out, fonts, memory);
     const bool exact = OpenForTool(engine, project, project);
     if (exact || p.IsSet("keep-going")) {
         std::vector<std::string> lines;
@@ -57,7 +58,8 @@ int DescribeProject(const QStringList& args, Diagnostics& out, const FontReading
     return exact ? kExact : kInexact;
 }
 
-int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* fonts) {
+int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* fonts,
+                  const std::shared_ptr<MemoryBudget>& memory) {
     const Parsed p = ParseCommand(kExportSpec, args);
     if (p.Status) return *p.Status;
     const std::string project = p.Arguments[0].toStdString(), target = p.Arguments[1].toStdString();
@@ -79,7 +81,7 @@ int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* 
     const std::string wrong = ReadExportOptions(p, *format, transparent, request);
     if (!wrong.empty()) return UsageError(kExportSpec, wrong);
 
-    Engine engine(out, fonts);
+    Engine engine(out, fonts, memory);
     const bool exact = OpenForTool(engine, project, project);
     if (!exact && !p.IsSet("keep-going")) {
         out.Print("vesk: " + target + " not written: " + project +
@@ -93,6 +95,7 @@ int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* 
     const std::string error = WriteExport(engine.doc, target, request, [&engine] {
         engine.doc.Elements = ArrElements{};
         engine.doc.Undo = UndoStore{};
+        SettlePictureMemory(engine.doc);
         malloc_trim(0);
     });
     if (!error.empty()) {
