@@ -85,7 +85,8 @@ bool MemoryUser::Take(int64_t bytes, MemoryShortfall& why) {
         if (!waits_ || !fitsAlone || others <= 0 || !othersGoing) {
             if (waiting_) Become(held_, false);
             if (fitsAlone && others > 0) refusedBesideOthers_ = true;
-            why = MemoryShortfall{held_ + bytes, others, b.limit_};
+            // Others count in the answer only where, without them, it might have fitted.
+            why = MemoryShortfall{held_ + bytes, fitsAlone ? others : 0, b.limit_};
             return false;
         }
         if (!waiting_) Become(held_, true);

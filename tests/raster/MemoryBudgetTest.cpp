@@ -78,6 +78,7 @@ TEST_F(MemoryBudgetTest, NoUserWaitsForAWaiterOrForTheImpossible) {
     EXPECT_FALSE(third.Reserve(20, why));  // a user that may not wait is refused
     EXPECT_EQ(why.Others, 90);
     EXPECT_FALSE(second.Reserve(150, why));  // more than the limit with what it holds
+    EXPECT_EQ(why.Others, 0);
     EXPECT_FALSE(b->RefusedBesideOthers());
     bool granted = false;
     std::thread t = Waiting([&] { granted = first.Reserve(90, why); });
