@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace vesk {
@@ -14,11 +16,16 @@ struct MemoryBudgetTest : ::testing::Test {
                                 b = std::make_shared<MemoryUser>(budget, true);
     MemoryShortfall why;
 
-    // Runs `take` on a thread and returns once it waits for room.
+    // Runs `take` on a thread and returns once it waits for room (or is done
+    // without waiting).
     std::thread Waiting(std::function<void()> take) {
         const int before = budget->Waiting();
-        std::thread t(std::move(take));
-        while (budget->Waiting() == before) std::this_thread::yield();
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        std::thread t([take = std::move(take), done] {
+            take();
+            *done = true;
+        });
+        while (budget->Waiting() == before && !*done) std::this_thread::yield();
         return t;
     }
 };
