@@ -9,13 +9,6 @@ namespace {
 
 std::string MiB(int64_t bytes) { return std::to_string((bytes + kMiB - 1) / kMiB) + " MiB"; }
 
-std::string ShortfallText(const MemoryShortfall& why) {
-    std::string text =
-        "Not enough memory for the element's pictures: the document's pictures would take " + MiB(why.Wanted);
-    if (why.Others > 0) text += " and other documents hold " + MiB(why.Others);
-    return text + " (the limit is " + std::to_string(why.Limit / kMiB) + " MiB)";
-}
-
 // Sides past 2^24 are past any budget anyway; the clamp keeps the product in range.
 int64_t PixelBytes(int64_t w, int64_t h) {
     const auto side = [](int64_t v) { return std::clamp<int64_t>(v, 0, int64_t(1) << 24); };
@@ -33,8 +26,14 @@ void CountTable(const Document& doc, int skipped, std::unordered_set<const Pictu
 
 }  // namespace
 
+std::string NotEnoughMemoryText(const std::string& what, const MemoryShortfall& why) {
+    std::string text = "Not enough memory for " + what + " would take " + MiB(why.Wanted);
+    if (why.Others > 0) text += " and other documents hold " + MiB(why.Others);
+    return text + " (the limit is " + std::to_string(why.Limit / kMiB) + " MiB)";
+}
+
 DocumentPicturesTooLarge::DocumentPicturesTooLarge(const MemoryShortfall& why)
-    : std::runtime_error(ShortfallText(why)) {}
+    : std::runtime_error(NotEnoughMemoryText("the element's pictures: the document's pictures", why)) {}
 
 int64_t TablePictureBytes(const Document& doc) {
     std::unordered_set<const Picture*> counted;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <unordered_set>
 
 #include "document/Document.h"
@@ -25,6 +26,10 @@ class DocumentPicturesTooLarge : public std::runtime_error {
 public:
     explicit DocumentPicturesTooLarge(const MemoryShortfall& why);
 };
+
+// "Not enough memory for `what` would take" and the shortfall in MiB (`what`
+// names what is refused and what would take the memory).
+std::string NotEnoughMemoryText(const std::string& what, const MemoryShortfall& why);
 
 // The bytes of the pictures the table holds, each shared picture once.
 int64_t TablePictureBytes(const Document& doc);

@@ -139,6 +139,20 @@ TEST(MemoryBudget, RowsShareTheBudgetWaitAndOnlyTheOneTooLargeFails) {
     EXPECT_FALSE(std::filesystem::exists(s.dir / "out" / "12.png"));
 }
 
+// The exported picture itself is held in the budget while it is written.
+TEST(MemoryBudget, TheExportedPictureNeedsRoomToo) {
+    Scratch s("exported");
+    WriteFile(s.dir / "wide.vsk", "canvas 0 0 4000 4000\ncreate 4 0 0 100 100 0 255 0 0\n");  // 61 MiB
+    const Result refused = Shell(Budget(40) + "vesk export wide.vsk out.png", "", s.dir.string());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("vesk: Not enough memory for the exported picture: with the document's pictures it "
+                               "would take 62 MiB (the limit is 40 MiB)."),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(s.dir / "out.png"));
+    EXPECT_EQ(Shell(Budget(80) + "vesk export wide.vsk out.png", "", s.dir.string()).status, 0);
+}
+
 TEST(MemoryBudget, AMalformedBudgetIsBadUsage) {
     for (const char* wrong : {"lots", "0", "-1", "4096MB"}) {
         const Result r = Shell(std::string("VESK_MEMORY_BUDGET_MB=") + wrong + " vesk export none.vsk out.png");
