@@ -102,9 +102,9 @@ void DrawBaseBitmap(Document& doc, int index, PictureRoom* room, FontResolver* f
     const int bh = std::max(e.Height, e.LineWidth);
     if (!PictureSizeAllowed(std::max(bw, 0), std::max(bh, 0))) throw PictureTooLarge(bw, bh);
     if (room) room->Need(bw, bh);
-    // The drawing before its copy into the picture; a gradient, and its
-    // premultiplied copy the painter draws with.
-    // Only texts and filled shapes take the gradient.
+    // Room for the drawing before its copy into the picture and, for the
+    // texts and filled shapes that take a gradient (only they do), for the
+    // gradient and the premultiplied copy the painter draws with.
     const bool filled = e.Kind == kFilledRectangle || e.Kind == kFilledEllipse;
     const bool graded = e.GradientType > 0 && (filled || e.Kind == kText);
     const MemoryHold scratch = room ? room->Scratch(bw, int64_t(bh) * (graded ? 3 : 1)) : MemoryHold();
