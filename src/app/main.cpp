@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "Version.h"
 #include "editor/Desktop.h"
@@ -71,8 +74,16 @@ int main(int argc, char** argv) {
         Print(stderr, QStringLiteral("vesk-editor: one project at most, not %1.\n").arg(projects.size()));
         return 2;
     }
+    // The memory the pictures of the window's documents (and its exports) share.
+    std::string wrong;
+    const int64_t budget = vesk::MemoryBudgetFromSetting(std::getenv("VESK_MEMORY_BUDGET_MB"), wrong);
+    if (!wrong.empty()) {
+        Print(stderr, QStringLiteral("vesk-editor: %1\n").arg(QString::fromStdString(wrong)));
+        return 2;
+    }
     vesk::QtPrompts prompts;
-    vesk::TMainForm window(prompts, QApplication::applicationFilePath(), projects.value(0));
+    vesk::TMainForm window(prompts, QApplication::applicationFilePath(), projects.value(0),
+                           std::make_shared<vesk::MemoryBudget>(budget));
     window.show();
     return QApplication::exec();
 }

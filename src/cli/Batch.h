@@ -1,6 +1,7 @@
 #pragma once
 // vesk batch: one template rendered for every row of a CSV file.
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "cli/Console.h"
@@ -22,8 +23,9 @@ struct BatchJob {
     Columns Header{{}};
     OutputPattern Pattern;
     TemplateFile Template;
-    size_t RowCount = 0;                 // rows in the whole data file
-    const FontReading* Fonts = nullptr;  // waited for where a row first needs fonts
+    size_t RowCount = 0;                   // rows in the whole data file
+    const FontReading* Fonts = nullptr;    // waited for where a row first needs fonts
+    std::shared_ptr<MemoryBudget> Memory;  // shared by the rows side by side
 };
 
 // Renders the rows of the slice over job.Jobs workers, each row's output

@@ -159,7 +159,8 @@ std::string RowPlace(const BatchJob& job, size_t line, size_t row) {
     return Location(job.DataPath, line) + "row " + std::to_string(row) + ": ";
 }
 
-int RenderBatch(const QStringList& args, Diagnostics& out, const FontReading* fonts) {
+int RenderBatch(const QStringList& args, Diagnostics& out, const FontReading* fonts,
+                const std::shared_ptr<MemoryBudget>& memory) {
     const Parsed p = ParseCommand(kBatchSpec, args);
     if (p.Status) return *p.Status;
     BatchJob job;
@@ -169,6 +170,7 @@ int RenderBatch(const QStringList& args, Diagnostics& out, const FontReading* fo
     job.Transparent = p.IsSet("transparent");
     job.KeepGoing = p.IsSet("keep-going");
     job.Fonts = fonts;
+    job.Memory = memory;
     job.Jobs = std::max(1, QThread::idealThreadCount());
     if (p.IsSet("jobs")) {
         bool ok = false;

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "cli/Batch.h"
 #include "cli/Csv.h"
@@ -55,9 +57,11 @@ struct Tally {
 
 // One row: fill the template, open it as `vesk export` opens a project,
 // render as `request` says. Returns the messages about the row (empty when
-// it is exact).
+// it is exact). A row refused memory while other rows held it may have fit
+// alone: it is not written, and `again` says to render it once the others
+// are done.
 std::string RenderRow(const BatchJob& job, const ExportRequest& request, const CsvReader::Record& record, size_t row,
-                      const std::string& scratch, Diagnostics& out) {
+                      const std::string& scratch, Diagnostics& out, bool& again) {
     const std::string place = RowPlace(job, record.Line, row);
     if (!record.Error.empty()) return place + record.Error + "\n";
     if (record.Fields.size() != job.Header.Count())
@@ -71,15 +75,18 @@ std::string RenderRow(const BatchJob& job, const ExportRequest& request, const C
     if (!project) return place + Location(job.TemplatePath, fill.Line) + fill.Message + "\n";
     if (!WriteFileAtomically(scratch, *project, error)) return place + error + "\n";
 
-    Engine engine(out, job.Fonts);
+    Engine engine(out, job.Fonts, job.Memory, true);
     std::string messages;
     engine.host.Collect = &messages;
     const bool exact = OpenForTool(engine, scratch, job.TemplatePath);
+    const auto crowded = [&engine, &again] { return again = engine.renderer.Memory().RefusedBesideOthers(); };
+    if (crowded()) return {};
     if (exact || job.KeepGoing) {
         std::error_code ec;
         const auto folder = std::filesystem::path(*name).parent_path();
         if (!folder.empty()) std::filesystem::create_directories(folder, ec);
         error = WriteExport(engine.doc, *name, request);
+        if (crowded()) return {};
         if (!error.empty()) messages += error + "\n";
     } else {
         messages += *name + " not written (--keep-going writes it anyway)\n";
@@ -110,19 +117,30 @@ int RenderRows(const BatchJob& job, Diagnostics& out) {
     // Rows side by side keep the cores busy: each compresses its PNG alone.
     ExportRequest request = job.Request;
     if (workers > 1) request.PngThreads = 1;
+    // Rows that did not get the memory they asked for while other rows held
+    // it, rendered one at a time once every worker is done.
+    std::mutex crowdedMutex;
+    std::vector<std::pair<CsvReader::Record, size_t>> crowded;
+    const auto render = [&](const CsvReader::Record& record, size_t row, const std::string& file, bool alone) {
+        bool again = false;
+        std::string messages = RenderRow(job, request, record, row, file, out, again);
+        if (again && !alone) {
+            std::lock_guard lock(crowdedMutex);
+            crowded.emplace_back(record, row);
+            return;
+        }
+        if (!messages.empty()) {
+            messages.pop_back();
+            out.Print(messages);
+        }
+        ++(messages.empty() ? tally.Rendered : tally.Failed);
+        out.Progress(tally.Text());
+    };
     auto work = [&](int worker) {
         const std::string file = scratch.filePath(QString("row-%1.vesk").arg(worker)).toStdString();
         CsvReader::Record record;
         size_t row = 0;
-        while (rows.Next(record, row)) {
-            std::string messages = RenderRow(job, request, record, row, file, out);
-            if (!messages.empty()) {
-                messages.pop_back();
-                out.Print(messages);
-            }
-            ++(messages.empty() ? tally.Rendered : tally.Failed);
-            out.Progress(tally.Text());
-        }
+        while (rows.Next(record, row)) render(record, row, file, false);
     };
     std::vector<std::thread> threads;
     try {
@@ -132,6 +150,7 @@ int RenderRows(const BatchJob& job, Diagnostics& out) {
     }
     work(0);
     for (std::thread& t : threads) t.join();
+    for (const auto& [record, row] : crowded) render(record, row, scratch.filePath("row-0.vesk").toStdString(), true);
     out.EndProgress();
     out.Print("vesk: " + tally.Text());
     return tally.Failed > 0 ? kInexact : kExact;

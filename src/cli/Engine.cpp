@@ -20,7 +20,8 @@ constexpr size_t kMaxScriptLines = 1'000'000;
 
 }  // namespace
 
-Engine::Engine(Diagnostics& out, const FontReading* fonts) : host(out) {
+Engine::Engine(Diagnostics& out, const FontReading* fonts, std::shared_ptr<MemoryBudget> memory, bool waitsForRoom)
+    : renderer(std::move(memory), waitsForRoom), host(out) {
     if (fonts) {
         const auto wait = [fonts] { fonts->Wait(); };
         codec.WaitForFontsWith(wait);

@@ -1,6 +1,7 @@
 #pragma once
 // The engine as the tool runs it: a document with the real picture codec and
 // renderer, reporting to standard error; opening projects and reading scripts.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@ namespace vesk::cli {
 
 struct Engine {
     // With `fonts`, texts wait for its reading where they first need fonts.
-    explicit Engine(Diagnostics& out, const FontReading* fonts = nullptr);
+    // The pictures count against `memory` (none: a budget of their own); an
+    // engine on a thread of its own `waitsForRoom` while others draw.
+    explicit Engine(Diagnostics& out, const FontReading* fonts = nullptr,
+                    std::shared_ptr<MemoryBudget> memory = nullptr, bool waitsForRoom = false);
     QtPictureCodec codec;
     QtElementRenderer renderer;
     ConsoleHost host;

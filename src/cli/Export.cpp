@@ -63,11 +63,12 @@ bool OpenNamed(Engine& engine, const std::string& project) {
 
 }  // namespace
 
-int DescribeProject(const QStringList& args, Diagnostics& out, const FontReading* fonts) {
+int DescribeProject(const QStringList& args, Diagnostics& out, const FontReading* fonts,
+                    const std::shared_ptr<MemoryBudget>& memory) {
     const Parsed p = ParseCommand(kDescribeSpec, args);
     if (p.Status) return *p.Status;
     const std::string project = p.Arguments[0].toStdString();
-    Engine engine(out, fonts);
+    Engine engine(out, fonts, memory);
     const bool exact = OpenNamed(engine, project);
     if (exact || p.IsSet("keep-going")) {
         std::vector<std::string> lines;
@@ -77,7 +78,8 @@ int DescribeProject(const QStringList& args, Diagnostics& out, const FontReading
     return exact ? kExact : kInexact;
 }
 
-int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* fonts) {
+int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* fonts,
+                  const std::shared_ptr<MemoryBudget>& memory) {
     const Parsed p = ParseCommand(kExportSpec, args);
     if (p.Status) return *p.Status;
     const std::string project = p.Arguments[0].toStdString(), target = p.Arguments[1].toStdString();
@@ -99,7 +101,7 @@ int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* 
     const std::string wrong = ReadExportOptions(p, *format, transparent, request);
     if (!wrong.empty()) return UsageError(kExportSpec, wrong);
 
-    Engine engine(out, fonts);
+    Engine engine(out, fonts, memory);
     const bool exact = OpenNamed(engine, project);
     if (!exact && !p.IsSet("keep-going")) {
         out.Print("vesk: " + target +
@@ -114,6 +116,7 @@ int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* 
     const std::string error = WriteExport(engine.doc, target, request, [&engine] {
         engine.doc.Elements = ArrElements{};
         engine.doc.Undo = UndoStore{};
+        SettlePictureMemory(engine.doc);
         malloc_trim(0);
     });
     if (!error.empty()) {

@@ -21,7 +21,8 @@ bool EndsWith(const std::string& text, const std::string& end) {
 std::string WriteToStandardOutput(const Document& doc, const ExportRequest& request) {
     if (request.Format == CanvasFormat::WebP && !WebpAvailable()) return kNoWebpText;
     Picture picture;
-    const ExportResult composed = ComposeForExport(doc, request, picture);
+    MemoryHold held;  // the picture's memory, until it is written
+    const ExportResult composed = ComposeForExport(doc, request, picture, nullptr, nullptr, &held);
     if (!composed) return composed.Error;
     const std::vector<uint8_t> bytes = EncodeForExport(picture, request);
     if (bytes.empty()) return "the picture could not be encoded";

@@ -41,7 +41,8 @@ void PrintLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-int RunScript(const QStringList& args, Diagnostics& out, const FontReading* fonts) {
+int RunScript(const QStringList& args, Diagnostics& out, const FontReading* fonts,
+              const std::shared_ptr<MemoryBudget>& memory) {
     const Parsed p = ParseCommand(kRunSpec, args);
     if (p.Status) return *p.Status;
     const std::string script = p.Arguments[0].toStdString();
@@ -50,7 +51,7 @@ int RunScript(const QStringList& args, Diagnostics& out, const FontReading* font
     const auto lines = ScriptLines(*text, script, out);
     if (!lines) return kInexact;
 
-    Engine engine(out, fonts);
+    Engine engine(out, fonts, memory);
     engine.doc.PictureFolder = ScriptFolder(script);
     ConsoleHost& host = engine.host;
     host.File = script;

@@ -105,6 +105,11 @@ std::string ToolHelp(const std::vector<const CommandSpec*>& commands) {
         "  -h, --help            print this help (COMMAND --help: the command's)\n"
         "  -v, --version         print the version\n\n";
     text += kStatusHelp;
+    text +=
+        "\nenvironment:\n"
+        "  VESK_MEMORY_BUDGET_MB  the memory in MiB the pictures of every document of\n"
+        "                         the command may take together, batch rows included\n"
+        "                         (default: the smaller of 4096 and half the memory)\n";
     return text + "\nThe command language and every option: docs/COMMANDS.md, man vesk.\n";
 }
 

@@ -53,13 +53,13 @@ std::optional<int> AnswerAtOnce(const QStringList& args) {
     return std::nullopt;
 }
 
-int RunCommand(const QStringList& args, const FontReading& fonts) {
+int RunCommand(const QStringList& args, const FontReading& fonts, const std::shared_ptr<vesk::MemoryBudget>& memory) {
     const QString command = args.first();
     Diagnostics out;
-    if (command == "run") return RunScript(args, out, &fonts);
-    if (command == "describe") return DescribeProject(args, out, &fonts);
-    if (command == "export") return ExportProject(args, out, &fonts);
-    if (command == "batch") return RenderBatch(args, out, &fonts);
+    if (command == "run") return RunScript(args, out, &fonts, memory);
+    if (command == "describe") return DescribeProject(args, out, &fonts, memory);
+    if (command == "export") return ExportProject(args, out, &fonts, memory);
+    if (command == "batch") return RenderBatch(args, out, &fonts, memory);
     return ShortUsage("unknown command " + command.toStdString());
 }
 
@@ -76,6 +76,11 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     if (const std::optional<int> answer = AnswerAtOnce(args)) return *answer;
+    // The memory every document of the command shares, batch rows included.
+    std::string wrong;
+    const int64_t budget = vesk::MemoryBudgetFromSetting(std::getenv("VESK_MEMORY_BUDGET_MB"), wrong);
+    if (!wrong.empty()) return ShortUsage(wrong);
+    const auto memory = std::make_shared<vesk::MemoryBudget>(budget);
     // The tool never needs a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt's own chatter (runtime folders and the like) is not the tool's output.
@@ -97,7 +102,7 @@ int main(int argc, char** argv) {
     args.removeFirst();
     int code = kInexact;
     try {
-        code = thread.Run([&args, &fonts] { return RunCommand(args, fonts); });
+        code = thread.Run([&args, &fonts, &memory] { return RunCommand(args, fonts, memory); });
     } catch (const std::system_error& e) {
         // What the system refused the command (a thread to start, where none
         // can): said, with status 1, instead of ending the process.

@@ -13,6 +13,7 @@
 #include "document/FileIO.h"
 #include "document/PicturePayloads.h"
 #include "document/Services.h"
+#include "raster/MemoryBudget.h"
 
 namespace vesk {
 
@@ -76,6 +77,10 @@ public:
     // folder); empty: the current folder. The line keeps the path as written;
     // an element read from a file found there records that file's absolute path.
     std::string PictureFolder;
+    // The memory the element table's pictures are counted against in the
+    // process's budget: the renderer keeps it up to date, and it is given
+    // back when the document goes.
+    MemoryHold PictureMemory;
     // Lets go of the package's blocks and closes its file, so that a later
     // "load" of some other missing picture never picks a block up.
     void DropEmbeddedPictures() {

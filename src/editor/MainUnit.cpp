@@ -82,8 +82,9 @@ constexpr int kScrollBarThickness = 16;
 
 }  // namespace
 
-TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QString& projectArgument, QWidget* parent)
-    : QMainWindow(parent), Doc(Services{Codec, Renderer, *this}), prompts_(prompts) {
+TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QString& projectArgument,
+                     std::shared_ptr<MemoryBudget> memory, QWidget* parent)
+    : QMainWindow(parent), Renderer(std::move(memory)), Doc(Services{Codec, Renderer, *this}), prompts_(prompts) {
     setWindowTitle(QStringLiteral("Vesk Editor"));
     setAcceptDrops(true);
     AppFolder = AppFolderFor(executablePath.toStdString());

@@ -54,8 +54,9 @@ class TMainForm : public QMainWindow, public DocumentHost {
 public:
     // `executablePath` decides AppFolder; `projectArgument` is the project
     // named on the command line (empty for none).
+    // The renderer's pictures count against `memory` (none: a budget of its own).
     TMainForm(Prompts& prompts, const QString& executablePath, const QString& projectArgument = {},
-              QWidget* parent = nullptr);
+              std::shared_ptr<MemoryBudget> memory = nullptr, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // DocumentHost

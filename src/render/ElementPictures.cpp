@@ -42,18 +42,20 @@ Picture MakeGradient(const TElement& e, int w, int h, int l, int t, int r, int b
 }
 
 // Runs one renderer step; when it throws, the element gets its old record
-// back and the host says why.
+// back and the host says why. Either way the document's hold is then what
+// its table holds.
 template <typename Step>
-void Guarded(Document& doc, int index, int64_t budget, Step step) {
+void Guarded(Document& doc, int index, const std::shared_ptr<MemoryUser>& memory, Step step) {
     if (!ArrElements::InTable(index)) return;
     const TElement before = doc.Elements[index];
     try {
-        PictureRoom room(doc, index, budget);
+        PictureRoom room(doc, index, memory);
         step(&room);
     } catch (const std::exception& error) {
         doc.Elements[index] = before;
         doc.Host().ShowMessage("Element " + std::to_string(index) + ": " + error.what());
     }
+    SettlePictureMemory(doc);
 }
 
 // A scalable picture drawn from its source at the element's box (a draft:
@@ -67,6 +69,7 @@ PicturePtr DrawnAtBox(const TElement& e, PictureRoom* room, SvgDrawings* drawing
     if (w <= 0 || h <= 0 || !PictureSizeAllowed(w, h)) return nullptr;
     if (w == e.BaseBitmap->width() && h == e.BaseBitmap->height()) return nullptr;
     if (room) room->Need(w, h);
+    const MemoryHold scratch = room ? room->Scratch(w, h) : MemoryHold();  // the drawing before its copy
     SvgDrawings own;
     const SvgDrawing& drawing = (drawings ? *drawings : own).For(e.SourcePicture);
     Picture drawn = draft ? drawing.Draft(w, h) : drawing.Draw(w, h);
@@ -99,17 +102,20 @@ void DrawBaseBitmap(Document& doc, int index, PictureRoom* room, FontResolver* f
     const int bh = std::max(e.Height, e.LineWidth);
     if (!PictureSizeAllowed(std::max(bw, 0), std::max(bh, 0))) throw PictureTooLarge(bw, bh);
     if (room) room->Need(bw, bh);
+    // Room for the drawing before its copy into the picture and, for the
+    // texts and filled shapes that take a gradient (only they do), for the
+    // gradient and the premultiplied copy the painter draws with.
+    const bool filled = e.Kind == kFilledRectangle || e.Kind == kFilledEllipse;
+    const bool graded = e.GradientType > 0 && (filled || e.Kind == kText);
+    const MemoryHold scratch = room ? room->Scratch(bw, int64_t(bh) * (graded ? 3 : 1)) : MemoryHold();
     const int l = h, t = h, r = bw - h, b = bh - h;
     e.NaturalWidth = std::max(bw, 0);
     e.NaturalHeight = std::max(bh, 0);
 
     DrawContext dc(bw, bh);
     dc.Fonts = fonts;
-    // Only texts and filled shapes take the gradient.
-    const bool filled = e.Kind == kFilledRectangle || e.Kind == kFilledEllipse;
     PicturePtr gradient;
-    if (e.GradientType > 0 && (filled || e.Kind == kText))
-        gradient = std::make_shared<Picture>(MakeGradient(e, bw, bh, l, t, r, b));
+    if (graded) gradient = std::make_shared<Picture>(MakeGradient(e, bw, bh, l, t, r, b));
     dc.Pen = PenSettings{e.LineColor, e.LineWidth, e.LineWidth > 0 ? PenStyle::Solid : PenStyle::Clear};
     dc.Brush = BrushSettings{e.FillColor, BrushStyle::Solid, nullptr};
     if (filled)
@@ -162,6 +168,7 @@ void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room, SvgDrawings
         const int32_t d = RotatedSideFor(e.Width, e.Height);
         if (!PictureSizeAllowed(d, d)) throw PictureTooLarge(d, d);
         if (room) room->Need(d, d);
+        const MemoryHold scratch = room ? room->Scratch(d, d) : MemoryHold();  // the square beside the turned one
         Picture square(d, d);
         // In 64 bits: a box far wider than the square puts it far off.
         const int64_t ox = (int64_t(d) - e.Width) / 2, oy = (int64_t(d) - e.Height) / 2;
@@ -207,10 +214,17 @@ void BuildShadow(Document& doc, int index, bool forced, PictureRoom* room) {
     e.ShadowRotation = e.Rotation;
 }
 
+QtElementRenderer::QtElementRenderer(int64_t pictureBudget)
+    : QtElementRenderer(std::make_shared<MemoryBudget>(pictureBudget)) {}
+
+QtElementRenderer::QtElementRenderer(std::shared_ptr<MemoryBudget> budget, bool waitsForRoom)
+    : memory_(std::make_shared<MemoryUser>(
+          budget ? std::move(budget) : std::make_shared<MemoryBudget>(kMaxDocumentPictureBytes), waitsForRoom)) {}
+
 void QtElementRenderer::RenderElement(Document& doc, int index) {
     if (!ArrElements::InTable(index) || !IsDrawnKind(doc.Elements[index].Kind)) return;
     FontsNeeded(doc.Elements[index]);
-    Guarded(doc, index, budget_, [&](PictureRoom* room) {
+    Guarded(doc, index, memory_, [&](PictureRoom* room) {
         DrawBaseBitmap(doc, index, room, &fonts_);
         ComposeFinalBitmap(doc, index, room);
         BuildShadow(doc, index, false, room);
@@ -221,14 +235,14 @@ void QtElementRenderer::RefreshElement(Document& doc, int index) {
     if (index < 0 || !ArrElements::InTable(index)) return;
     if (IsDrawnKind(doc.Elements[index].Kind)) return RenderElement(doc, index);
     FontsNeeded(doc.Elements[index]);
-    Guarded(doc, index, budget_, [&](PictureRoom* room) {
+    Guarded(doc, index, memory_, [&](PictureRoom* room) {
         ComposeFinalBitmap(doc, index, room, &drawings_);
         BuildShadow(doc, index, true, room);
     });
 }
 
 void QtElementRenderer::UpdateShadow(Document& doc, int index) {
-    Guarded(doc, index, budget_, [&](PictureRoom* room) { BuildShadow(doc, index, false, room); });
+    Guarded(doc, index, memory_, [&](PictureRoom* room) { BuildShadow(doc, index, false, room); });
 }
 
 void QtElementRenderer::PreviewElement(Document& doc, int index) { Recompose(doc, index, true); }
@@ -236,7 +250,7 @@ void QtElementRenderer::PreviewElement(Document& doc, int index) { Recompose(doc
 void QtElementRenderer::RecomposeElement(Document& doc, int index) { Recompose(doc, index, false); }
 
 void QtElementRenderer::Recompose(Document& doc, int index, bool preview) {
-    Guarded(doc, index, budget_, [&](PictureRoom* room) {
+    Guarded(doc, index, memory_, [&](PictureRoom* room) {
         TElement& e = doc.Elements[index];
         // A final picture made from the same base and fields would come out the same.
         if (!e.FinalIsCurrent()) {

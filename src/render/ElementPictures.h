@@ -2,6 +2,7 @@
 // The element renderer: makes each element's BaseBitmap (drawn kinds),
 // FinalBitmap (rotated, faded, recoloured) and ShadowBitmap (cached).
 #include <functional>
+#include <memory>
 
 #include "document/Document.h"
 #include "document/Services.h"
@@ -32,12 +33,19 @@ inline bool HasShadow(const TElement& e) { return e.ShadowOn; }
 int32_t RotatedSideFor(int32_t width, int32_t height);
 
 // The renderer the document engine calls. A picture that would exceed the
-// picture limits, or take the document's pictures together past
-// `pictureBudget` bytes, is not made: the element keeps its previous pictures
-// and fields, and the host shows why.
+// picture limits, or that the memory budget has no room for (with every
+// picture of the documents it draws, and of the documents other renderers
+// on the same budget draw), is not made: the element keeps its previous
+// pictures and fields, and the host shows why. Each renderer is one user of
+// the budget: it may wait for room while other users draw (batch rows).
 class QtElementRenderer : public ElementRenderer {
 public:
-    explicit QtElementRenderer(int64_t pictureBudget = kMaxDocumentPictureBytes) : budget_(pictureBudget) {}
+    // A budget of its own of `pictureBudget` bytes.
+    explicit QtElementRenderer(int64_t pictureBudget = kMaxDocumentPictureBytes);
+    // The process's budget, shared with other renderers (none: one of its
+    // own). A renderer that `waitsForRoom` waits while others draw (see
+    // MemoryUser): it must have a thread of its own.
+    explicit QtElementRenderer(std::shared_ptr<MemoryBudget> budget, bool waitsForRoom = false);
 
     void RenderElement(Document& doc, int index) override;
     void RefreshElement(Document& doc, int index) override;
@@ -57,6 +65,9 @@ public:
     // Seconds a preview may spend drawing a logo (3 ms by default).
     void SetPreviewBudget(double seconds) { previewSeconds_ = seconds; }
 
+    // What this renderer's documents hold of the budget.
+    const MemoryUser& Memory() const { return *memory_; }
+
 private:
     // RecomposeElement, or a preview that may draft a slow logo.
     void Recompose(Document& doc, int index, bool preview);
@@ -65,7 +76,7 @@ private:
     void FontsNeeded();
     void FontsNeeded(const TElement& e);
 
-    int64_t budget_;
+    std::shared_ptr<MemoryUser> memory_;
     double previewSeconds_ = 0.003;
     SvgDrawings drawings_;
     FontResolver fonts_;

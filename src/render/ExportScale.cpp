@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "document/Saturate.h"
+#include "render/PictureRoom.h"
 #include "render/QtPictureCodec.h"
 #include "render/TextFont.h"
 
@@ -85,7 +86,7 @@ ScaledDocument::ScaledDocument(const Document& doc, double scale)
 }
 
 ExportResult ComposeForExport(const Document& doc, const ExportRequest& request, Picture& out, int* pageWidth,
-                              int* pageHeight) {
+                              int* pageHeight, MemoryHold* room) {
     ExportResult result;
     const double s = request.Scale;
     if (!ExportScaleAllowed(s)) {
@@ -95,6 +96,16 @@ ExportResult ComposeForExport(const Document& doc, const ExportRequest& request,
     const TRect area = request.Transparent ? TransparentCropRect(doc) : doc.CanvasRect;
     if (pageWidth) *pageWidth = SaturatingSub(area.Right, area.Left);
     if (pageHeight) *pageHeight = SaturatingSub(area.Bottom, area.Top);
+    const TRect shown = ScaleRect(area, s);
+    const int64_t w = int64_t(shown.Right) - shown.Left, h = int64_t(shown.Bottom) - shown.Top;
+    MemoryHold held(doc.PictureMemory.User());
+    MemoryShortfall why;
+    // Pictures beyond the limits are refused by the composing, with their size.
+    if (PictureSizeAllowed(w, h) && !held.Reserve(w * h * int64_t(sizeof(Rgba)), why)) {
+        result.Error = NotEnoughMemoryText("the exported picture: with the document's pictures it", why) + ".";
+        return result;
+    }
+    if (room) *room = std::move(held);
     if (s == 1) return request.Transparent ? ComposeTransparent(doc, out) : ComposeCanvasForExport(doc, out);
     const ScaledDocument scaled(doc, s);
     if (!scaled.Error().empty()) {
@@ -143,8 +154,9 @@ ExportResult ExportToFile(const Document& doc, const std::string& path, const Ex
         return result;
     }
     Picture picture;
+    MemoryHold held;  // the picture's memory, until it is written
     int pageWidth = 0, pageHeight = 0;
-    result = ComposeForExport(doc, request, picture, &pageWidth, &pageHeight);
+    result = ComposeForExport(doc, request, picture, &pageWidth, &pageHeight, &held);
     if (!result) return result;
     if (composed) composed();
     result = WriteExportPicture(picture, path, request);

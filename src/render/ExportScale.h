@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "raster/MemoryBudget.h"
 #include "render/Export.h"
 
 namespace vesk {
@@ -61,9 +62,11 @@ private:
 
 // The picture an export writes, at the request's scale: the canvas, or the
 // elements alone in the transparent crop area (the 1x area scaled). The
-// page size is the 1x size of that picture.
+// page size is the 1x size of that picture. The picture is held in the
+// document's memory budget (in `room` when given, until the caller lets it
+// go); without room for it the export fails and says so.
 ExportResult ComposeForExport(const Document& doc, const ExportRequest& request, Picture& out, int* pageWidth = nullptr,
-                              int* pageHeight = nullptr);
+                              int* pageHeight = nullptr, MemoryHold* room = nullptr);
 
 // True when this build can write (and read) WebP pictures.
 bool WebpAvailable();

@@ -39,6 +39,10 @@ TEST(EditorArguments, BadUsageExitsWith2) {
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.out.find("vesk-editor: "), std::string::npos) << args << ": " << r.out;
     }
+    const Result budget = Editor("QT_QPA_PLATFORM=offscreen VESK_MEMORY_BUDGET_MB=lots", "");
+    EXPECT_EQ(budget.status, 2);
+    EXPECT_NE(budget.out.find("vesk-editor: VESK_MEMORY_BUDGET_MB must be a whole number of MiB"), std::string::npos)
+        << budget.out;
 }
 
 }  // namespace

@@ -374,36 +374,94 @@ TEST_F(ElementPicturesTest, OversizedPicturesAreRefusedAndTheOldOnesKept) {
     }
 }
 
-// The table's pictures together stay within the renderer's budget; an
-// unchanged finished picture is the base picture itself and counts once.
+// The table's pictures together, with each drawing's own buffer while it is
+// made, stay within the renderer's budget; an unchanged finished picture is
+// the base picture itself and counts once. Sizes (4 bytes a pixel): 200 x 200
+// is 160000, 300 x 300 is 360000, 100 x 300 is 120000.
 TEST_F(ElementPicturesTest, DocumentPicturesStayWithinTheBudget) {
-    QtElementRenderer small(1000000);
-    const int first = Add(kFilledRectangle, 300, 300);  // 360000 bytes
+    QtElementRenderer small(900000);
+    const int first = Add(kFilledRectangle, 200, 200);
     const int second = Add(kFilledRectangle, 300, 300);
     small.RefreshElement(doc, first);
-    small.RefreshElement(doc, second);
+    small.RefreshElement(doc, second);  // 160000 + 360000 and its drawing, 360000
     EXPECT_EQ(E(second).FinalBitmap, E(second).BaseBitmap);
     small.RefreshElement(doc, first);  // its old pictures make room for the new ones
     EXPECT_TRUE(host.Messages.empty());
     ASSERT_TRUE(E(first).BaseBitmap && E(second).BaseBitmap);
+    EXPECT_EQ(small.Memory().Held(), 520000);  // what the table holds, the drawings done
 
     const int third = Add(kFilledRectangle, 300, 300);
     small.RefreshElement(doc, third);
     ASSERT_EQ(host.Messages.size(), 1u);
     EXPECT_NE(host.Messages[0].find("Element 2: Not enough memory"), std::string::npos) << host.Messages[0];
     EXPECT_FALSE(E(third).BaseBitmap);
+    EXPECT_EQ(small.Memory().Held(), 520000);
+    E(third).Width = 100;
+    small.RefreshElement(doc, third);
+    EXPECT_EQ(host.Messages.size(), 1u);
     // A faded copy or a shadow needs room of its own.
     E(second).Opacity = 50;
     small.RefreshElement(doc, second);
     EXPECT_EQ(host.Messages.size(), 2u);
     EXPECT_EQ(E(second).FinalBitmap, E(second).BaseBitmap);
-    E(third).Width = 100;
-    small.RefreshElement(doc, third);
-    EXPECT_EQ(host.Messages.size(), 2u);
-    E(third).ShadowOn = true;
-    small.UpdateShadow(doc, third);
+    E(second).Opacity = 100;
+    E(second).ShadowOn = true;
+    small.UpdateShadow(doc, second);
     EXPECT_EQ(host.Messages.size(), 3u);
-    EXPECT_FALSE(E(third).ShadowBitmap);
+    EXPECT_FALSE(E(second).ShadowBitmap);
+    EXPECT_EQ(small.Memory().Held(), 640000);
+}
+
+// A rotated element is drawn in a square that lives beside the turned
+// picture: its room is asked for too. 200 x 100 turns in a 340 x 340 square:
+// 80000 bytes of base, 462400 of finished picture and 462400 of square.
+TEST_F(ElementPicturesTest, TheRotationSquareNeedsRoomWhileTheElementTurns) {
+    for (const int64_t limit : {int64_t(1004799), int64_t(1004800)}) {
+        QtElementRenderer renderer(limit);
+        host.Messages.clear();
+        const int i = Add(kFilledRectangle, 200, 100);
+        E(i).Rotation = 30;
+        renderer.RefreshElement(doc, i);
+        EXPECT_EQ(host.Messages.size(), limit == 1004800 ? 0u : 1u) << limit;
+        EXPECT_EQ(bool(E(i).FinalBitmap), limit == 1004800) << limit;
+        EXPECT_EQ(renderer.Memory().Held(), TablePictureBytes(doc));
+        E(i) = TElement{};
+    }
+}
+
+// Renderers on one budget share it: one document's pictures leave less room
+// for another's, a replaced picture gives its memory back at once, and a
+// document that goes gives back all it held.
+TEST_F(ElementPicturesTest, DocumentsOnOneBudgetShareIt) {
+    const auto budget = std::make_shared<MemoryBudget>(1000000);
+    QtElementRenderer mine(budget);
+    const int i = Add(kFilledRectangle, 300, 300);
+    mine.RefreshElement(doc, i);
+    EXPECT_EQ(budget->Used(), 360000);
+    {
+        QtElementRenderer theirs(budget);
+        RecordingHost theirHost;
+        Document other{Services{codec, theirs, theirHost}};
+        const int j = other.ElementCount++;
+        other.Elements[j] = E(i);
+        other.Elements[j].BaseBitmap.reset();
+        other.Elements[j].FinalBitmap.reset();
+        theirs.RefreshElement(other, j);  // 360000 held here, and 360000 + its drawing there
+        ASSERT_EQ(theirHost.Messages.size(), 1u);
+        EXPECT_NE(theirHost.Messages[0].find("other documents hold 1 MiB (the limit is 0 MiB)"), std::string::npos)
+            << theirHost.Messages[0];
+        other.Elements[j].Width = 100;
+        theirs.RefreshElement(other, j);
+        EXPECT_EQ(theirHost.Messages.size(), 1u);
+        EXPECT_EQ(budget->Used(), 480000);
+        E(i).Width = 50;  // the replaced pictures come back
+        mine.RefreshElement(doc, i);
+        EXPECT_EQ(budget->Used(), 180000);
+    }
+    EXPECT_EQ(budget->Used(), 60000);
+    E(i).Width = 300;
+    mine.RefreshElement(doc, i);
+    EXPECT_TRUE(host.Messages.empty());
 }
 
 // Every field at the ends of its range: no overflow, no crash; each element
