@@ -158,7 +158,7 @@ void SvgWork::Key(QStringView compound, Selector& s) {
         if (c == u'.' && !word.isEmpty() && s.key != Selector::Key::Class)
             s.key = Selector::Key::Class, s.name = qHash(word);
         if (const int own = k == 0 ? OwnName(compound.left(e)) : -1; own >= 0)
-            s.key = Selector::Key::Name, s.name = own;
+            s.key = Selector::Key::Name, s.name = own, s.ownName = own;
         k = e;
     }
 }
@@ -228,16 +228,24 @@ std::string SvgWork::StyleVerdict() const {
         return "the SVG has too many style rules (" + std::to_string(rules) + " selectors and " +
                std::to_string(declarations_) + " declarations; at most " + std::to_string(kMaxStyleItems) + " in all)";
     const auto scaled = [&](long long work) { return work + work * elements_ / kElementsPerExtraWork; };
-    const long long tries = rules * classWeight_;
+    // Each try of an element may split its class list.
+    const long long elementTries = 1 + maxClassChars_ / 16;
+    // Qt files a selector by its id, else by the name of its elements, and
+    // tries it on those elements alone; any other selector on all of them.
+    long long tries = 0;
+    for (const Selector& s : selectors_) {
+        const long long on = s.key == Selector::Key::Id ? Fitting(s) * elementTries
+                             : s.ownName >= 0           ? names_[size_t(s.ownName)] * elementTries
+                                                        : classWeight_;
+        tries = std::min(tries + on, kMaxStyleWork + 1);
+    }
     if (scaled(tries) > kMaxStyleWork)
         return "the SVG has too many style rules for its elements (" + std::to_string(rules) + " rules x " +
                std::to_string(elements_) + " elements)";
     long long work = tries;
-    // A selector with combinators that fits may look at every ancestor, each
-    // a try of its own.
-    const long long ancestorTries = 1 + maxClassChars_ / 16;
     for (const Selector& s : selectors_) {
-        const long long walk = s.ancestors > 0 ? (maxDepth_ + s.ancestors) * ancestorTries : 0;
+        // One with combinators that fits may then try every ancestor.
+        const long long walk = s.ancestors > 0 ? (maxDepth_ + s.ancestors) * elementTries : 0;
         work = std::min(work + Fitting(s) * (kFitTries * s.weight + walk), kMaxStyleWork + 1);
     }
     if (scaled(work) > kMaxStyleWork)

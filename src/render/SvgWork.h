@@ -43,6 +43,7 @@ private:
         size_t name = 0;       // the hash of the id or class, or the index of the name
         long long weight = 1;  // the declarations it applies where it fits
         int ancestors = 0;     // with combinators: the compounds to match on the way up
+        int ownName = -1;      // the element name it starts with, when Qt gives it to those elements alone
     };
     struct Gradient {
         long long own = 0;
