@@ -97,6 +97,7 @@ struct Node {
     int parent = -1;
     Load load;
     QString useTarget;
+    bool style = false;
 };
 
 // What is drawn with every <use> expanded; nothing when a <use> leads back
@@ -154,8 +155,8 @@ std::string CheckSvg(const QByteArray& data) {
     std::vector<Node> nodes;
     std::vector<int> open;  // the elements enclosing the reader's position
     QHash<QString, int> ids;
-    bool inStyle = false;
-    int inText = 0;  // the text pieces enclosing the reader's position
+    int inStyle = 0;  // the <style> elements enclosing it: Qt reads all text inside as style
+    int inText = 0;   // the text pieces enclosing the reader's position
     SvgWork work;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
@@ -191,7 +192,8 @@ std::string CheckSvg(const QByteArray& data) {
                 if (href) work.Href(value);
                 if (href && xml.name() == u"use" && value.startsWith(u'#')) node.useTarget = value.mid(1).toString();
             }
-            inStyle = xml.name() == u"style";
+            node.style = xml.name() == u"style";
+            inStyle += int(node.style);
             node.load.texts = IsTextPiece(xml.name());
             inText += int(node.load.texts);
             open.push_back(int(nodes.size()));
@@ -200,13 +202,13 @@ std::string CheckSvg(const QByteArray& data) {
         }
         case QXmlStreamReader::EndElement:
             inText -= int(nodes[size_t(open.back())].load.texts);
+            inStyle -= int(nodes[size_t(open.back())].style);
             open.pop_back();
-            inStyle = false;
             break;
         case QXmlStreamReader::Characters:
             if (!open.empty()) nodes[size_t(open.back())].load.bytes += xml.text().size();
             if (inText > 0) nodes[size_t(open.back())].load.letters += xml.text().size();
-            if (inStyle) {
+            if (inStyle > 0) {
                 if (std::string why = CheckStyleText(xml.text()); !why.empty()) return why;
                 work.StyleSheet(xml.text());
             }

@@ -64,6 +64,9 @@ QString Neutral(QStringView css) {
                 out[i] = u'_';
             }
             ++i;
+        } else if (out[i] == u'\\' && i + 1 < n && out[i + 1] != u'\n') {
+            out[i + 1] = u'_';  // an escaped character is part of a name; the backslash stays
+            i += 2;
         } else {
             ++i;
         }
@@ -71,8 +74,9 @@ QString Neutral(QStringView css) {
     return out;
 }
 
-// The selectors of a rule, split at commas outside brackets and parentheses.
-std::vector<QStringView> SplitSelectors(QStringView prelude) {
+// The selectors of a rule, split at commas outside brackets and parentheses
+// (at every comma when those do not close).
+std::vector<QStringView> SplitSelectors(QStringView prelude, bool anyComma = false) {
     std::vector<QStringView> out;
     int nest = 0;
     qsizetype start = 0;
@@ -80,12 +84,12 @@ std::vector<QStringView> SplitSelectors(QStringView prelude) {
         const QChar c = i < prelude.size() ? prelude[i] : QChar(u',');
         if (c == u'[' || c == u'(') ++nest;
         if ((c == u']' || c == u')') && nest > 0) --nest;
-        if (c == u',' && (nest == 0 || i == prelude.size())) {
+        if (c == u',' && (nest == 0 || anyComma || i == prelude.size())) {
             if (QStringView s = prelude.mid(start, i - start).trimmed(); !s.isEmpty()) out.push_back(s);
             start = i + 1;
         }
     }
-    return out;
+    return nest > 0 && !anyComma ? SplitSelectors(prelude, true) : out;
 }
 
 std::string TooDeep() {

@@ -246,6 +246,8 @@ TEST_F(SvgFiles, HostileFilesAreRefusedWithAReason) {
         {"use of another file", Svg("<use xlink:href='other.svg#logo'/>"), "outside it"},
         {"fill from another file", Svg("<rect width='5' height='5' fill='url(other.svg#g)'/>"), "outside it"},
         {"style sheet import", Svg("<style>@import url(http://example.org/a.css);</style>"), "imports"},
+        {"style sheet import after an element", Svg("<style><x/>@import url(http://example.org/a.css);</style>"),
+         "imports"},
         {"style sheet file", "<?xml-stylesheet type=\"text/css\" href=\"" + secret + "\"?>" + Svg(""), "style sheet"},
         {"nested SVG as data",
          Svg("<image width='9' height='9' href='data:image/svg+xml;base64," +
@@ -336,6 +338,12 @@ TEST(SvgPicture, FilesSlowToReadOrDrawAreRefusedWithAReason) {
          "too many style rules (40000 selectors and 40000 declarations"},
         {"1000 rules x 5000 elements", Svg(ClassRules(1000) + Rects(5000, "class='r1'")),
          "too many style rules for its elements (1000 rules x 5002 elements)"},
+        {"rules after an element inside <style>", Svg("<style><x/>" + ClassRules(1000).substr(7) + Rects(5000)),
+         "too many style rules for its elements (1000 rules"},
+        {"rules behind an escaped brace",
+         Svg("<style>.a\\{ " + Numbered(1000, [](const std::string& i) { return ".r" + i + ","; }) +
+             ".z{fill:red}}</style>" + Rects(5000)),
+         "too many style rules for its elements (1001 rules"},
         {"rules tried on long class lists", Svg(ClassRules(50) + Rects(100, longClass)),
          "too many style rules for its elements (50 rules x 102 elements)"},
         {"rules that fit every element", Svg("<style>" + Repeat("*{fill:red}", 100) + "</style>" + Rects(5000)),
