@@ -189,7 +189,7 @@ std::string CheckSvg(const QByteArray& data) {
                     return why;
                 }
                 if (name == u"id") ids.insert(value.toString(), index);
-                if (href) work.Href(value);
+                if (name == u"xlink:href") work.Href(value);  // the only link Qt follows between gradients
                 if (href && xml.name() == u"use" && value.startsWith(u'#')) node.useTarget = value.mid(1).toString();
             }
             node.style = xml.name() == u"style";

@@ -310,12 +310,12 @@ std::string Stops(int count) {
 }
 
 // A chain of gradients, each inheriting the stops of the one after it.
-std::string GradientChain(int length) {
+std::string GradientChain(int length, const std::string& attributes = "") {
     return "<defs>" +
            Numbered(length,
-                    [](const std::string& i) {
+                    [&](const std::string& i) {
                         return "<linearGradient id='g" + i + "' xlink:href='#g" + std::to_string(std::stoi(i) + 1) +
-                               "'/>";
+                               "' " + attributes + "/>";
                     }) +
            "<linearGradient id='g" + std::to_string(length) +
            "'><stop offset='0' stop-color='#00f'/><stop offset='1' stop-color='#00f'/></linearGradient></defs>"
@@ -361,6 +361,8 @@ TEST(SvgPicture, FilesSlowToReadOrDrawAreRefusedWithAReason) {
              Stops(7000) + "</linearGradient></defs>"),
          "too many stops (14000 stops in one gradient)"},
         {"65 gradients inheriting", Svg(GradientChain(65)), "inherit from each other more than 64 deep"},
+        {"65 gradients inheriting, each with an href Qt does not follow", Svg(GradientChain(65, "href='#g0'")),
+         "inherit from each other more than 64 deep"},
         {"5001 texts", Svg(Repeat("<text y='9'>W</text>", 5001)), "too many texts"},
         {"one text copied 5001 times",
          Svg("<defs><text id='t' y='9'>W</text></defs>" + Repeat("<use xlink:href='#t'/>", 5001)), "too many texts"},
