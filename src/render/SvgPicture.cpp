@@ -171,7 +171,7 @@ std::string CheckSvg(const QByteArray& data) {
             node.parent = open.empty() ? -1 : open.back();
             const int index = int(nodes.size());
             work.Element(xml.name(), int(open.size()));
-            if (xml.name() == u"stop" && node.parent >= 0) work.Stop(node.parent);
+            if (xml.name() == u"stop") work.Stop();
             const QXmlStreamAttributes attributes = xml.attributes();
             // The id Qt's renderer gives the element.
             QStringView id = attributes.value(QLatin1String("id"));

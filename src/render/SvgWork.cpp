@@ -107,7 +107,6 @@ void SvgWork::Element(QStringView name, int depth) {
     maxDepth_ = std::max(maxDepth_, depth);
     lastGradient_ = IsGradient(name) ? int(gradients_.size()) : -1;
     if (lastGradient_ >= 0) gradients_.emplace_back();
-    gradientOf_.push_back(lastGradient_);
     if (const int k = OwnName(name); k >= 0) ++names_[size_t(k)];
 }
 
@@ -131,9 +130,10 @@ void SvgWork::Href(QStringView href) {
     if (lastGradient_ >= 0 && href.startsWith(u'#')) gradients_[size_t(lastGradient_)].href = href.mid(1).toString();
 }
 
-void SvgWork::Stop(int parent) {
-    if (parent >= 0 && size_t(parent) < gradientOf_.size() && gradientOf_[size_t(parent)] >= 0)
-        ++gradients_[size_t(gradientOf_[size_t(parent)])].own;
+// Qt adds a stop to the gradient begun last, even one already closed (in
+// another gradient), or to none: it is counted for the gradient begun last.
+void SvgWork::Stop() {
+    if (!gradients_.empty()) ++gradients_.back().own;
 }
 
 // Which elements a compound selector can fit at most: those with its id,

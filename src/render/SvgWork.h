@@ -29,8 +29,8 @@ public:
     void Id(QStringView id);
     void Classes(QStringView classes);
     void Href(QStringView href);
-    // A <stop>, inside the element numbered `parent` in document order.
-    void Stop(int parent);
+    // A <stop>.
+    void Stop();
     // The text of a <style> element, one piece as the XML reader gives it.
     void StyleSheet(QStringView css);
 
@@ -60,7 +60,6 @@ private:
     QHash<size_t, long long> ids_, classes_;
     std::array<long long, kOwnNameCount> names_{};
     std::vector<Gradient> gradients_;
-    std::vector<int> gradientOf_;  // by element: its gradient, or -1
     QHash<QString, int> gradientIds_;
     int lastGradient_ = -1;
 };

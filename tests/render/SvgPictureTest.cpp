@@ -360,6 +360,10 @@ TEST(SvgPicture, FilesSlowToReadOrDrawAreRefusedWithAReason) {
              "xlink:href='#a'>" +
              Stops(7000) + "</linearGradient></defs>"),
          "too many stops (14000 stops in one gradient)"},
+        {"stops after a gradient in another gradient",
+         Svg("<defs><linearGradient id='a'><linearGradient id='b'>" + Stops(6000) + "</linearGradient>" + Stops(6000) +
+             "</linearGradient></defs>"),
+         "too many stops (12000 stops in one gradient)"},
         {"65 gradients inheriting", Svg(GradientChain(65)), "inherit from each other more than 64 deep"},
         {"65 gradients inheriting, each with an href Qt does not follow", Svg(GradientChain(65, "href='#g0'")),
          "inherit from each other more than 64 deep"},
