@@ -170,6 +170,7 @@ void SvgWork::Key(QStringView compound, Selector& s) {
 // Every rule of the sheet: its selectors, each weighted by the size of its
 // block. The rules inside at-rule blocks (@media) count as rules too.
 void SvgWork::StyleSheet(QStringView css) {
+    if (!css.trimmed().isEmpty()) ++sheets_;  // Qt looks each sheet up for every element
     const QString text = Neutral(css);
     const qsizetype n = text.size();
     qsizetype start = 0;
@@ -236,7 +237,7 @@ std::string SvgWork::StyleVerdict() const {
     const long long elementTries = 1 + maxClassChars_ / 16;
     // Qt files a selector by its id, else by the name of its elements, and
     // tries it on those elements alone; any other selector on all of them.
-    long long tries = 0;
+    long long tries = std::min(sheets_, kMaxStyleWork) * elements_;
     for (const Selector& s : selectors_) {
         const long long on = s.key == Selector::Key::Id ? Fitting(s) * elementTries
                              : s.ownName >= 0           ? names_[size_t(s.ownName)] * elementTries

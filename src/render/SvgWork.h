@@ -54,7 +54,7 @@ private:
     std::string StyleVerdict() const;
     std::string GradientVerdict() const;
 
-    long long elements_ = 0, classWeight_ = 0, maxClassChars_ = 0, declarations_ = 0;
+    long long elements_ = 0, classWeight_ = 0, maxClassChars_ = 0, declarations_ = 0, sheets_ = 0;
     int maxDepth_ = 0;
     std::vector<Selector> selectors_;
     QHash<size_t, long long> ids_, classes_;

@@ -344,6 +344,8 @@ TEST(SvgPicture, FilesSlowToReadOrDrawAreRefusedWithAReason) {
          Svg("<style>.a\\{ " + Numbered(1000, [](const std::string& i) { return ".r" + i + ","; }) +
              ".z{fill:red}}</style>" + Rects(5000)),
          "too many style rules for its elements (1001 rules"},
+        {"a style sheet for each rule", Svg(Repeat("<style>#a{fill:red}</style>", 1000) + Rects(5000)),
+         "too many style rules for its elements (1000 rules x 6001 elements)"},
         {"rules tried on long class lists", Svg(ClassRules(50) + Rects(100, longClass)),
          "too many style rules for its elements (50 rules x 102 elements)"},
         {"rules that fit every element", Svg("<style>" + Repeat("*{fill:red}", 100) + "</style>" + Rects(5000)),
