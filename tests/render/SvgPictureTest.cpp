@@ -322,6 +322,42 @@ std::string GradientChain(int length, const std::string& attributes = "") {
            "<rect width='20' height='20' fill='url(#g0)'/>";
 }
 
+// A package whose logo (its file gone) would take Qt seconds to read opens
+// at once without that logo, saying why, and keeps the rest. The logo saved
+// was fine; one link changed in the package makes its second gradient
+// inherit the stops of the first.
+TEST_F(SvgFiles, APackageWithALogoSlowToReadOpensWithoutIt) {
+    const std::string logo =
+        Svg("<defs><linearGradient id='a'>" + Stops(6000) + "</linearGradient><linearGradient id='b' xlink:href='#x'>" +
+            Stops(6000) + "</linearGradient></defs><rect width='20' height='20' fill='url(#b)'/>");
+    const std::string svg = Write("logo.svg", logo), package = (folder / "p.vesk").string();
+    {
+        QtEngine e;
+        ExecuteCommand(e.doc, "load " + svg, false);
+        ExecuteCommand(e.doc, "create 4 0 0 10 10 0 255 0 0", false);
+        ASSERT_TRUE(e.host.Messages.empty()) << e.host.Messages.front();
+        ASSERT_TRUE(SaveProject(e.doc, package));
+    }
+    fs::remove(svg);
+    std::string saved;
+    {
+        std::ifstream in(package, std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t link = saved.find("xlink:href='#x'");
+    ASSERT_NE(link, std::string::npos);
+    saved[link + 13] = 'a';
+    std::ofstream(package, std::ios::binary) << saved;
+
+    QtEngine opened;
+    ASSERT_EQ(OpenProjectFile(opened.doc, package), OpenOutcome::Opened);
+    ASSERT_EQ(opened.host.Messages.size(), 1u);
+    EXPECT_EQ(opened.host.Messages[0],
+              "Cannot load " + svg + ": the SVG has gradients with too many stops (12000 stops in one gradient)");
+    ASSERT_EQ(opened.doc.ElementCount, 1);
+    EXPECT_EQ(opened.doc.Elements[0].Kind, kFilledRectangle);
+}
+
 // Files within the size and element limits that Qt would take seconds to
 // parse or draw: style rules tried on, or fitting, many elements; gradients
 // of many stops, also inherited; long chains of inheriting gradients (which
