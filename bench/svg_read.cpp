@@ -33,8 +33,10 @@ const std::string kRect = R"(<rect class="a" width="1" height="1"/>)";
 std::string File(int kind) {
     switch (kind) {
     case 0: return Logo(Times(kRect, 199900));
-    case 1: return Logo("<style>" + Numbers(".r", "{fill:red}", 5) + "</style>" + Times(kRect, 199900));
-    case 2: return Logo("<style>.a{fill:red}</style>" + Times(kRect, 100000) + Times("<rect/>", 99900));
+    case 1: return Logo("<style>" + Numbers(".r", "{fill:red}", 4) + "</style>" + Times(kRect, 199900));
+    case 2:
+        return Logo("<style>.a{fill:red}</style>" + Times(kRect, 66000) +
+                    Times(R"(<rect class="b" width="1" height="1"/>)", 133900));
     case 3:
         return Logo("<linearGradient id='g'>" + Numbers("<stop offset='", "e-4'/>", 9999) +
                     "</linearGradient><rect width='9' height='9' fill='url(#g)'/>");
@@ -63,8 +65,8 @@ int main(int argc, char** argv) {
     };
     return vesk::bench::RunWithRatios(
         argc, argv,
-        {against("5 class rules tried on 199,900 elements / none", 1),
-         against("a class rule fitting 100,000 of 199,900 elements / none", 2),
+        {against("4 class rules tried on 199,900 elements / none", 1),
+         against("a class rule fitting 66,000 of 199,900 elements / none", 2),
          against("a gradient of 9,999 stops / 199,900 elements", 3), against("4,990 texts / 199,900 elements", 4),
          against("refusing 40,000 rules x 5,000 elements / reading 199,900", 5),
          against("refusing a gradient of 190,000 stops / reading 199,900", 6)});

@@ -19,8 +19,8 @@ constexpr long long kMaxStyleItems = 50000;
 // its block) and counted three times; a fitting selector with combinators
 // then tries the element's ancestors. A try takes about 40 ns among a few
 // thousand elements and three times that among 200,000 (the work is counted
-// more the more elements there are): at most about a fifth of a second.
-constexpr long long kMaxStyleWork = 4000000;
+// more the more elements there are): at most about 0.15 s.
+constexpr long long kMaxStyleWork = 3000000;
 constexpr long long kElementsPerExtraWork = 100000;
 constexpr long long kFitTries = 3;
 // Stops added to gradients, each times the stops already in its gradient
