@@ -7,7 +7,7 @@ namespace vesk {
 namespace {
 
 // Bounds measured on Qt SVG 6.4 in a Release build, each keeping its part
-// of the parsing well under a tenth of a second to a third of a second.
+// of the parsing to a small fraction of a second.
 //
 // Selectors and declarations in all style sheets: each costs Qt about 1.5 us
 // and 0.7 KB to read and index.

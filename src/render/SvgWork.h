@@ -2,14 +2,15 @@
 // The work Qt's SVG renderer would do for a file beyond reading it once,
 // counted during CheckSvg's pass over the markup, so that a file whose
 // parsing or first drawing would take seconds is refused before Qt sees it:
-// - style sheets: every selector is tried on every element, and a selector
-//   that fits an element has its declarations applied to it (rules x
+// - style sheets: every sheet is looked up for every element, a selector
+//   is tried on every element (or on those of its id or element name), and
+//   one that fits an element has its declarations applied to it (rules x
 //   elements); the sheets themselves take memory per selector and
 //   declaration;
 // - gradients: each stop is added to a copy of the stops before it (stops
 //   squared), stops inherited through xlink:href count too, and chains of
-//   inheriting gradients are followed recursively;
-// - texts: each text piece is laid out for every drawing.
+//   inheriting gradients are followed recursively.
+// Where the count cannot tell what Qt will do, it counts the most work.
 #include <QHash>
 #include <QString>
 #include <QStringView>
