@@ -1,5 +1,7 @@
 #include "render/SvgPicture.h"
 
+#include "render/SvgWork.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -73,17 +76,33 @@ std::string CheckStyleText(QStringView text) {
     return {};
 }
 
+// What the drawing holds: markup, text pieces (each laid out anew for every
+// drawing) and the letters in them.
+struct Load {
+    long long bytes = kElementBytes, texts = 0, letters = 0;
+    void Add(const Load& more) {
+        bytes = std::min(bytes + more.bytes, kMaxSvgDrawnBytes + 1);
+        texts = std::min(texts + more.texts, kMaxSvgTexts + 1LL);
+        letters = std::min(letters + more.letters, kMaxSvgLetters + 1LL);
+    }
+};
+
+bool IsTextPiece(QStringView name) {
+    return name == u"text" || name == u"tspan" || name == u"textArea" || name == u"tbreak";
+}
+
 // The element tree as the drawing sees it: who holds whom, and which element
 // a <use> copies.
 struct Node {
     int parent = -1;
-    long long bytes = kElementBytes;
+    Load load;
     QString useTarget;
+    bool style = false;
 };
 
-// The markup drawn with every <use> expanded; -1 when a <use> leads back to
-// itself. Iterative, so deep chains of copies take no stack.
-long long DrawnBytes(const std::vector<Node>& nodes, const QHash<QString, int>& ids) {
+// What is drawn with every <use> expanded; nothing when a <use> leads back
+// to itself. Iterative, so deep chains of copies take no stack.
+std::optional<Load> Drawn(const std::vector<Node>& nodes, const QHash<QString, int>& ids) {
     const int n = int(nodes.size());
     std::vector<std::vector<int>> next(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -93,7 +112,7 @@ long long DrawnBytes(const std::vector<Node>& nodes, const QHash<QString, int>& 
             if (found != ids.constEnd()) next[size_t(i)].push_back(*found);
         }
     }
-    std::vector<long long> total(size_t(n), 0);
+    std::vector<Load> total(static_cast<size_t>(n));
     std::vector<uint8_t> state(size_t(n), 0);  // 0 not seen, 1 on the path, 2 done
     std::vector<std::pair<int, bool>> stack;   // (node, after its successors)
     if (n > 0) stack.emplace_back(0, false);
@@ -102,20 +121,20 @@ long long DrawnBytes(const std::vector<Node>& nodes, const QHash<QString, int>& 
         stack.pop_back();
         const size_t k = size_t(i);
         if (after) {
-            long long sum = nodes[k].bytes;
-            for (int j : next[k]) sum = std::min(sum + total[size_t(j)], kMaxSvgDrawnBytes + 1);
+            Load sum = nodes[k].load;
+            for (int j : next[k]) sum.Add(total[size_t(j)]);
             total[k] = sum;
             state[k] = 2;
             continue;
         }
         if (state[k] == 2) continue;
-        if (state[k] == 1) return -1;
+        if (state[k] == 1) return std::nullopt;
         state[k] = 1;
         stack.emplace_back(i, true);
         for (int j : next[k])
             if (state[size_t(j)] != 2) stack.emplace_back(j, false);
     }
-    return n > 0 ? total[0] : 0;
+    return n > 0 ? total[0] : Load{};
 }
 
 }  // namespace
@@ -136,7 +155,9 @@ std::string CheckSvg(const QByteArray& data) {
     std::vector<Node> nodes;
     std::vector<int> open;  // the elements enclosing the reader's position
     QHash<QString, int> ids;
-    bool inStyle = false;
+    int inStyle = 0;  // the <style> elements enclosing it: Qt reads all text inside as style
+    int inText = 0;   // the text pieces enclosing the reader's position
+    SvgWork work;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
@@ -148,32 +169,49 @@ std::string CheckSvg(const QByteArray& data) {
                 return "the SVG has more than " + std::to_string(kMaxSvgElements) + " elements";
             Node node;
             node.parent = open.empty() ? -1 : open.back();
+            const int index = int(nodes.size());
+            work.Element(xml.name(), int(open.size()));
+            if (xml.name() == u"stop") work.Stop();
+            const QXmlStreamAttributes attributes = xml.attributes();
+            // The id Qt's renderer gives the element.
+            QStringView id = attributes.value(QLatin1String("id"));
+            if (id.isEmpty()) id = attributes.value(QLatin1String("xml:id"));
+            if (!id.isEmpty()) work.Id(id);
+            work.Classes(attributes.value(QLatin1String("class")));
             const bool link = xml.name() == u"a";  // a hyperlink is never followed by drawing
-            for (const QXmlStreamAttribute& a : xml.attributes()) {
+            for (const QXmlStreamAttribute& a : attributes) {
                 const QStringView name = a.qualifiedName(), value = a.value();
-                node.bytes += value.size();
+                node.load.bytes += value.size();
                 const bool href = name == u"href" || name.endsWith(u":href");
                 if (href && !link) {
                     if (std::string why = CheckReference(value); !why.empty()) return why;
                 } else if (std::string why = CheckStyleText(value); !why.empty()) {
                     return why;
                 }
-                if (name == u"id") ids.insert(value.toString(), int(nodes.size()));
+                if (name == u"id") ids.insert(value.toString(), index);
+                if (name == u"xlink:href") work.Href(value);  // the only link Qt follows between gradients
                 if (href && xml.name() == u"use" && value.startsWith(u'#')) node.useTarget = value.mid(1).toString();
             }
-            inStyle = xml.name() == u"style";
+            node.style = xml.name() == u"style";
+            inStyle += int(node.style);
+            node.load.texts = IsTextPiece(xml.name());
+            inText += int(node.load.texts);
             open.push_back(int(nodes.size()));
             nodes.push_back(std::move(node));
             break;
         }
         case QXmlStreamReader::EndElement:
+            inText -= int(nodes[size_t(open.back())].load.texts);
+            inStyle -= int(nodes[size_t(open.back())].style);
             open.pop_back();
-            inStyle = false;
             break;
         case QXmlStreamReader::Characters:
-            if (!open.empty()) nodes[size_t(open.back())].bytes += xml.text().size();
-            if (inStyle)
+            if (!open.empty()) nodes[size_t(open.back())].load.bytes += xml.text().size();
+            if (inText > 0) nodes[size_t(open.back())].load.letters += xml.text().size();
+            if (inStyle > 0) {
                 if (std::string why = CheckStyleText(xml.text()); !why.empty()) return why;
+                work.StyleSheet(xml.text());
+            }
             break;
         case QXmlStreamReader::EntityReference: return "the SVG uses entities, which are not read";
         case QXmlStreamReader::ProcessingInstruction:
@@ -188,9 +226,14 @@ std::string CheckSvg(const QByteArray& data) {
         return "the SVG is damaged (line " + std::to_string(xml.lineNumber()) + ": " + xml.errorString().toStdString() +
                ")";
     if (nodes.empty()) return "not an SVG picture";
-    const long long drawn = DrawnBytes(nodes, ids);
-    if (drawn < 0) return "the SVG has a <use> that copies itself";
-    if (drawn > kMaxSvgDrawnBytes) return "the SVG repeats its parts too often to be drawn";
+    const std::optional<Load> drawn = Drawn(nodes, ids);
+    if (!drawn) return "the SVG has a <use> that copies itself";
+    if (drawn->bytes > kMaxSvgDrawnBytes) return "the SVG repeats its parts too often to be drawn";
+    if (drawn->texts > kMaxSvgTexts)
+        return "the SVG draws too many texts (more than " + std::to_string(kMaxSvgTexts) + " text pieces)";
+    if (drawn->letters > kMaxSvgLetters)
+        return "the SVG draws too much text (more than " + std::to_string(kMaxSvgLetters) + " characters)";
+    if (std::string why = work.Verdict(); !why.empty()) return why;
     return {};
 }
 
@@ -199,7 +242,9 @@ SvgDrawing::SvgDrawing(const QByteArray& data) {
     if (!error_.empty()) return;
     data_ = data;
     data_.detach();  // the drawing outlives the caller's buffer
+    const auto start = std::chrono::steady_clock::now();
     renderer_ = std::make_unique<QSvgRenderer>(data_);
+    parseSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     renderer_->setFramesPerSecond(0);  // a still picture: no animation timer
     if (!renderer_->isValid()) {
         error_ = "the SVG is damaged";
@@ -256,6 +301,8 @@ void CopyStraight(const QImage& image, Picture& out) {
 
 // Below this many pixels one thread draws it all.
 constexpr int64_t kBandedPixels = 128 * 128;
+// Parsing faster than this is not weighed against the drawing's time.
+constexpr double kQuickParse = 0.01;
 
 }  // namespace
 
@@ -270,7 +317,10 @@ QImage SvgDrawing::DrawPremultiplied(int w, int h) const {
     // its own (a renderer is not shared between threads).
     std::unique_ptr<std::thread> helper;
     std::exception_ptr failure;
-    const int split = int64_t(w) * h >= kBandedPixels && std::thread::hardware_concurrency() > 1 ? h / 2 : h;
+    // A second renderer parses the file again: for a file slow to parse, only
+    // once its drawings are known to take longer than that.
+    const bool worth = second_ || parseSeconds_ < kQuickParse || secondsPerPixel_ * w * h / 2 > parseSeconds_;
+    const int split = worth && int64_t(w) * h >= kBandedPixels && std::thread::hardware_concurrency() > 1 ? h / 2 : h;
     if (split < h) {
         if (!second_) {
             second_ = std::make_unique<QSvgRenderer>(data_);

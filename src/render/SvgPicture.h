@@ -13,6 +13,9 @@
 // - elements nested deeper than kMaxSvgDepth, more than kMaxSvgElements
 //   elements, and <use> copies that would expand the drawing to more than
 //   eight times kMaxSvgBytes of markup (or copy themselves);
+// - more text than kMaxSvgTexts and kMaxSvgLetters allow, and style sheets,
+//   gradient stops and gradient inheritance whose work in Qt's renderer
+//   grows faster than the file (SvgWork.h);
 // so that parsing and drawing take bounded time and memory. Compressed .svgz
 // and text that does not start in ASCII (UTF-16) are not taken for SVG here;
 // the picture reader refuses them rather than use Qt's SVG image plugin.
@@ -34,6 +37,10 @@ namespace vesk {
 inline constexpr qsizetype kMaxSvgBytes = qsizetype(8) << 20;
 inline constexpr int kMaxSvgDepth = 256;
 inline constexpr int kMaxSvgElements = 200000;
+// Text pieces (<text>, <tspan>, ...) and the characters in them, <use>
+// copies included: Qt lays each piece out again for every drawing.
+inline constexpr int kMaxSvgTexts = 5000;
+inline constexpr int kMaxSvgLetters = 500000;
 
 // Whether the data is SVG text (an XML declaration, comment, doctype or
 // <svg> element first, and an <svg> element near the start).
@@ -59,7 +66,8 @@ public:
     // The drawing stretched over a w x h picture (straight RGBA, transparent
     // around it). Throws PictureTooLarge beyond the picture limits; empty
     // when it cannot be drawn. Large pictures are drawn in two halves at
-    // once, on this thread and one more.
+    // once, on this thread and one more (a file slow to parse only once its
+    // drawings have shown they take longer than parsing it again).
     Picture Draw(int w, int h) const;
     // A quicker, softer drawing for a frame of a drag: drawn at half of
     // w x h and stretched to it (bilinear, premultiplied, in Qt).
@@ -75,6 +83,7 @@ private:
 
     QByteArray data_;
     mutable std::atomic<double> secondsPerPixel_{0};
+    double parseSeconds_ = 0;
     std::unique_ptr<QSvgRenderer> renderer_;
     mutable std::unique_ptr<QSvgRenderer> second_;  // for the other thread of a large drawing
     std::string error_;

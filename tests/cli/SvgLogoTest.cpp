@@ -66,4 +66,22 @@ TEST(VeskSvg, AHostileLogoIsRefusedWithItsLine) {
         << r.err;
 }
 
+// A logo Qt would take seconds to read (a gradient of 20000 stops, each
+// added to a copy of those before it) is refused at once, with the reason.
+TEST(VeskSvg, ALogoSlowToReadIsRefusedWithItsLine) {
+    Scratch s("svg-slow");
+    std::string stops;
+    for (int i = 0; i < 20000; ++i) stops += "<stop offset=\"" + std::to_string(i) + "e-5\"/>";
+    WriteFile(s.dir / "slow.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="9">)"
+                                  R"(<linearGradient id="g">)" +
+                                      stops + "</linearGradient></svg>");
+    WriteFile(s.dir / "b.vsk", Banner("slow.svg"));
+    const Result r = Vesk("export b.vsk out.png", "", s.dir.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("b.vsk:2: Cannot load slow.svg: the SVG has gradients with too many stops (20000 stops in one "
+                         "gradient)"),
+              std::string::npos)
+        << r.err;
+}
+
 }  // namespace

@@ -246,6 +246,8 @@ TEST_F(SvgFiles, HostileFilesAreRefusedWithAReason) {
         {"use of another file", Svg("<use xlink:href='other.svg#logo'/>"), "outside it"},
         {"fill from another file", Svg("<rect width='5' height='5' fill='url(other.svg#g)'/>"), "outside it"},
         {"style sheet import", Svg("<style>@import url(http://example.org/a.css);</style>"), "imports"},
+        {"style sheet import after an element", Svg("<style><x/>@import url(http://example.org/a.css);</style>"),
+         "imports"},
         {"style sheet file", "<?xml-stylesheet type=\"text/css\" href=\"" + secret + "\"?>" + Svg(""), "style sheet"},
         {"nested SVG as data",
          Svg("<image width='9' height='9' href='data:image/svg+xml;base64," +
@@ -285,6 +287,166 @@ TEST_F(SvgFiles, HostileFilesAreRefusedWithAReason) {
         EXPECT_TRUE(codec.Decode(Bytes(fine))) << codec.UnreadableFormat() << " " << fine.substr(0, 200);
         EXPECT_EQ(SvgDrawing(QByteArray::fromStdString(fine)).Draw(2000, 1500).width(), 2000);
     }
+}
+
+// The pieces of the files below, numbered from 0 to count - 1.
+template <typename Piece>
+std::string Numbered(int count, Piece piece) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += piece(std::to_string(i));
+    return out;
+}
+
+std::string Rects(int count, const std::string& attributes = "") {
+    return Repeat("<rect width='1' height='1' " + attributes + "/>", size_t(count));
+}
+
+std::string ClassRules(int count) {
+    return "<style>" + Numbered(count, [](const std::string& i) { return ".r" + i + "{fill:red}"; }) + "</style>";
+}
+
+std::string Stops(int count) {
+    return Numbered(count, [&](const std::string& i) { return "<stop offset='" + i + "e-5' stop-color='#00f'/>"; });
+}
+
+// A chain of gradients, each inheriting the stops of the one after it.
+std::string GradientChain(int length, const std::string& attributes = "") {
+    return "<defs>" +
+           Numbered(length,
+                    [&](const std::string& i) {
+                        return "<linearGradient id='g" + i + "' xlink:href='#g" + std::to_string(std::stoi(i) + 1) +
+                               "' " + attributes + "/>";
+                    }) +
+           "<linearGradient id='g" + std::to_string(length) +
+           "'><stop offset='0' stop-color='#00f'/><stop offset='1' stop-color='#00f'/></linearGradient></defs>"
+           "<rect width='20' height='20' fill='url(#g0)'/>";
+}
+
+// A package whose logo (its file gone) would take Qt seconds to read opens
+// at once without that logo, saying why, and keeps the rest. The logo saved
+// was fine; one link changed in the package makes its second gradient
+// inherit the stops of the first.
+TEST_F(SvgFiles, APackageWithALogoSlowToReadOpensWithoutIt) {
+    const std::string logo =
+        Svg("<defs><linearGradient id='a'>" + Stops(6000) + "</linearGradient><linearGradient id='b' xlink:href='#x'>" +
+            Stops(6000) + "</linearGradient></defs><rect width='20' height='20' fill='url(#b)'/>");
+    const std::string svg = Write("logo.svg", logo), package = (folder / "p.vesk").string();
+    {
+        QtEngine e;
+        ExecuteCommand(e.doc, "load " + svg, false);
+        ExecuteCommand(e.doc, "create 4 0 0 10 10 0 255 0 0", false);
+        ASSERT_TRUE(e.host.Messages.empty()) << e.host.Messages.front();
+        ASSERT_TRUE(SaveProject(e.doc, package));
+    }
+    fs::remove(svg);
+    std::string saved;
+    {
+        std::ifstream in(package, std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t link = saved.find("xlink:href='#x'");
+    ASSERT_NE(link, std::string::npos);
+    saved[link + 13] = 'a';
+    std::ofstream(package, std::ios::binary) << saved;
+
+    QtEngine opened;
+    ASSERT_EQ(OpenProjectFile(opened.doc, package), OpenOutcome::Opened);
+    ASSERT_EQ(opened.host.Messages.size(), 1u);
+    EXPECT_EQ(opened.host.Messages[0],
+              "Cannot load " + svg + ": the SVG has gradients with too many stops (12000 stops in one gradient)");
+    ASSERT_EQ(opened.doc.ElementCount, 1);
+    EXPECT_EQ(opened.doc.Elements[0].Kind, kFilledRectangle);
+}
+
+// Files within the size and element limits that Qt would take seconds to
+// parse or draw: style rules tried on, or fitting, many elements; gradients
+// of many stops, also inherited; long chains of inheriting gradients (which
+// Qt follows recursively, to a crash); many texts, also through copies.
+TEST(SvgPicture, FilesSlowToReadOrDrawAreRefusedWithAReason) {
+    const std::string deep = Repeat("<g>", 250), undeep = Repeat("</g>", 250);
+    const std::string longClass = "class='" + Repeat("word ", 2700) + "'";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"40000 rules x 5000 elements", Svg(ClassRules(40000) + Rects(5000, "class='r1'")),
+         "too many style rules (40000 selectors and 40000 declarations"},
+        {"1000 rules x 5000 elements", Svg(ClassRules(1000) + Rects(5000, "class='r1'")),
+         "too many style rules for its elements (1000 rules x 5002 elements)"},
+        {"rules after an element inside <style>", Svg("<style><x/>" + ClassRules(1000).substr(7) + Rects(5000)),
+         "too many style rules for its elements (1000 rules"},
+        {"rules behind an escaped brace",
+         Svg("<style>.a\\{ " + Numbered(1000, [](const std::string& i) { return ".r" + i + ","; }) +
+             ".z{fill:red}}</style>" + Rects(5000)),
+         "too many style rules for its elements (1001 rules"},
+        {"a style sheet for each rule", Svg(Repeat("<style>#a{fill:red}</style>", 1000) + Rects(5000)),
+         "too many style rules for its elements (1000 rules x 6001 elements)"},
+        {"rules tried on long class lists", Svg(ClassRules(50) + Rects(100, longClass)),
+         "too many style rules for its elements (50 rules x 102 elements)"},
+        {"rules that fit every element", Svg("<style>" + Repeat("*{fill:red}", 100) + "</style>" + Rects(5000)),
+         "fit too many of its elements (100 rules x 5002 elements)"},
+        {"a class inside :not() fits the others",
+         Svg("<style>" + Repeat("rect:not(.a){fill:red}", 100) + "</style>" + Rects(5000)), "fit too many"},
+        {"a rule looking at 250 ancestors", Svg("<style>x rect{fill:red}</style>" + deep + Rects(20000) + undeep),
+         "fit too many"},
+        {"190000 stops", Svg("<defs><linearGradient id='g'>" + Stops(190000) + "</linearGradient></defs>"),
+         "too many stops (190000 stops in one gradient)"},
+        {"stops added to inherited ones",
+         Svg("<defs><linearGradient id='a'>" + Stops(7000) +
+             "</linearGradient><linearGradient id='b' "
+             "xlink:href='#a'>" +
+             Stops(7000) + "</linearGradient></defs>"),
+         "too many stops (14000 stops in one gradient)"},
+        {"stops after a gradient in another gradient",
+         Svg("<defs><linearGradient id='a'><linearGradient id='b'>" + Stops(6000) + "</linearGradient>" + Stops(6000) +
+             "</linearGradient></defs>"),
+         "too many stops (12000 stops in one gradient)"},
+        {"65 gradients inheriting", Svg(GradientChain(65)), "inherit from each other more than 64 deep"},
+        {"65 gradients inheriting, each with an href Qt does not follow", Svg(GradientChain(65, "href='#g0'")),
+         "inherit from each other more than 64 deep"},
+        {"5001 texts", Svg(Repeat("<text y='9'>W</text>", 5001)), "too many texts"},
+        {"one text copied 5001 times",
+         Svg("<defs><text id='t' y='9'>W</text></defs>" + Repeat("<use xlink:href='#t'/>", 5001)), "too many texts"},
+        {"500001 characters", Svg("<text y='9'>" + std::string(500001, 'W') + "</text>"), "too much text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string why = CheckSvg(QByteArray::fromStdString(c.bytes));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
+// The same shapes within bounds are read, and drawn as they say: a style
+// sheet of a few hundred rules over thousands of elements (only the rules
+// that fit are applied), a rule by id among many ids, the longest
+// inheritance allowed, gradients of thousands of stops.
+TEST(SvgPicture, StyleSheetsGradientsAndTextsWithinBoundsAreDrawn) {
+    const std::string blue = "<style>" + Numbered(300, [](const std::string& i) { return ".r" + i + "{fill:#f00}"; }) +
+                             ".blue{fill:#00f}</style>";
+    const std::string named = "<style>" +
+                              Numbered(2000, [](const std::string& i) { return "#e" + i + "{fill:#f00}"; }) +
+                              "#square{fill:#00f}</style>";
+    const std::string cases[] = {
+        Svg(blue + Rects(5000, "class='other'") + "<rect class='blue' width='20' height='20'/>"),
+        Svg(named + Numbered(2000, [](const std::string& i) { return "<rect id='e" + i + "' width='0'/>"; }) +
+            "<rect id='square' width='20' height='20'/>"),
+        Svg(GradientChain(63)),
+        Svg("<defs><linearGradient id='a'>" + Stops(4000) + "</linearGradient><linearGradient id='b' xlink:href='#a'>" +
+            Stops(4000) + "</linearGradient></defs><rect width='20' height='20' fill='url(#a)' stroke='url(#b)'/>"),
+    };
+    const SvgDrawing plain(QByteArray::fromStdString(Svg("<rect width='20' height='20' fill='#00f'/>")));
+    for (const std::string& svg : cases) {
+        SCOPED_TRACE(svg.substr(0, 300));
+        const SvgDrawing drawing(QByteArray::fromStdString(svg));
+        EXPECT_EQ(drawing.Error(), "");
+        const Picture drawn = drawing.Draw(20, 20);
+        ASSERT_EQ(drawn.width(), 20);
+        EXPECT_EQ(drawn.at(10, 10), plain.Draw(20, 20).at(10, 10));
+    }
+    const std::string texts =
+        Svg(Repeat("<text y='9'>W</text>", 4000) + "<text y='9'>" + std::string(400000, 'W') + "</text>");
+    EXPECT_EQ(CheckSvg(QByteArray::fromStdString(texts)), "");
 }
 
 }  // namespace
