@@ -14,6 +14,8 @@ namespace {
 constexpr qreal kPixelSlack = 1.0 / 64;
 // Pixel size at which a face's cell-to-em ratio is taken.
 constexpr int kReferencePixels = 1000;
+// Letter spacings beyond this many tenths of a pixel either way are taken as this many.
+constexpr int kMaxLetterSpacing = 100000;
 
 int RoundUp(qreal v) { return int(std::ceil(v - kPixelSlack)); }
 
@@ -84,6 +86,13 @@ ResolvedFont ResolveFont(const TText& face) {
     if (face.Height > 0) return ForCellHeight(font, std::min(face.Height, kMaxFontPixels * 2));
     if (face.Height < 0) return WithPixelSize(font, face.Height < -kMaxFontPixels ? kMaxFontPixels : -face.Height);
     return WithPixelSize(font, kDefaultCharHeight);
+}
+
+ResolvedFont WithLetterSpacing(ResolvedFont font, int tenths) {
+    if (tenths != 0)
+        font.Font.setLetterSpacing(QFont::AbsoluteSpacing,
+                                   std::clamp(tenths, -kMaxLetterSpacing, kMaxLetterSpacing) / 10.0);
+    return font;
 }
 
 int TextAdvance(const ResolvedFont& font, const QString& text) {
