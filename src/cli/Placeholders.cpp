@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "document/Tokens.h"
+
 namespace vesk::cli {
 
 int Columns::Find(std::string_view name) const {
@@ -30,17 +32,35 @@ size_t LineEnd(std::string_view text, size_t at) {
     return text.compare(brk, 2, "\r\n") == 0 ? brk + 2 : brk + 1;
 }
 
+// A value written into the text of a box text: each line break (LF, CR or
+// CR LF) as the two characters "\n", each backslash doubled, so that the
+// text shows the value as it is.
+void AppendBoxText(std::string_view value, std::string& out) {
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\r' || c == '\n') {
+            out += "\\n";
+            if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+        } else {
+            out += c;
+        }
+    }
+}
+
 // One line with its placeholders filled, appended to `out`; false with
-// `error` (its line number left to the caller).
-bool FillLine(std::string_view line, const Columns& columns, const std::vector<std::string>& row, std::string& out,
-              std::string& error) {
+// `error` (its line number left to the caller). In the text of a box text
+// (`boxText`) a value may hold line breaks.
+bool FillLine(std::string_view line, const Columns& columns, const std::vector<std::string>& row, bool boxText,
+              std::string& out, std::string& error) {
     size_t at = 0;
     for (;;) {
         const size_t open = line.find("{{", at);
         const size_t close = open == std::string_view::npos ? open : line.find("}}", open + 2);
         if (close == std::string_view::npos) break;
         const std::string_view name = line.substr(open + 2, close - open - 2);
-        if (name.find_first_of("\r\n{") != std::string_view::npos) {  // not a placeholder: keep the text
+        if (name.find('{') != std::string_view::npos) {  // not a placeholder: keep the text
             out.append(line.substr(at, open + 2 - at));
             at = open + 2;
             continue;
@@ -50,37 +70,111 @@ bool FillLine(std::string_view line, const Columns& columns, const std::vector<s
             error = "{{" + std::string(name) + "}} names no column of the data file";
             return false;
         }
-        if (value->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
-            error = "the value of \"" + std::string(name) +
-                    "\" holds a line break or NUL, which would break the command line";
+        const std::string_view refused = boxText ? std::string_view("\0", 1) : std::string_view("\r\n\0", 3);
+        if (value->find_first_of(refused) != std::string::npos) {
+            error = "the value of \"" + std::string(name) + "\" holds " +
+                    (boxText ? "a NUL, which would break the command line"
+                             : "a line break or NUL, which would break the command line (only the text of a "
+                               "box text takes line breaks)");
             return false;
         }
         out.append(line.substr(at, open - at));
-        out.append(*value);
+        if (boxText)
+            AppendBoxText(*value, out);
+        else
+            out.append(*value);
         at = close + 2;
     }
     out.append(line.substr(at));
     return true;
 }
 
+std::string_view VerbOf(std::string_view line) {
+    const auto tokens = Tokenize(line);
+    return tokens.empty() ? std::string_view() : tokens[0];
+}
+
+// Lines that make or select another element: the lines after one, up to
+// the next, are about the element it made or selected.
+bool StartsAnElement(std::string_view verb) {
+    return verb == "text" || verb == "create" || verb == "load" || verb == "select" || verb == "dublicate" ||
+           verb == "delete";
+}
+
+// For each line, whether the element it is about flows in a box: the lines
+// from a "text" or "select" line up to the next line that starts an element
+// do when the last "textbox" line among them without an index gives a
+// width above 0.
+std::vector<bool> FlowingLines(const std::vector<std::string_view>& lines) {
+    std::vector<bool> flows(lines.size(), false);
+    size_t start = 0;
+    auto close = [&](size_t end) {
+        const std::string_view head = VerbOf(lines[start]);
+        if (head != "text" && head != "select") return;
+        bool box = false;
+        for (size_t i = start + 1; i < end; ++i) {
+            const auto tokens = Tokenize(lines[i]);
+            if (tokens.size() == 5 && tokens[0] == "textbox") box = ParseInt(tokens[1]) > 0;
+        }
+        std::fill(flows.begin() + std::ptrdiff_t(start), flows.begin() + std::ptrdiff_t(end), box);
+    };
+    for (size_t i = 1; i <= lines.size(); ++i) {
+        if (i < lines.size() && !StartsAnElement(VerbOf(lines[i]))) continue;
+        close(i);
+        start = i;
+    }
+    return flows;
+}
+
+bool IsComment(std::string_view line) { return line.empty() || line.front() == '#'; }
+
 }  // namespace
 
 std::optional<std::string> FillTemplate(std::string_view text, const Columns& columns,
                                         const std::vector<std::string>& row, FillError& error) {
-    std::string out;
-    out.reserve(text.size());
-    size_t number = 1;
-    for (size_t at = 0; at < text.size(); ++number) {
+    // The lines without their line breaks, and each one's line break.
+    std::vector<std::string_view> lines, ends;
+    for (size_t at = 0; at < text.size();) {
         const size_t end = LineEnd(text, at);
-        const std::string_view line = text.substr(at, end - at);
+        const size_t body = std::min(text.find_first_of("\r\n", at), end);
+        lines.push_back(text.substr(at, body - at));
+        ends.push_back(text.substr(body, end - body));
         at = end;
+    }
+    // Every line but the texts first; whether a text flows in a box is read
+    // from the filled lines, since a placeholder may set its box too.
+    std::vector<std::string> filled(lines.size());
+    std::vector<std::string_view> commands(lines.size());
+    std::vector<bool> texts(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view verb = VerbOf(lines[i]);
+        texts[i] = !IsComment(lines[i]) && (verb == "text" || verb == "newtext");
         // A comment is no command: what it says stays as written.
-        if (line.front() == '#') {
-            out.append(line);
-        } else if (!FillLine(line, columns, row, out, error.Message)) {
-            error.Line = number;
+        if (IsComment(lines[i]) || texts[i]) {
+            commands[i] = lines[i];
+            continue;
+        }
+        if (!FillLine(lines[i], columns, row, false, filled[i], error.Message)) {
+            error.Line = i + 1;
             return std::nullopt;
         }
+        commands[i] = filled[i];
+    }
+    const std::vector<bool> flows = FlowingLines(commands);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (IsComment(lines[i])) {
+            out.append(lines[i]);
+        } else if (texts[i]) {
+            if (!FillLine(lines[i], columns, row, flows[i], out, error.Message)) {
+                error.Line = i + 1;
+                return std::nullopt;
+            }
+        } else {
+            out.append(filled[i]);
+        }
+        out.append(ends[i]);
     }
     return out;
 }
