@@ -97,8 +97,10 @@ std::string_view VerbOf(std::string_view line) {
 // Lines that make or select another element: the lines after one, up to
 // the next, are about the element it made or selected.
 bool StartsAnElement(std::string_view verb) {
-    return verb == "text" || verb == "create" || verb == "load" || verb == "select" || verb == "dublicate" ||
-           verb == "delete";
+    for (const char* starts :
+         {"text", "create", "load", "select", "dublicate", "delete", "tofront", "bringclose", "sendfar", "toback"})
+        if (verb == starts) return true;
+    return false;
 }
 
 // For each line, whether the element it is about flows in a box: the lines

@@ -126,6 +126,7 @@ TEST(Placeholders, LineBreaksGoOnlyIntoTheTextOfABoxText) {
         {"text {{t}}\ntextbox 300 0 0 0 4\n", "x\ny", "0", nullptr, 1},  // an index: another element's box
         {"text {{t}}\ntextbox 300 0 0 0\ntextbox 0 0 0 0\n", "x\ny", "0", nullptr, 1},
         {"text {{t}}\ntext b\ntextbox 300 0 0 0\n", "x\ny", "0", nullptr, 1},
+        {"text {{t}}\ntofront 0\ntextbox 300 0 0 0\n", "x\ny", "0", nullptr, 1},  // selects another
         {"create 4 0 0 9 9 0 0 0 0\ntextbox 300 0 0 0\nnewtext {{t}}\n", "x\ny", "0", nullptr, 3},
         {"text a\ntextbox 300 0 0 0\nstyle {{t}} 0 0 0 0 X\n", "x\ny", "0", nullptr, 3},
         {"text {{t}}\ntextbox 300 0 0 0\n", std::string("x\0y", 3), "0", nullptr, 1},
