@@ -21,7 +21,8 @@ const CommandSpec kBatchSpec{
     "[--keep-going] TEMPLATE DATA.csv OUTPATTERN",
     "Renders TEMPLATE (a project whose command lines hold placeholders {{column}}) once for every row "
     "of DATA.csv (CSV with a header row naming the columns), each row's values written into the "
-    "placeholders. OUTPATTERN names each output with {column} fields and {row} (the row's number from "
+    "placeholders (a value's line breaks are taken only in the text of a box text, as its line breaks). "
+    "OUTPATTERN names each output with {column} fields and {row} (the row's number from "
     "1, zero-padded), for example out/{row}-{name}.png; its extension (.png, .jpg, .jpeg, .webp) "
     "chooses the format and missing "
     "folders are created. A row that fails is reported as DATA.csv:LINE: and the other rows are still "
