@@ -21,6 +21,12 @@ constexpr int kMaxLineWidth = 1 << 20;
 // Line heights beyond this many percent are taken as this many.
 constexpr int kMaxLineHeight = 100000;
 const QString kEllipsis = QStringLiteral("\u2026");
+// Qt's line breaker measures the rest of a word for each line it cuts from
+// it, so a word of n characters costs n * n: words longer than this get a
+// break opportunity (a zero-width space) after every this many characters.
+// A line holding nothing but such a space is not a line of the text.
+constexpr qsizetype kLongestWord = 500;
+constexpr char16_t kZeroWidthSpace = u'\u200B';
 
 QTextOption OptionFor(const TTextBox& box) {
     QTextOption option;
@@ -37,7 +43,8 @@ struct Trial {
     double Pitch = 0;
     int64_t Capacity = 0;  // lines the box and the line limit hold
     std::unique_ptr<QTextLayout> Layout;
-    int64_t Lines = 0;  // lines broken: all of them when Complete
+    std::vector<int> Indices;  // the lines of the text among the layout's
+    int64_t Lines = 0;         // lines broken: all of them when Complete
     bool Complete = false;
     bool Fits() const { return Complete && Lines <= Capacity; }
 };
@@ -112,6 +119,7 @@ private:
         t.Layout = std::make_unique<QTextLayout>(text_, t.Font.Font);
         t.Layout->setTextOption(option_);
         t.Layout->setCacheEnabled(true);
+        t.Indices.clear();
         t.Lines = 0;
         t.Complete = true;
         t.Layout->beginLayout();
@@ -119,6 +127,8 @@ private:
             QTextLine line = t.Layout->createLine();
             if (!line.isValid()) break;
             line.setLineWidth(width_);
+            if (line.textLength() == 1 && text_[line.textStart()] == kZeroWidthSpace) continue;
+            t.Indices.push_back(line.lineNumber());
             if (++t.Lines > stopAfter) {
                 t.Complete = false;
                 break;
@@ -177,6 +187,30 @@ QString Shortened(const QString& line, const QFont& font, int width) {
     return lo == 0 ? kEllipsis : ended(cuts[lo - 1]);
 }
 
+// `text` with a zero-width space after every kLongestWord characters of a
+// word longer than that (where a character ends).
+QString WithBreaksInLongWords(const QString& text) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    QString out;
+    qsizetype copied = 0, wordStart = 0;
+    for (qsizetype next = breaks.toNextBoundary(); next >= 0; next = breaks.toNextBoundary()) {
+        for (qsizetype cut = wordStart + kLongestWord; cut < next; cut += kLongestWord) {
+            graphemes.setPosition(cut);
+            if (!graphemes.isAtBoundary()) cut = graphemes.toNextBoundary();
+            if (cut < 0 || cut >= next) break;
+            if (out.isEmpty()) out.reserve(text.size() + text.size() / kLongestWord);
+            out += QStringView(text).mid(copied, cut - copied);
+            out += QChar(kZeroWidthSpace);
+            copied = cut;
+        }
+        wordStart = next;
+    }
+    if (copied == 0) return text;
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
 }  // namespace
 
 QString BoxTextToQString(const std::string& source) {
@@ -209,14 +243,14 @@ void TextBoxLayout::Draw(QPainter& painter) const {
         if (Lines[i].Ellipsis)
             ellipsis_->lineAt(0).draw(&painter, QPointF());
         else
-            lines_->lineAt(int(i)).draw(&painter, QPointF());
+            lines_->lineAt(indices_[i]).draw(&painter, QPointF());
     }
 }
 
 QPainterPath TextBoxLayout::GlyphOutlines() const {
     QPainterPath path;
     for (size_t i = 0; i < Lines.size(); ++i) {
-        const QTextLine line = Lines[i].Ellipsis ? ellipsis_->lineAt(0) : lines_->lineAt(int(i));
+        const QTextLine line = Lines[i].Ellipsis ? ellipsis_->lineAt(0) : lines_->lineAt(indices_[i]);
         for (const QGlyphRun& run : line.glyphRuns()) {
             const QRawFont raw = run.rawFont();
             const QList<quint32> glyphs = run.glyphIndexes();
@@ -232,11 +266,11 @@ TextBoxLayout LayOutTextBox(const QString& text, const TText& face, const TTextB
     if (text.size() > kMaxBoxTextCharacters)
         throw std::length_error("the text of a box holds " + std::to_string(text.size()) + " characters, more than " +
                                 std::to_string(kMaxBoxTextCharacters));
-    Fitter fitter(text, face, box, fonts);
+    TextBoxLayout out;
+    out.Text = WithBreaksInLongWords(text);
+    Fitter fitter(out.Text, face, box, fonts);
     Trial fitted = fitter.Fit();
 
-    TextBoxLayout out;
-    out.Text = text;
     out.Font = fitted.Font;
     out.FontHeight = fitted.Magnitude == (face.Height == 0 ? kDefaultCharHeight : std::abs(int64_t(face.Height)))
                          ? face.Height
@@ -253,14 +287,14 @@ TextBoxLayout LayOutTextBox(const QString& text, const TText& face, const TTextB
     QTextLayout& layout = *fitted.Layout;
     const int width = std::clamp(box.Width, 1, kMaxLineWidth);
     for (int64_t i = 0; i < shown; ++i) {
-        QTextLine line = layout.lineAt(int(i));
+        QTextLine line = layout.lineAt(fitted.Indices[size_t(i)]);
         LaidOutLine laid;
         laid.Start = line.textStart();
         laid.Length = line.textLength();
         laid.Top = int(std::clamp<int64_t>(offset + std::llround(double(i) * fitted.Pitch), 0, kMaxLineWidth));
         if (i + 1 == shown && shown < fitted.Lines) {
             // The text goes on: this line ends in "…" instead.
-            const QString kept = Shortened(text.mid(laid.Start, laid.Length), fitted.Font.Font, width);
+            const QString kept = Shortened(out.Text.mid(laid.Start, laid.Length), fitted.Font.Font, width);
             laid.Length = int(kept.size()) - 1;
             laid.Ellipsis = true;
             out.ellipsis_ = std::make_unique<QTextLayout>(kept, fitted.Font.Font);
@@ -279,6 +313,7 @@ TextBoxLayout LayOutTextBox(const QString& text, const TText& face, const TTextB
         out.Lines.push_back(laid);
     }
     out.lines_ = std::move(fitted.Layout);
+    out.indices_.assign(fitted.Indices.begin(), fitted.Indices.begin() + shown);
     return out;
 }
 
