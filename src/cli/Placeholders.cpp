@@ -89,9 +89,23 @@ bool FillLine(std::string_view line, const Columns& columns, const std::vector<s
     return true;
 }
 
+// The line starting at `at`: its text without its line break, and where
+// the next line starts.
+struct Line {
+    std::string_view Body;
+    size_t Next = 0;
+};
+Line LineAt(std::string_view text, size_t at) {
+    const size_t next = LineEnd(text, at);
+    return {text.substr(at, std::min(text.find_first_of("\r\n", at), next) - at), next};
+}
+
+bool IsComment(std::string_view line) { return line.empty() || line.front() == '#'; }
+
+// The verb of a command line as the template writes it (its first token);
+// empty for a comment.
 std::string_view VerbOf(std::string_view line) {
-    const auto tokens = Tokenize(line);
-    return tokens.empty() ? std::string_view() : tokens[0];
+    return IsComment(line) ? std::string_view() : line.substr(0, line.find_first_of(std::string_view(" \0", 2)));
 }
 
 // Lines that make or select another element: the lines after one, up to
@@ -103,80 +117,50 @@ bool StartsAnElement(std::string_view verb) {
     return false;
 }
 
-// For each line, whether the element it is about flows in a box: the lines
-// from a "text" or "select" line up to the next line that starts an element
-// do when the last "textbox" line among them without an index gives a
-// width above 0.
-std::vector<bool> FlowingLines(const std::vector<std::string_view>& lines) {
-    std::vector<bool> flows(lines.size(), false);
-    size_t start = 0;
-    auto close = [&](size_t end) {
-        const std::string_view head = VerbOf(lines[start]);
-        if (head != "text" && head != "select") return;
-        bool box = false;
-        for (size_t i = start + 1; i < end; ++i) {
-            const auto tokens = Tokenize(lines[i]);
-            if (tokens.size() == 5 && tokens[0] == "textbox") box = ParseInt(tokens[1]) > 0;
-        }
-        std::fill(flows.begin() + std::ptrdiff_t(start), flows.begin() + std::ptrdiff_t(end), box);
-    };
-    for (size_t i = 1; i <= lines.size(); ++i) {
-        if (i < lines.size() && !StartsAnElement(VerbOf(lines[i]))) continue;
-        close(i);
-        start = i;
+// Whether the element of a "text" or "select" line flows in a box: the last
+// "textbox" line without an index among the lines from `at` (the one after
+// it) up to the next line that starts an element, filled, gives a width
+// above 0.
+bool FlowsInABox(std::string_view text, size_t at, const Columns& columns, const std::vector<std::string>& row) {
+    bool box = false;
+    std::string filled, unused;
+    while (at < text.size()) {
+        const Line line = LineAt(text, at);
+        at = line.Next;
+        const std::string_view verb = VerbOf(line.Body);
+        if (StartsAnElement(verb)) break;
+        filled.clear();
+        // A line that cannot be filled is reported where the lines are filled.
+        if (verb != "textbox" || !FillLine(line.Body, columns, row, false, filled, unused)) continue;
+        const auto tokens = Tokenize(filled);
+        if (tokens.size() == 5) box = ParseInt(tokens[1]) > 0;
     }
-    return flows;
+    return box;
 }
-
-bool IsComment(std::string_view line) { return line.empty() || line.front() == '#'; }
 
 }  // namespace
 
 std::optional<std::string> FillTemplate(std::string_view text, const Columns& columns,
                                         const std::vector<std::string>& row, FillError& error) {
-    // The lines without their line breaks, and each one's line break.
-    std::vector<std::string_view> lines, ends;
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = LineEnd(text, at);
-        const size_t body = std::min(text.find_first_of("\r\n", at), end);
-        lines.push_back(text.substr(at, body - at));
-        ends.push_back(text.substr(body, end - body));
-        at = end;
-    }
-    // Every line but the texts first; whether a text flows in a box is read
-    // from the filled lines, since a placeholder may set its box too.
-    std::vector<std::string> filled(lines.size());
-    std::vector<std::string_view> commands(lines.size());
-    std::vector<bool> texts(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view verb = VerbOf(lines[i]);
-        texts[i] = !IsComment(lines[i]) && (verb == "text" || verb == "newtext");
-        // A comment is no command: what it says stays as written.
-        if (IsComment(lines[i]) || texts[i]) {
-            commands[i] = lines[i];
-            continue;
-        }
-        if (!FillLine(lines[i], columns, row, false, filled[i], error.Message)) {
-            error.Line = i + 1;
-            return std::nullopt;
-        }
-        commands[i] = filled[i];
-    }
-    const std::vector<bool> flows = FlowingLines(commands);
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (IsComment(lines[i])) {
-            out.append(lines[i]);
-        } else if (texts[i]) {
-            if (!FillLine(lines[i], columns, row, flows[i], out, error.Message)) {
-                error.Line = i + 1;
-                return std::nullopt;
-            }
-        } else {
-            out.append(filled[i]);
+    bool flows = false;  // the element the lines are about is a box text
+    size_t number = 1;
+    for (size_t at = 0; at < text.size(); ++number) {
+        const Line line = LineAt(text, at);
+        const std::string_view verb = VerbOf(line.Body);
+        if (StartsAnElement(verb))
+            flows = (verb == "text" || verb == "select") && FlowsInABox(text, line.Next, columns, row);
+        // A comment is no command: what it says stays as written.
+        if (IsComment(line.Body)) {
+            out.append(line.Body);
+        } else if (!FillLine(line.Body, columns, row, flows && (verb == "text" || verb == "newtext"), out,
+                             error.Message)) {
+            error.Line = number;
+            return std::nullopt;
         }
-        out.append(ends[i]);
+        out.append(text.substr(at + line.Body.size(), line.Next - at - line.Body.size()));
+        at = line.Next;
     }
     return out;
 }
