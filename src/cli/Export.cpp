@@ -24,8 +24,7 @@ const CommandSpec kDescribeSpec{
 const CommandSpec kExportSpec{
     "export",
     "[--transparent] [--format png|jpg|webp] [--scale S] [--quality Q] [--fail-on-overflow] [--keep-going] "
-    "PROJECT|- "
-    "OUT.png|OUT.jpg|OUT.webp|-",
+    "PROJECT|- OUT.png|OUT.jpg|OUT.webp|-",
     "Renders a project (PROJECT - reads it from standard input) as the editor's export does. The extension "
     "of OUT chooses the format (.png, .jpg, .jpeg, .webp, any letter case); OUT - writes to standard output in the "
     "--format given. A failed export "
