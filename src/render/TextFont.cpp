@@ -14,8 +14,6 @@ namespace {
 constexpr qreal kPixelSlack = 1.0 / 64;
 // Pixel size at which a face's cell-to-em ratio is taken.
 constexpr int kReferencePixels = 1000;
-// Letter spacings beyond this many tenths of a pixel either way are taken as this many.
-constexpr int kMaxLetterSpacing = 100000;
 
 int RoundUp(qreal v) { return int(std::ceil(v - kPixelSlack)); }
 
