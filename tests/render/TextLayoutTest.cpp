@@ -161,22 +161,43 @@ TEST(TextLayout, LineHeightIsAShareOfTheFacesLineSpacing) {
 }
 
 // Fitting takes the largest height down to the smallest allowed at which
-// the text fits, keeping the height's sign.
+// the text fits, keeping the height's sign, in boxes of every shape.
 TEST(TextLayout, FittingShrinksToTheLargestFaceThatFits) {
-    const std::string text = "aaa bbb ccc ddd eee fff";
-    for (const int own : {-20, 24, 0}) {
-        SCOPED_TRACE(own);
-        TTextBox box = Box(kSeven, 2 * kCell);
-        box.FitMinHeight = own > 0 ? 6 : -6;
-        const TextBoxLayout fitted = Lay(text, box, Mono(own));
+    const std::string words = "aaa bbb ccc ddd eee fff";
+    const std::string prose =
+        "Fitting finds the largest face at which every line of this text fits into its box, whatever its shape";
+    const struct {
+        const char* name;
+        std::string text;
+        TText face;
+        int width, height, maxLines;
+    } cases[] = {
+        {"character height", words, Mono(-20), kSeven, 2 * kCell, 0},
+        {"cell height", words, Mono(24), kSeven, 2 * kCell, 0},
+        {"default height", words, Mono(0), kSeven, 2 * kCell, 0},
+        {"a wide low box", prose, TText{"DejaVu Sans", false, false, false, 60, 0}, 400, 50, 0},
+        {"a narrow tall box", prose, TText{"DejaVu Sans", true, false, false, -48, 0}, 90, 400, 0},
+        {"a line limit in a box that grows", prose, TText{"DejaVu Serif", false, true, false, 40, 0}, 300, 0, 2},
+        {"both limits", prose, TText{"DejaVu Sans", false, false, false, -70, 0}, 250, 200, 3},
+        {"a single long word", std::string(60, 'x'), Mono(-30), 120, 100, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTextBox box = Box(c.width, c.height);
+        box.MaxLines = c.maxLines;
+        box.FitMinHeight = c.face.Height > 0 ? 4 : -4;
+        const TextBoxLayout fitted = Lay(c.text, box, c.face);
         ASSERT_FALSE(fitted.Fitted().Cut()) << fitted.LinesNeeded;
-        ASSERT_LT(std::abs(fitted.FontHeight), own == 0 ? 16 : std::abs(own));
-        EXPECT_EQ(fitted.FontHeight > 0, own > 0);
-        EXPECT_EQ(fitted.Font.Font, ResolveFont(Mono(fitted.FontHeight)).Font);
+        ASSERT_LT(std::abs(fitted.FontHeight), c.face.Height == 0 ? 16 : std::abs(c.face.Height));
+        EXPECT_EQ(fitted.FontHeight > 0, c.face.Height > 0);
+        TText at = c.face;
+        at.Height = fitted.FontHeight;
+        EXPECT_EQ(fitted.Font.Font, ResolveFont(at).Font);
         // One step larger does not fit.
         TTextBox fixed = box;
         fixed.FitMinHeight = 0;
-        EXPECT_TRUE(Lay(text, fixed, Mono(fitted.FontHeight + (own > 0 ? 1 : -1))).Fitted().Cut());
+        at.Height += c.face.Height > 0 ? 1 : -1;
+        EXPECT_TRUE(Lay(c.text, fixed, at).Fitted().Cut());
     }
     // Without a smallest height the face never shrinks; with one too large
     // to fit, it shrinks that far and the text is clamped there.
