@@ -41,11 +41,17 @@ void ConsoleHost::ShowMessage(const std::string& text) {
     if (!ReadFrom.empty())
         for (size_t at = shown.find(ReadFrom); at != std::string::npos; at = shown.find(ReadFrom, at + File.size()))
             shown.replace(at, ReadFrom.size(), File);
-    Report(Following ? *Following : Line, shown);
+    Report(CurrentLine(), shown);
 }
 
 void ConsoleHost::Report(size_t line, const std::string& text) {
     ++Problems;
+    Tell(line, text);
+}
+
+void ConsoleHost::Warn(size_t line, const std::string& text) { Tell(line, text); }
+
+void ConsoleHost::Tell(size_t line, const std::string& text) {
     const std::string message = Location(File, line) + text;
     if (Collect)
         *Collect += message + '\n';

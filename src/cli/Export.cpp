@@ -23,8 +23,8 @@ const CommandSpec kDescribeSpec{
 
 const CommandSpec kExportSpec{
     "export",
-    "[--transparent] [--format png|jpg|webp] [--scale S] [--quality Q] [--keep-going] PROJECT|- "
-    "OUT.png|OUT.jpg|OUT.webp|-",
+    "[--transparent] [--format png|jpg|webp] [--scale S] [--quality Q] [--fail-on-overflow] [--keep-going] "
+    "PROJECT|- OUT.png|OUT.jpg|OUT.webp|-",
     "Renders a project (PROJECT - reads it from standard input) as the editor's export does. The extension "
     "of OUT chooses the format (.png, .jpg, .jpeg, .webp, any letter case); OUT - writes to standard output in the "
     "--format given. A failed export "
@@ -37,6 +37,7 @@ const CommandSpec kExportSpec{
         {{"format"}, "png|jpg|webp", "the format for OUT - (with a file name it must agree with the extension)"},
         ScaleOption(),
         QualityOption(),
+        FailOnOverflowOption("the export"),
         {{"keep-going"},
          {},
          "write OUT even when opening the project dropped or abandoned lines (the "
@@ -102,11 +103,16 @@ int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* 
     if (!wrong.empty()) return UsageError(kExportSpec, wrong);
 
     Engine engine(out, fonts, memory);
-    const bool exact = OpenNamed(engine, project);
+    const bool opened = OpenNamed(engine, project);
+    const bool overflow = p.IsSet("fail-on-overflow");
+    const bool cut = ReportCutTexts(engine.doc, engine.layouts, engine.host, overflow) > 0 && overflow;
+    const bool exact = opened && !cut;
     if (!exact && !p.IsSet("keep-going")) {
-        out.Print("vesk: " + target +
-                  " not written: " + (project == "-" ? std::string("the project on standard input") : project) +
-                  " is not exactly what it describes (--keep-going writes it anyway)");
+        const std::string named = project == "-" ? std::string("the project on standard input") : project;
+        out.Print("vesk: " + target + " not written: " +
+                  (opened ? "a text of " + named + " is cut and --fail-on-overflow is given"
+                          : named + " is not exactly what it describes") +
+                  " (--keep-going writes it anyway)");
         return kInexact;
     }
     engine.host.File.clear();
