@@ -21,6 +21,9 @@ constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
 constexpr int kMaxLineWidth = 1 << 20;
 // Line heights beyond this many percent are taken as this many.
 constexpr int kMaxLineHeight = 100000;
+// How full lines broken between words come out, on average, for the guess
+// the fitting starts from.
+constexpr double kLineFill = 0.92;
 const QString kEllipsis = QStringLiteral("\u2026");
 // Qt's line breaker measures the rest of a word for each line it cuts from
 // it, so a word of n characters costs n * n: words longer than this get a
@@ -99,14 +102,18 @@ public:
     int64_t OwnMagnitude() const { return high_; }
 
 private:
-    // The text's lines grow with the face's height, and so does their pitch:
-    // the height at which the lines at `first` would just fit.
+    // The text's width grows with the face's height, and so does the lines'
+    // pitch: the height at which the text's width at `first`, poured into
+    // lines a little less full than the box (they break between words),
+    // would just fit.
     int64_t Guess(const Trial& first) const {
-        const double lines = double(std::max<int64_t>(first.Lines, 1));
+        double width = 0;
+        for (const int index : first.Indices) width += first.Layout->lineAt(index).naturalTextWidth();
+        const double room = kLineFill * width_;
         double guess = double(high_);
-        if (box_.MaxLines > 0) guess = std::min(guess, guess * box_.MaxLines / lines);
-        if (box_.Height > 0 && first.Pitch > 0)
-            guess = std::min(guess, high_ * std::sqrt(box_.Height / (lines * first.Pitch)));
+        if (width > 0 && box_.MaxLines > 0) guess = std::min(guess, high_ * box_.MaxLines * room / width);
+        if (width > 0 && box_.Height > 0 && first.Pitch > 0)
+            guess = std::min(guess, high_ * std::sqrt(box_.Height * room / (width * first.Pitch)));
         return std::clamp<int64_t>(int64_t(guess), low_, high_ - 1);
     }
 
