@@ -28,7 +28,7 @@ const QString kEllipsis = QStringLiteral("\u2026");
 // Qt's line breaker measures the rest of a word for each line it cuts from
 // it, so a word of n characters costs n * n: words longer than this get a
 // break opportunity (a zero-width space) after every this many characters.
-// A line holding nothing but such a space is not a line of the text.
+// A line holding nothing but one of these spaces is not a line of the text.
 constexpr qsizetype kLongestWord = 500;
 constexpr char16_t kZeroWidthSpace = u'\u200B';
 
@@ -67,8 +67,10 @@ int64_t LinesHeld(const TTextBox& box, int cell, double pitch) {
 
 class Fitter {
 public:
-    Fitter(const QString& text, const TText& face, const TTextBox& box, FontResolver* fonts)
+    // `withBreaks`: the text holds zero-width spaces WithBreaksInLongWords put there.
+    Fitter(const QString& text, bool withBreaks, const TText& face, const TTextBox& box, FontResolver* fonts)
         : text_(text),
+          withBreaks_(withBreaks),
           face_(face),
           box_(box),
           own_(fonts ? fonts->Resolve(face) : ResolveFont(face)),
@@ -158,7 +160,7 @@ private:
             QTextLine line = t.Layout->createLine();
             if (!line.isValid()) break;
             line.setLineWidth(width_);
-            if (line.textLength() == 1 && text_[line.textStart()] == kZeroWidthSpace) continue;
+            if (withBreaks_ && line.textLength() == 1 && text_[line.textStart()] == kZeroWidthSpace) continue;
             t.Indices.push_back(line.lineNumber());
             if (++t.Lines > stopAfter) {
                 t.Complete = false;
@@ -174,6 +176,7 @@ private:
     }
 
     const QString& text_;
+    const bool withBreaks_;
     const TText& face_;
     const TTextBox& box_;
     const ResolvedFont own_;  // the element's own face, without letter spacing
@@ -303,7 +306,7 @@ TextBoxLayout LayOutTextBox(const QString& text, const TText& face, const TTextB
                                 std::to_string(kMaxBoxTextCharacters));
     TextBoxLayout out;
     out.Text = WithBreaksInLongWords(text);
-    Fitter fitter(out.Text, face, box, fonts);
+    Fitter fitter(out.Text, out.Text.size() != text.size(), face, box, fonts);
     Trial fitted = fitter.Fit();
 
     out.Font = fitted.Font;
