@@ -228,6 +228,7 @@ QString Shortened(const QString& line, const QFont& font, int width) {
 // `text` with a zero-width space after every kLongestWord characters of a
 // word longer than that (where a character ends).
 QString WithBreaksInLongWords(const QString& text) {
+    if (text.size() <= kLongestWord) return text;  // no word that long
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     QString out;
