@@ -24,7 +24,7 @@ constexpr int kMaxLineHeight = 100000;
 // How full lines broken between words come out, on average, for the guess
 // the fitting starts from.
 constexpr double kLineFill = 0.92;
-const QString kEllipsis = QStringLiteral("\u2026");
+constexpr char16_t kEllipsis = u'\u2026';
 // Qt's line breaker measures the rest of a word for each line it cuts from
 // it, so a word of n characters costs n * n: words longer than this get a
 // break opportunity (a zero-width space) after every this many characters.
@@ -206,7 +206,7 @@ QString Shortened(const QString& line, const QFont& font, int width) {
     auto ended = [&](qsizetype n) {
         qsizetype end = n;
         while (end > 0 && EndsLine(line[end - 1])) --end;
-        return line.left(end) + kEllipsis;
+        return line.left(end) + QChar(kEllipsis);
     };
     if (metrics.horizontalAdvance(ended(line.size())) <= width) return ended(line.size());
     std::vector<qsizetype> cuts;
@@ -222,7 +222,7 @@ QString Shortened(const QString& line, const QFont& font, int width) {
         else
             hi = middle;
     }
-    return lo == 0 ? kEllipsis : ended(cuts[lo - 1]);
+    return lo == 0 ? QString(QChar(kEllipsis)) : ended(cuts[lo - 1]);
 }
 
 // `text` with a zero-width space after every kLongestWord characters of a
