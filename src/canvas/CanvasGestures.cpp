@@ -43,6 +43,7 @@ Handle CanvasGestures::HandleUnder(TPoint view) const { return HandleNumbered(Ha
 
 GestureResult CanvasGestures::Press(const GestureEvent& ev) {
     if (!TypedText.empty()) return CommitTypedText();
+    if (Editing.Active()) return PressWhileEditing(ev);
     DownPos = ev.Work;
     // A press starts every gesture from here, even when no move came before
     // it: otherwise a canvas edge would jump by the distance from the last
@@ -135,7 +136,10 @@ GestureResult CanvasGestures::PressSelect(const GestureEvent& ev) {
 GestureResult CanvasGestures::Move(const GestureEvent& ev) {
     CurPos = ev.Work;
     GestureResult r;
-    if (ShapeTool() && Drawing) {
+    if (SelectingText) {
+        Editing.DragTo(doc_, ev.Work);
+        r.Repaint = Paint::Canvas;
+    } else if (ShapeTool() && Drawing) {
         r.Repaint = Paint::RubberBand;
     } else {
         const int dx = ev.View.X - LastPos.X, dy = ev.View.Y - LastPos.Y;
@@ -208,6 +212,10 @@ PointerShape CanvasGestures::CursorAt(const GestureEvent& ev) const {
 GestureResult CanvasGestures::Release(const GestureEvent& ev) {
     const TPoint up = ev.Work;
     const bool moved = !(up == DownPos);
+    if (SelectingText) {
+        SelectingText = false;
+        return {};
+    }
     if (CanvasHandle != Handle::None) return ReleaseCanvasEdge();
     if (ShapeTool() && Drawing) return ReleaseShape(up);
     if (ResizeHandle != Handle::None) return ReleaseResize(moved);
@@ -314,6 +322,8 @@ bool CanvasGestures::Cancel() {
     if (RotateIndex >= 0 || MoveIndex >= 0) RestoreState(doc_, doc_.Undo[0]);
     RotateIndex = -1;
     ResizeHandle = Handle::None;
+    if (Editing.Active()) Editing.Cancel(doc_);
+    SelectingText = false;
     TypedText.clear();
     Drawing = false;
     return armed;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "canvas/Geometry.h"
+#include "canvas/TextEditing.h"
 #include "document/Document.h"
 
 namespace vesk {
@@ -52,6 +53,30 @@ struct GestureResult {
     std::optional<int> ShowProperties;  // the Properties toolbox near the selection, on this page (-1 as it was)
 };
 
+// A key while a text is edited in place, as the window reads it.
+enum class EditKey {
+    Character,  // and pasting: Characters are typed
+    Backspace,
+    Delete,
+    Cut,  // the selected characters go (the window has copied them)
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    Enter,
+    Escape,
+    SelectAll,
+    Other,
+};
+struct EditKeyPress {
+    EditKey Key = EditKey::Other;
+    bool Shift = false;
+    bool Ctrl = false;
+    std::u32string Characters;  // EditKey::Character: what the key types
+};
+
 // The Properties toolbox's page for texts.
 inline constexpr int kTextPage = 1;
 
@@ -69,6 +94,10 @@ public:
     GestureResult Press(const GestureEvent& event);
     GestureResult Move(const GestureEvent& event);
     GestureResult Release(const GestureEvent& event);
+    // The second press of a double click, after Press: on the selected text
+    // just taken it starts editing it in place, caret under the pointer; in
+    // the text being edited it selects the word there.
+    GestureResult DoubleClick(const GestureEvent& event);
     // The cursor over the point: the handles, then the canvas border, the
     // selection's frame, a dragged or takeable element, else the arrow.
     PointerShape CursorAt(const GestureEvent& event) const;
@@ -80,6 +109,24 @@ public:
     // The typed text becomes an element at the press point (three lines:
     // "text", "move", "style" in the template's face) and the tool disarms.
     GestureResult CommitTypedText();
+
+    // In-place editing of a text element. `CaretStops` lays out where the
+    // caret may stand in element `index` showing `text` (see TextEditing);
+    // without it the caret stays at the ends.
+    std::function<std::vector<CaretStop>(const Document&, int index, const std::u32string& text)> CaretStops;
+    // Starts editing the text element `index` (Enter on a selected text);
+    // false when it is no editable text.
+    bool StartEditing(int index);
+    // A key while editing: false when no edit is under way (the key is the
+    // window's). Escape cancels, Enter commits (Ctrl+Enter in a box, where
+    // Enter and Shift+Enter break the line).
+    bool EditKeyDown(const EditKeyPress& key, GestureResult& result);
+    // The edit's text changed: the element shows it, the caret is laid out.
+    void EditChanged();
+    // Ends an edit under way, recording it when the text changed.
+    GestureResult CommitEdit();
+    TextEditing Editing;
+    bool SelectingText = false;  // the mouse is selecting characters of the edited text
 
     // The state of the gestures, which the repaint shows and the keys share.
     int Tool = 0;                        // the armed palette tool: 0 none, kText, kLine..kFilledEllipse
@@ -101,6 +148,7 @@ private:
     GestureResult PressHandle(const GestureEvent& event, Handle handle);
     GestureResult PressRotate();
     GestureResult PressSelect(const GestureEvent& event);
+    GestureResult PressWhileEditing(const GestureEvent& event);
     void DragElement(int dx, int dy);
     void DragResize(int dx, int dy);
     void DragCanvasEdge(int dx, int dy);

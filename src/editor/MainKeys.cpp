@@ -22,6 +22,7 @@ int ArrowStep(Qt::KeyboardModifiers m) {
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
     // The window sees every key first, whichever child has the focus.
+    if (EditTextKey(*event)) return;
     FormKeyDown(event->key(), event->modifiers());
     FormKeyPress(event->text(), event->key());
     QMainWindow::keyPressEvent(event);
@@ -68,6 +69,10 @@ void TMainForm::FormKeyPress(const QString& text, int key) {
         RedrawCanvas();
         return;
     }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Gestures.StartEditing(Doc.Selected)) {
+        RedrawCanvas();
+        return;
+    }
     if (text == QLatin1String("s")) SaveHistoryLog(Doc);
 }
 
@@ -86,6 +91,7 @@ void TMainForm::UpdatePalette() {
 }
 
 void TMainForm::BitBtn_FirstClick(int tag) {
+    CommitTextEdit();
     SettlePendingEdits();
     Gestures.Tool = 0;
     if (tag >= kText && tag <= kFilledEllipse) {

@@ -20,6 +20,7 @@
 #include "render/QtPictureCodec.h"
 
 class QAction;
+class QKeyEvent;
 class QActionGroup;
 class QLabel;
 class QMenu;
@@ -163,6 +164,12 @@ public:
     void FormKeyDown(int key, Qt::KeyboardModifiers shift);
     void FormKeyPress(const QString& text, int key);
     void CommitTypedText();
+    // In-place editing of a text: the second press of a double click, the
+    // keys while editing (true when the edit took the key), and the end of
+    // an edit under way before anything else happens.
+    void Im1DoubleClick(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    bool EditTextKey(const QKeyEvent& event);
+    void CommitTextEdit();
     // The tool palette.
     void BitBtn_FirstClick(int tag);
     ToolPalette* Palette() const { return palette_; }
@@ -190,6 +197,8 @@ private:
     // Does what a gesture asks: repaint, cursor, status bar, toolboxes.
     void ApplyGesture(const GestureResult& result, const GestureEvent& event);
     void DrawRubberBand();
+    // The keys a text edited in place takes before any shortcut does.
+    static bool EditorKeeps(const QKeyEvent& event);
     void SettlePendingEdits();
     void ApplyDefaultShadow();
     void Arrange(std::string (*line)(int32_t index));
@@ -215,7 +224,8 @@ private:
     QActionGroup* zoomGroup_ = nullptr;
     QAction* layersItem_ = nullptr;
     ToolPalette* palette_ = nullptr;
-    bool inMove_ = false;  // moves arriving while one is handled are dropped
+    bool inMove_ = false;     // moves arriving while one is handled are dropped
+    FontResolver editFonts_;  // the faces of texts edited in place
     TAboutForm* about_ = nullptr;
     TSavePNGForm* export_ = nullptr;
     TDocumentForm* document_ = nullptr;

@@ -10,6 +10,7 @@
 #include "render/ElementPictures.h"
 #include "render/Marks.h"
 #include "render/QtPicture.h"
+#include "render/TextCaret.h"
 
 namespace vesk {
 namespace {
@@ -191,6 +192,7 @@ void Compositor::ComposeArea(const Document& doc, const CanvasState& state, Pict
     if (RefreshToolWindows) RefreshToolWindows();
 
     if (state.CurrentTool == 1) DrawTextPreview(doc, work, state);
+    if (state.Editing) DrawEditMarks(doc, *state.Editing, work, state.ViewOffsetX, state.ViewOffsetY, composed_);
     if (state.RotateIndex >= 0 && state.RotateIndex <= kLastIndex) DrawRotationGuide(doc, work, state);
 
     // The frame once more on top, so that no element hides it.

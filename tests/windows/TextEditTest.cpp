@@ -1,0 +1,118 @@
+// A text edited in place on the canvas, driven with QTest on the real window:
+// the double click, the keys, the clipboard, and what a commit records.
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "MainWindowFixture.h"
+#include "document/Undo.h"
+#include "editor/CanvasSurface.h"
+
+namespace vesk {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct TextEditTest : MainWindowTest {
+    QPoint At(int x, int y) {
+        return QPoint(x + window->Layout.ViewOffsetX() + window->Surface()->PaletteWidth,
+                      y + window->Layout.ViewOffsetY());
+    }
+    // A text at (left, top), selected, with the history emptied.
+    int Text(const std::string& source, int left, int top) {
+        Run({("text " + source).c_str()});
+        RunCommand(Doc(), "move " + std::to_string(left) + " " + std::to_string(top));
+        RunCommand(Doc(), "style 40 0 0 0 0 DejaVu_Sans");
+        Doc().History.clear();
+        Doc().MarkSaved();
+        window->RedrawCanvas();
+        window->activateWindow();  // the window's shortcuts are live
+        return Doc().Selected;
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers m = {}) { QTest::keyClick(window.get(), key, m); }
+    const TextEditing& Editing() { return window->Gestures.Editing; }
+    // Pixels of the element's box tinted blue, as the selection is.
+    int TintedPixels(int index) {
+        const TElement& e = Doc().Elements[index];
+        const Picture& work = window->Pictures.WorkBitmap;
+        int tinted = 0;
+        for (int y = e.Top; y < e.Top + e.Height; ++y)
+            for (int x = e.Left; x < e.Left + e.Width; ++x) {
+                const Rgba p = work.at(x + window->Layout.ViewOffsetX(), y + window->Layout.ViewOffsetY());
+                tinted += p.b - p.r > 40;
+            }
+        return tinted;
+    }
+};
+
+TEST_F(TextEditTest, DoubleClickEditsInPlaceAndEnterCommitsOneLine) {
+    const int i = Text("Hello", 200, 150);
+    const TElement& e = Doc().Elements[i];
+    QTest::mouseDClick(window->Surface(), Qt::LeftButton, {},
+                       At(e.Left + e.Width - 2, e.Top + e.Height / 4));  // off the handles
+    ASSERT_TRUE(Editing().Active());
+    EXPECT_EQ(Editing().Caret, 5u);  // after the last character, where the click was
+    EXPECT_EQ(window->MoveIndex, -1);
+    QTest::keyClicks(window.get(), " you");
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Delete);  // a character, not the element
+    EXPECT_EQ(e.Source, "ello you");
+    EXPECT_FALSE(e.Deleted);
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(Editing().Active());
+    EXPECT_EQ(Doc().History, Lines{"newtext ello you"});
+    EXPECT_EQ(Doc().Undo.UndoCount, 1);
+    EXPECT_TRUE(Doc().Changed());
+}
+
+TEST_F(TextEditTest, SelectionIsTintedAndTheClipboardCutsCopiesAndPastes) {
+    const int i = Text("abc def", 200, 150);
+    Key(Qt::Key_Return);  // Enter on the selected text
+    ASSERT_TRUE(Editing().Active());
+    EXPECT_EQ(TintedPixels(i), 0);
+    Key(Qt::Key_A, Qt::ControlModifier);  // all of it, not the Align dialog
+    EXPECT_EQ(Editing().SelectedText(), U"abc def");
+    const TElement& e = Doc().Elements[i];
+    EXPECT_GT(TintedPixels(i), e.Width * e.Height * 9 / 10);
+    Key(Qt::Key_End);
+    for (int k = 0; k < 3; ++k) Key(Qt::Key_Left, Qt::ShiftModifier);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "def");
+    Key(Qt::Key_Home);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e.Source, "defabc def");
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "a");
+    EXPECT_EQ(e.Source, "defbc def");
+    QGuiApplication::clipboard()->setText("two\nlines");
+    Key(Qt::Key_V, Qt::ControlModifier);  // a one-line text takes a line break as a space
+    EXPECT_EQ(e.Source, "deftwo linesbc def");
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(Editing().Active());
+    EXPECT_EQ(e.Source, "abc def");
+    EXPECT_EQ(TintedPixels(i), 0);
+    EXPECT_EQ(Doc().History, Lines{});
+    EXPECT_FALSE(Doc().Changed());
+}
+
+TEST_F(TextEditTest, AnActionOrAPressElsewhereCommitsFirst) {
+    const int i = Text("one", 200, 150);
+    Key(Qt::Key_Return);
+    QTest::keyClicks(window.get(), "s");  // typed, not the history log
+    Key(Qt::Key_D, Qt::ControlModifier);  // Duplicate: the edit is committed, then copied
+    EXPECT_FALSE(Editing().Active());
+    ASSERT_EQ(Doc().History.size(), 2u);
+    EXPECT_EQ(Doc().History[0], "newtext ones");
+    EXPECT_EQ(Doc().Elements[Doc().Selected].Source, "ones");
+    EXPECT_EQ(Doc().Undo.UndoCount, 2);
+    Doc().Selected = i;
+    Key(Qt::Key_Return);
+    QTest::keyClicks(window.get(), "2");
+    QTest::mouseClick(window->Surface(), Qt::LeftButton, {}, At(600, 300));
+    EXPECT_FALSE(Editing().Active());
+    EXPECT_EQ(Doc().History.back(), "newtext ones2");
+    EXPECT_EQ(Doc().Selected, i);  // the press did nothing more
+}
+
+}  // namespace
+}  // namespace vesk
