@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,6 +158,10 @@ std::string Kept(const TElement& e) {
         put("italic", e.Font.Italic);
         put("underline", e.Font.Underline);
         out += "face=" + e.Font.Name + " ";
+        const TTextBox& b = e.Box;
+        for (const int32_t v : {b.Width, b.Height, b.HAlign, b.VAlign, b.FitMinHeight, b.MaxLines, b.LineHeight,
+                                b.LetterSpacing, b.OutlineWidth, b.OutlineColor})
+            put("box", v);
     }
     if (e.Kind >= kLine && e.Kind <= kFilledEllipse) {
         put("line", e.LineColor);

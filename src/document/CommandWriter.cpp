@@ -77,4 +77,21 @@ std::string HslLine(const TElement& e, LineTarget index) {
     return Numbers("hsl", {e.Hue, e.Saturation, e.Lightness}, index);
 }
 
+std::string TextBoxLine(const TElement& e, LineTarget index) {
+    const TTextBox& b = e.Box;
+    return Numbers("textbox", {b.Width, b.Height, b.HAlign, b.VAlign}, index);
+}
+
+std::string TextFitLine(const TElement& e, LineTarget index) {
+    return Numbers("textfit", {e.Box.FitMinHeight, e.Box.MaxLines}, index);
+}
+
+std::string TextSpacingLine(const TElement& e, LineTarget index) {
+    return Numbers("textspacing", {e.Box.LineHeight, e.Box.LetterSpacing}, index);
+}
+
+std::string OutlineLine(const TElement& e, LineTarget index) {
+    return Numbers("outline", {e.Box.OutlineWidth, e.Box.OutlineColor}, index);
+}
+
 }  // namespace vesk

@@ -52,5 +52,12 @@ std::string ShadowLine(const TElement& e, LineTarget index = {});
 std::string GradientLine(const TElement& e, LineTarget index = {});
 std::string ShapeStyleLine(const TElement& e, LineTarget index = {});
 std::string HslLine(const TElement& e, LineTarget index = {});
+// The box of a text: "textbox WIDTH HEIGHT HALIGN VALIGN", "textfit
+// MINHEIGHT MAXLINES", "textspacing LINEHEIGHT LETTERSPACING" and
+// "outline WIDTH COLOR".
+std::string TextBoxLine(const TElement& e, LineTarget index = {});
+std::string TextFitLine(const TElement& e, LineTarget index = {});
+std::string TextSpacingLine(const TElement& e, LineTarget index = {});
+std::string OutlineLine(const TElement& e, LineTarget index = {});
 
 }  // namespace vesk

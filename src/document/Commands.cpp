@@ -24,6 +24,8 @@ struct Call {
 
     bool Has(size_t i) const { return i < t.size(); }
     int32_t Int(size_t i) const { return Has(i) ? ParseInt(t[i]) : 0; }
+    // The number at token i, taken as the nearest end of lo..hi beyond it.
+    int32_t Within(size_t i, int32_t lo, int32_t hi) const { return std::clamp(Int(i), lo, hi); }
     // The optional index at token i, else the selection.
     int Target(size_t i) const { return Has(i) ? Int(i) : doc.Selected; }
     bool Valid(int index) const { return doc.IsValidIndex(index); }
@@ -353,6 +355,50 @@ CommandResult Hsl(Call& c) {
     return CommandResult::Done;
 }
 
+// ----- the box of a text -----
+
+// A verb of `count` numbers on a text's box, then the optional index: `set`
+// writes them. Other kinds have no box and ignore these verbs.
+template <class Set>
+CommandResult BoxVerb(Call& c, size_t count, Set set) {
+    const int n = c.Target(count + 1);
+    if (!c.Valid(n) || c.E(n).Kind != kText) return CommandResult::Done;
+    if (!c.Has(count)) return Missing(c);
+    set(c.E(n).Box);
+    c.doc.Renderer().RenderElement(c.doc, n);
+    return CommandResult::Done;
+}
+
+CommandResult TextBox(Call& c) {
+    return BoxVerb(c, 4, [&c](TTextBox& b) {
+        b.Width = c.Within(1, 0, kMaxTextBoxSide);
+        b.Height = c.Within(2, 0, kMaxTextBoxSide);
+        b.HAlign = c.Within(3, 0, 3);
+        b.VAlign = c.Within(4, 0, 2);
+    });
+}
+
+CommandResult TextFit(Call& c) {
+    return BoxVerb(c, 2, [&c](TTextBox& b) {
+        b.FitMinHeight = c.Within(1, -kMaxTextBoxSide, kMaxTextBoxSide);
+        b.MaxLines = c.Within(2, 0, kMaxTextBoxSide);
+    });
+}
+
+CommandResult TextSpacing(Call& c) {
+    return BoxVerb(c, 2, [&c](TTextBox& b) {
+        b.LineHeight = c.Within(1, kMinTextLineHeight, kMaxTextLineHeight);
+        b.LetterSpacing = c.Within(2, -kMaxLetterSpacing, kMaxLetterSpacing);
+    });
+}
+
+CommandResult Outline(Call& c) {
+    return BoxVerb(c, 2, [&c](TTextBox& b) {
+        b.OutlineWidth = c.Within(1, 0, kMaxOutlineWidth);
+        b.OutlineColor = c.Int(2);
+    });
+}
+
 struct Verb {
     std::string_view word;
     CommandResult (*run)(Call&);
@@ -383,6 +429,10 @@ constexpr Verb kVerbs[] = {
     {"shape_style", ShapeStyle},
     {"newtext", NewText},
     {"hsl", Hsl},
+    {"textbox", TextBox},
+    {"textfit", TextFit},
+    {"textspacing", TextSpacing},
+    {"outline", Outline},
 };
 
 }  // namespace

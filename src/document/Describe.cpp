@@ -25,6 +25,17 @@ std::string HeadText(const std::string& source) {
     return !text.empty() && text.front() == ' ' ? std::string(TrimBlanks(text)) : text;
 }
 
+// The box lines of a text, each only when its settings are not the defaults.
+void DescribeBox(const TElement& e, std::vector<std::string>& lines) {
+    const TTextBox& b = e.Box;
+    const TTextBox d;
+    if (b.Width != d.Width || b.Height != d.Height || b.HAlign != d.HAlign || b.VAlign != d.VAlign)
+        lines.push_back(TextBoxLine(e));
+    if (b.FitMinHeight != d.FitMinHeight || b.MaxLines != d.MaxLines) lines.push_back(TextFitLine(e));
+    if (b.LineHeight != d.LineHeight || b.LetterSpacing != d.LetterSpacing) lines.push_back(TextSpacingLine(e));
+    if (b.OutlineWidth != d.OutlineWidth || b.OutlineColor != d.OutlineColor) lines.push_back(OutlineLine(e));
+}
+
 }  // namespace
 
 bool IsDescribed(const Document& doc, int index) {
@@ -49,9 +60,12 @@ void DescribeElement(const Document& doc, int index, std::vector<std::string>& l
     if (e.Left != 0 || e.Top != 0) lines.push_back(MoveLine(e.Left, e.Top));
     if (e.Kind == kPicture && (e.Width != e.NaturalWidth || e.Height != e.NaturalHeight))
         lines.push_back(SizeLine(e.Width, e.Height));
-    // A text is drawn at its font's size from here on, so the turn and the
-    // shadow after it are made at the final size.
-    if (e.Kind == kText) lines.push_back(StyleLine(e.Font));
+    // A text is drawn at its font's size and in its box from here on, so the
+    // turn and the shadow after them are made at the final size.
+    if (e.Kind == kText) {
+        lines.push_back(StyleLine(e.Font));
+        DescribeBox(e, lines);
+    }
     if (e.Rotation != 0) lines.push_back(RotLine(e.Rotation));
     if (e.Locked) lines.push_back(LockLine());
     if (!e.Visible) lines.push_back(HideLine());

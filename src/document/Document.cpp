@@ -36,6 +36,8 @@ void ResetLook(TElement& e) {
     e.ShadowBlur = 5;
     e.ShadowOn = false;
     e.Hue = e.Saturation = e.Lightness = 0;
+    e.Box = TTextBox{};
+    e.Fitted = TTextFitted{};
 }
 
 void ResetElement(Document& doc, int index) {

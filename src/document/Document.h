@@ -111,7 +111,7 @@ public:
 // Entry management.
 // The settings every new element starts with: no colours, line width or
 // corners, no rotation, fully opaque, shown, unlocked, no gradient, the
-// default shadow switched off, no colour adjustment.
+// default shadow switched off, no colour adjustment, a text on one line.
 void ResetLook(TElement& e);
 void ResetElement(Document& doc, int index);
 void SwapElements(Document& doc, int a, int b);

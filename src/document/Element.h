@@ -66,6 +66,14 @@ struct TTextBox {
     friend bool operator==(const TTextBox&, const TTextBox&) = default;
 };
 
+// The ranges the box settings are kept in: the verbs that set them take a
+// number beyond its range as the nearest end of it.
+inline constexpr int32_t kMaxTextBoxSide = kMaxPictureSide;  // Width, Height, MaxLines, either sign of FitMinHeight
+inline constexpr int32_t kMinTextLineHeight = 10;            // percent
+inline constexpr int32_t kMaxTextLineHeight = 1000;          // percent
+inline constexpr int32_t kMaxLetterSpacing = 1000;           // tenths of a pixel, either sign
+inline constexpr int32_t kMaxOutlineWidth = 100;             // pixels
+
 // What the last layout of a box text came to (made by the renderer, never
 // saved): the font height it was fitted to and how many lines its text
 // needs against how many the box shows.

@@ -48,6 +48,15 @@ public:
     // Drawn kinds: redraw BaseBitmap (texts are measured again), then
     // FinalBitmap and the shadow. Other kinds: nothing.
     virtual void RenderElement(Document& doc, int index) = 0;
+    // RenderElement on a scratch copy of an element drawn `scale` times its
+    // size (a scaled export), `unscaled` being the element itself: what is
+    // worked out at the element's own size (where a box text's lines break)
+    // is drawn the same, scaled.
+    virtual void RenderScaledElement(Document& doc, int index, const TElement& unscaled, double scale) {
+        (void)unscaled;
+        (void)scale;
+        RenderElement(doc, index);
+    }
     // RenderElement for drawn kinds; otherwise a new FinalBitmap from
     // BaseBitmap and a forced shadow rebuild. Nothing for index < 0.
     virtual void RefreshElement(Document& doc, int index) = 0;

@@ -178,14 +178,49 @@ TPoint DrawContext::TextExtent(const std::string& text) const {
     return Fonts ? MeasureText(text, Fonts->Resolve(Font.Face)) : MeasureText(text, Font.Face);
 }
 
+QPen DrawContext::TextPen(double scale) {
+    const QImage& texture = TextureImage(Font.Texture, fontTextureFor_, fontTexture_);
+    if (texture.isNull()) return QPen(ToQColor(Font.Face.Color));
+    QBrush brush(texture);
+    if (scale != 1) brush.setTransform(QTransform::fromScale(1 / scale, 1 / scale));
+    return QPen(brush, 1);
+}
+
+void DrawContext::DrawOutline(const QPainterPath& glyphs) {
+    // Centred on the glyphs' edges: the glyphs drawn over it hide its inner half.
+    QPen pen(ToQColor(Font.OutlineColor));
+    pen.setWidthF(std::min(2.0 * Font.OutlineWidth, double(kMaxPenWidth)));
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    painter_->strokePath(glyphs, pen);
+}
+
 void DrawContext::DrawText(int x, int y, const std::string& text) {
     if (!BeginPaint()) return;
-    const ResolvedFont font = Fonts ? Fonts->Resolve(Font.Face) : ResolveFont(Font.Face);
-    const QImage& texture = TextureImage(Font.Texture, fontTextureFor_, fontTexture_);
-    painter_->setPen(texture.isNull() ? QPen(ToQColor(Font.Face.Color)) : QPen(QBrush(texture), 1));
+    const ResolvedFont font =
+        WithLetterSpacing(Fonts ? Fonts->Resolve(Font.Face) : ResolveFont(Font.Face), Font.LetterSpacing);
+    const QPointF baseline(x, qreal(y) + font.Ascent);
+    const QString shown = TextToQString(text);
+    if (Font.OutlineWidth > 0) {
+        QPainterPath glyphs;
+        glyphs.addText(baseline, font.Font, shown);
+        DrawOutline(glyphs);
+    }
+    painter_->setPen(TextPen(1));
     painter_->setBrush(Qt::NoBrush);
     painter_->setFont(font.Font);
-    painter_->drawText(QPointF(x, qreal(y) + font.Ascent), TextToQString(text));
+    painter_->drawText(baseline, shown);
+}
+
+void DrawContext::DrawTextBox(const TextBoxLayout& layout, double scale) {
+    if (!BeginPaint()) return;
+    painter_->save();
+    if (scale != 1) painter_->scale(scale, scale);
+    if (Font.OutlineWidth > 0) DrawOutline(layout.GlyphOutlines());
+    painter_->setPen(TextPen(scale));
+    painter_->setBrush(Qt::NoBrush);
+    layout.Draw(*painter_);
+    painter_->restore();
 }
 
 }  // namespace vesk

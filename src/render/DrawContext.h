@@ -22,6 +22,7 @@
 #include "document/Element.h"
 #include "raster/Picture.h"
 #include "render/TextFont.h"
+#include "render/TextLayout.h"
 
 namespace vesk {
 
@@ -41,8 +42,11 @@ struct BrushSettings {
 };
 
 struct FontSettings {
-    TText Face;          // family, height, bold, italic, underline, colour
-    PicturePtr Texture;  // when set (and not empty), glyphs take its colours, tiled from (0, 0)
+    TText Face;                // family, height, bold, italic, underline, colour
+    PicturePtr Texture;        // when set (and not empty), glyphs take its colours, tiled from (0, 0)
+    int LetterSpacing = 0;     // tenths of a pixel added after each letter
+    int OutlineWidth = 0;      // pixels of outline around the glyphs, drawn under them; 0 none
+    int32_t OutlineColor = 0;  // 0x00BBGGRR
 };
 
 class DrawContext {
@@ -77,8 +81,13 @@ public:
 
     // (advance, cell height) of `text` in the current font.
     TPoint TextExtent(const std::string& text) const;
-    // Glyphs only (no background), in the font colour or the font texture.
+    // Glyphs only (no background), in the font colour or the font texture,
+    // over their outline.
     void DrawText(int x, int y, const std::string& text);
+    // A laid-out box text drawn `scale` times its size from (0, 0) (its
+    // face and spacing are the layout's; colours, texture and outline come
+    // from Font, the outline's width in the layout's pixels).
+    void DrawTextBox(const TextBoxLayout& layout, double scale = 1);
 
     // The drawing as a straight-RGBA picture; the context is empty after it
     // (a transparent picture of its size) until the next Reset.
@@ -91,6 +100,10 @@ private:
     QBrush MakeBrush();
     // Fills `fill` with the brush, then strokes `outline` with the pen.
     void DrawShape(const QPainterPath& fill, const QPainterPath& outline);
+    // The pen glyphs are drawn with, its texture (if any) in the target's pixels under a scale.
+    QPen TextPen(double scale);
+    // Strokes the outline around the glyphs of `glyphs`.
+    void DrawOutline(const QPainterPath& glyphs);
     const QImage& TextureImage(const PicturePtr& picture, PicturePtr& cachedFor, QImage& cache);
 
     int width_ = 0, height_ = 0;

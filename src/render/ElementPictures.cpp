@@ -10,6 +10,7 @@
 #include "raster/Transform.h"
 #include "render/DrawContext.h"
 #include "render/SvgPicture.h"
+#include "render/TextElement.h"
 #include "render/TextFont.h"
 
 namespace vesk {
@@ -85,15 +86,12 @@ int32_t RotatedSideFor(int32_t width, int32_t height) {
     return side >= double(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max() : int32_t(side);
 }
 
-void DrawBaseBitmap(Document& doc, int index, PictureRoom* room, FontResolver* fonts) {
+void DrawBaseBitmap(Document& doc, int index, PictureRoom* room, FontResolver* fonts, const DrawnAtScale* at) {
     TElement& e = doc.Elements[index];
     if (!IsDrawnKind(e.Kind)) return;
     const std::string text = e.Source.empty() ? std::string(" ") : e.Source;
-    if (e.Kind == kText) {
-        const TPoint extent = fonts ? vesk::MeasureText(text, fonts->Resolve(e.Font)) : vesk::MeasureText(text, e.Font);
-        e.Width = extent.X;
-        e.Height = extent.Y;
-    }
+    TextPicture textPicture;
+    if (e.Kind == kText) textPicture = PrepareText(e, text, fonts, at);
     const int h = e.LineWidth / 2;
     const int bw = std::max(e.Width, e.LineWidth);
     const int bh = std::max(e.Height, e.LineWidth);
@@ -118,10 +116,7 @@ void DrawBaseBitmap(Document& doc, int index, PictureRoom* room, FontResolver* f
         dc.Brush.Style = BrushStyle::Clear;
 
     switch (e.Kind) {
-    case kText:
-        dc.Font = FontSettings{e.Font, gradient};
-        dc.DrawText(0, 0, text);
-        break;
+    case kText: DrawTextPicture(dc, e, text, textPicture, at, gradient); break;
     case kLine:
         dc.MoveTo(Clamp32(int64_t(e.LineStart.X) + h), Clamp32(int64_t(e.LineStart.Y) + h));
         dc.LineTo(Clamp32(int64_t(e.LineEnd.X) + h), Clamp32(int64_t(e.LineEnd.Y) + h));
@@ -207,11 +202,18 @@ void BuildShadow(Document& doc, int index, bool forced, PictureRoom* room) {
     e.ShadowRotation = e.Rotation;
 }
 
-void QtElementRenderer::RenderElement(Document& doc, int index) {
+void QtElementRenderer::RenderElement(Document& doc, int index) { Render(doc, index, nullptr); }
+
+void QtElementRenderer::RenderScaledElement(Document& doc, int index, const TElement& unscaled, double scale) {
+    const DrawnAtScale at{unscaled, scale};
+    Render(doc, index, &at);
+}
+
+void QtElementRenderer::Render(Document& doc, int index, const DrawnAtScale* at) {
     if (!ArrElements::InTable(index) || !IsDrawnKind(doc.Elements[index].Kind)) return;
     FontsNeeded(doc.Elements[index]);
     Guarded(doc, index, budget_, [&](PictureRoom* room) {
-        DrawBaseBitmap(doc, index, room, &fonts_);
+        DrawBaseBitmap(doc, index, room, &fonts_, at);
         ComposeFinalBitmap(doc, index, room);
         BuildShadow(doc, index, false, room);
     });

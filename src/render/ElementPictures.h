@@ -7,6 +7,7 @@
 #include "document/Services.h"
 #include "render/PictureRoom.h"
 #include "render/SvgPicture.h"
+#include "render/TextElement.h"
 #include "render/TextFont.h"
 
 namespace vesk {
@@ -18,7 +19,9 @@ inline constexpr int kMaxShadowBlur = 100;       // the toolbox offers 0..10
 // The pieces, each on one element of the table. With a `room`, each new
 // picture must also fit the room left by the document's other pictures.
 // Drawn kinds only; texts resolve their faces through `fonts` when given.
-void DrawBaseBitmap(Document& doc, int index, PictureRoom* room = nullptr, FontResolver* fonts = nullptr);
+// `at`: the entry is a copy of an element drawn at a scale (see TextElement.h).
+void DrawBaseBitmap(Document& doc, int index, PictureRoom* room = nullptr, FontResolver* fonts = nullptr,
+                    const DrawnAtScale* at = nullptr);
 // A scalable (SVG) picture is drawn from its source at the box's size first,
 // with `drawings` keeping the parsed sources; a `draft` draws it at half the
 // box's size and stretches that (a frame of a drag).
@@ -40,6 +43,7 @@ public:
     explicit QtElementRenderer(int64_t pictureBudget = kMaxDocumentPictureBytes) : budget_(pictureBudget) {}
 
     void RenderElement(Document& doc, int index) override;
+    void RenderScaledElement(Document& doc, int index, const TElement& unscaled, double scale) override;
     void RefreshElement(Document& doc, int index) override;
     void UpdateShadow(Document& doc, int index) override;
     void RecomposeElement(Document& doc, int index) override;
@@ -58,6 +62,8 @@ public:
     void SetPreviewBudget(double seconds) { previewSeconds_ = seconds; }
 
 private:
+    // RenderElement, or RenderScaledElement with `at`.
+    void Render(Document& doc, int index, const DrawnAtScale* at);
     // RecomposeElement, or a preview that may draft a slow logo.
     void Recompose(Document& doc, int index, bool preview);
     // Waits, where the tool asked for it, before fonts are used: by any

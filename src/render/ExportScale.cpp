@@ -18,8 +18,9 @@ int32_t Clamp32(int64_t v) {
 
 int64_t Scaled(int64_t value, double scale) { return std::llround(double(value) * scale); }
 
-// Every length of one element, by the two rules. Texts get their box from
-// measuring at the scaled height when they are drawn again.
+// Every length of one element, by the two rules. One-line texts get their
+// box from measuring at the scaled height when they are drawn again; box
+// texts are laid out at the element's own size and drawn scaled.
 void ScaleElement(TElement& e, double s) {
     const int64_t left = e.Left, top = e.Top;
     const int64_t newLeft = Scaled(left, s), newTop = Scaled(top, s);
@@ -38,6 +39,12 @@ void ScaleElement(TElement& e, double s) {
     e.ShadowOffsetX = ScaleLength(e.ShadowOffsetX, s);
     e.ShadowOffsetY = ScaleLength(e.ShadowOffsetY, s);
     e.ShadowBlur = ScaleLength(e.ShadowBlur, s);
+    // A box that is there stays there, however small the scale.
+    if (e.Box.Width > 0) e.Box.Width = std::max(x(e.Box.Width), 1);
+    if (e.Box.Height > 0) e.Box.Height = std::max(y(e.Box.Height), 1);
+    e.Box.FitMinHeight = ScaleLength(e.Box.FitMinHeight, s);
+    e.Box.LetterSpacing = ScaleLength(e.Box.LetterSpacing, s);
+    e.Box.OutlineWidth = ScaleLength(e.Box.OutlineWidth, s);
 }
 
 const char* FormatName(CanvasFormat format) {
@@ -78,7 +85,7 @@ ScaledDocument::ScaledDocument(const Document& doc, double scale)
         ScaleElement(e, scale);
         if (!e.Visible) continue;
         if (IsDrawnKind(e.Kind))
-            renderer.RenderElement(d, i);
+            renderer.RenderScaledElement(d, i, doc.Elements[i], scale);
         else if (e.Kind == kPicture && e.BaseBitmap)
             renderer.RefreshElement(d, i);
         if (!host_.Messages.empty()) {

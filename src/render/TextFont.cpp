@@ -86,6 +86,13 @@ ResolvedFont ResolveFont(const TText& face) {
     return WithPixelSize(font, kDefaultCharHeight);
 }
 
+ResolvedFont WithLetterSpacing(ResolvedFont font, int tenths) {
+    if (tenths != 0)
+        font.Font.setLetterSpacing(QFont::AbsoluteSpacing,
+                                   std::clamp(tenths, -kMaxLetterSpacing, kMaxLetterSpacing) / 10.0);
+    return font;
+}
+
 int TextAdvance(const ResolvedFont& font, const QString& text) {
     if (text.isEmpty()) return 0;
     return std::max(0, RoundUp(QFontMetricsF(font.Font).horizontalAdvance(text)));

@@ -64,6 +64,10 @@ private:
     std::vector<Entry> entries_;  // the most recently used last
 };
 
+// `font` with `tenths` tenths of a pixel added after each letter; 0 leaves
+// the font untouched.
+ResolvedFont WithLetterSpacing(ResolvedFont font, int tenths);
+
 // Horizontal advance of `text`, rounded up to whole pixels.
 int TextAdvance(const ResolvedFont& font, const QString& text);
 

@@ -58,7 +58,14 @@ std::vector<Case> Cases(const std::string& picture) {
                  .GradientAngle = -90,
                  .GradientScale = 0,
                  .Font = {.Color = kMax}},
-        hsl{.Hue = kMin, .Saturation = kMax, .Lightness = -1};
+        hsl{.Hue = kMin, .Saturation = kMax, .Lightness = -1},
+        boxed{.Box = {.Width = 16384, .Height = 0, .HAlign = 3, .VAlign = 2}},
+        fitted{.Box = {.FitMinHeight = -16384,
+                       .MaxLines = 16384,
+                       .LineHeight = 100,
+                       .LetterSpacing = -1000,
+                       .OutlineWidth = 0,
+                       .OutlineColor = kMin}};
     const TText face{.Name = "DejaVu Sans Mono", .Bold = true, .Underline = true, .Height = 25, .Color = 0xFF},
         empty{.Name = "", .Italic = true, .Height = kMin, .Color = kMax}, broken{.Name = "Two\nLines", .Height = -12};
     return {
@@ -139,6 +146,15 @@ std::vector<Case> Cases(const std::string& picture) {
          }},
         {HslLine(TElement{.Hue = 1, .Saturation = -2, .Lightness = 3}, 1),
          [](D d) { EXPECT_EQ(d.Elements[1].Saturation, -2); }},
+        {TextBoxLine(boxed), [=](D d) { EXPECT_EQ(d.Elements[2].Box, boxed.Box); }},
+        {TextBoxLine(boxed, 2), [=](D d) { EXPECT_EQ(d.Elements[2].Box, boxed.Box); }},
+        {TextFitLine(fitted),
+         [](D d) {
+             EXPECT_EQ((std::array{d.Elements[2].Box.FitMinHeight, d.Elements[2].Box.MaxLines}),
+                       (std::array{-16384, 16384}));
+         }},
+        {TextSpacingLine(fitted, 2), [=](D d) { EXPECT_EQ(d.Elements[2].Box.LetterSpacing, -1000); }},
+        {OutlineLine(fitted), [](D d) { EXPECT_EQ(d.Elements[2].Box.OutlineColor, kMin); }},
     };
 }
 
