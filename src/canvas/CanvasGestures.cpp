@@ -31,6 +31,9 @@ PointerShape HandleCursor(Handle handle) {
     }
 }
 
+// The narrowest box the text tool draws; a flatter box grows with its text.
+constexpr int64_t kSmallestTextBox = 4;
+
 int FloorMod(int64_t a, int m) { return int(((a % m) + m) % m); }
 
 }  // namespace
@@ -71,6 +74,8 @@ GestureResult CanvasGestures::PressShape() {
 
 GestureResult CanvasGestures::PressText() {
     TypedText.clear();
+    TypedBox = {};
+    DrawingTextBox = true;
     doc_.Selected = -1;
     doc_.MultiSelection.clear();
     return {.Repaint = Paint::Canvas};
@@ -139,7 +144,7 @@ GestureResult CanvasGestures::Move(const GestureEvent& ev) {
     if (SelectingText) {
         Editing.DragTo(doc_, ev.Work);
         r.Repaint = Paint::Canvas;
-    } else if (ShapeTool() && Drawing) {
+    } else if ((ShapeTool() && Drawing) || (Tool == kText && DrawingTextBox)) {
         r.Repaint = Paint::RubberBand;
     } else {
         const int dx = ev.View.X - LastPos.X, dy = ev.View.Y - LastPos.Y;
@@ -218,6 +223,7 @@ GestureResult CanvasGestures::Release(const GestureEvent& ev) {
     }
     if (CanvasHandle != Handle::None) return ReleaseCanvasEdge();
     if (ShapeTool() && Drawing) return ReleaseShape(up);
+    if (Tool == kText && DrawingTextBox) return ReleaseTextBox(up);
     if (ResizeHandle != Handle::None) return ReleaseResize(moved);
     if (MoveIndex < 0 && RotateIndex >= 0) return ReleaseRotate(ev.Shift);
     if (MoveIndex >= 0) return ReleaseMove(up, moved);
@@ -240,6 +246,19 @@ GestureResult CanvasGestures::ReleaseShape(TPoint up) {
     RunCommand(doc_, CreateLine(Tool, DownPos, up, t));
     doc_.Renderer().RenderElement(doc_, doc_.Selected);
     return {.Repaint = Paint::Canvas, .RefreshToolboxes = true};
+}
+
+GestureResult CanvasGestures::ReleaseTextBox(TPoint up) {
+    DrawingTextBox = false;
+    // A drag of a few pixels is still a click: the text stays on one line.
+    // A flat box grows with its text.
+    const int64_t w = std::llabs(int64_t(up.X) - DownPos.X), h = std::llabs(int64_t(up.Y) - DownPos.Y);
+    if (w >= kSmallestTextBox) {
+        TypedBox = {int32_t(std::min<int64_t>(w, kMaxTextBoxSide)),
+                    h >= kSmallestTextBox ? int32_t(std::min<int64_t>(h, kMaxTextBoxSide)) : 0};
+        DownPos = {std::min(DownPos.X, up.X), std::min(DownPos.Y, up.Y)};
+    }
+    return {.Repaint = Paint::Canvas};
 }
 
 GestureResult CanvasGestures::ReleaseResize(bool moved) {
@@ -316,6 +335,29 @@ GestureResult CanvasGestures::ReleaseMove(TPoint up, bool moved) {
 
 // ----- keys -----
 
+void CanvasGestures::TypeCharacters(const std::u32string& characters) {
+    std::u32string typed;
+    for (const char32_t c : characters)
+        if (c >= 32 && c != 127) typed += c;
+    // In a box a backslash is written doubled, as its text carries it.
+    TypedText += TypedBox.X > 0 ? BoxTextSource(typed) : Utf8Text(typed);
+}
+
+bool CanvasGestures::TypeLineBreak() {
+    if (TypedBox.X <= 0) return false;
+    TypedText += "\\n";
+    return true;
+}
+
+void CanvasGestures::TypeBackspace() {
+    // The last character, not the last byte of it (nor half of a "\n").
+    const bool box = TypedBox.X > 0;
+    std::u32string typed = box ? BoxTextCharacters(TypedText) : TextCharacters(TypedText);
+    if (typed.empty()) return;
+    typed.pop_back();
+    TypedText = box ? BoxTextSource(typed) : Utf8Text(typed);
+}
+
 bool CanvasGestures::Cancel() {
     const bool armed = Tool != 0;
     Tool = 0;
@@ -325,6 +367,8 @@ bool CanvasGestures::Cancel() {
     if (Editing.Active()) Editing.Cancel(doc_);
     SelectingText = false;
     TypedText.clear();
+    TypedBox = {};
+    DrawingTextBox = false;
     Drawing = false;
     return armed;
 }
@@ -333,9 +377,25 @@ GestureResult CanvasGestures::CommitTypedText() {
     CaptureAndPush(doc_);
     RunCommand(doc_, TextLine(TypedText));
     RunCommand(doc_, MoveLine(DownPos.X, DownPos.Y));
-    RunCommand(doc_, StyleLine(doc_.Elements[kToolTemplate].Font));
+    const TElement& t = doc_.Elements[kToolTemplate];
+    RunCommand(doc_, StyleLine(t.Font));
+    if (TypedBox.X > 0) {
+        // The box takes the template's alignment, fitting, spacing and
+        // outline; those still at their defaults need no line.
+        TElement boxed = t;
+        boxed.Box.Width = TypedBox.X;
+        boxed.Box.Height = TypedBox.Y;
+        const TTextBox plain;
+        RunCommand(doc_, TextBoxLine(boxed));
+        if (t.Box.FitMinHeight != plain.FitMinHeight || t.Box.MaxLines != plain.MaxLines)
+            RunCommand(doc_, TextFitLine(boxed));
+        if (t.Box.LineHeight != plain.LineHeight || t.Box.LetterSpacing != plain.LetterSpacing)
+            RunCommand(doc_, TextSpacingLine(boxed));
+        if (t.Box.OutlineWidth != plain.OutlineWidth) RunCommand(doc_, OutlineLine(boxed));
+    }
     Tool = 0;
     TypedText.clear();
+    TypedBox = {};
     return {.TextCommitted = true, .ShowProperties = kTextPage};
 }
 

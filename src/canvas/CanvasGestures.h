@@ -107,8 +107,14 @@ public:
     // a tool was armed.
     bool Cancel();
     // The typed text becomes an element at the press point (three lines:
-    // "text", "move", "style" in the template's face) and the tool disarms.
+    // "text", "move", "style" in the template's face, and "textbox" when a
+    // box was drawn) and the tool disarms.
     GestureResult CommitTypedText();
+    // Typing with the text tool: characters, a line break (in a box only;
+    // false elsewhere) and the removal of the last character.
+    void TypeCharacters(const std::u32string& characters);
+    bool TypeLineBreak();
+    void TypeBackspace();
 
     // In-place editing of a text element. `CaretStops` lays out where the
     // caret may stand in element `index` showing `text` (see TextEditing);
@@ -130,7 +136,9 @@ public:
 
     // The state of the gestures, which the repaint shows and the keys share.
     int Tool = 0;                        // the armed palette tool: 0 none, kText, kLine..kFilledEllipse
-    std::string TypedText;               // what the text tool has typed so far
+    std::string TypedText;               // what the text tool has typed so far (a box's with its "\n")
+    bool DrawingTextBox = false;         // the text tool's press is being dragged into a box
+    TPoint TypedBox;                     // the box the typed text flows in (width 0: one line)
     bool Drawing = false;                // a shape tool's band is being drawn
     int MoveIndex = -1;                  // element being moved
     Handle ResizeHandle = Handle::None;  // handle of the selection being dragged
@@ -154,6 +162,7 @@ private:
     void DragCanvasEdge(int dx, int dy);
     GestureResult ReleaseCanvasEdge();
     GestureResult ReleaseShape(TPoint up);
+    GestureResult ReleaseTextBox(TPoint up);
     GestureResult ReleaseResize(bool moved);
     GestureResult ReleaseRotate(bool shift);
     GestureResult ReleaseMove(TPoint up, bool moved);

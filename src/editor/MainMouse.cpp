@@ -94,8 +94,15 @@ void TMainForm::DrawRubberBand() {
     const QPointF a(down.X + ox + 0.5, down.Y + oy + 0.5), b(cur.X + ox + 0.5, cur.Y + oy + 0.5);
     const QRectF box = QRectF(a, b).normalized();
     const int r = t.CornerRadius;
-    if (tool == kRectangle || tool == kEllipse) p.setBrush(Qt::NoBrush);
+    if (tool == kRectangle || tool == kEllipse || tool == kText) p.setBrush(Qt::NoBrush);
     switch (tool) {
+    case kText: {
+        // The box a text will flow in, dashed in the colour of its text.
+        const Rgba colour = ColorToRgba(t.Font.Color);
+        p.setPen(QPen(QColor(colour.r, colour.g, colour.b), 1, Qt::DashLine));
+        p.drawRect(box);
+        break;
+    }
     case kLine: p.drawLine(a, b); break;
     case kRectangle:
     case kFilledRectangle:

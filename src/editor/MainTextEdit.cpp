@@ -27,17 +27,17 @@ EditKey KeyOf(int key) {
     }
 }
 
-std::u32string Characters(const QString& text) {
-    const QList<uint> ucs4 = text.toUcs4();
-    return std::u32string(ucs4.begin(), ucs4.end());
-}
-
 bool Clipboard(const QKeyEvent& event) {
     return event.matches(QKeySequence::Copy) || event.matches(QKeySequence::Cut) ||
            event.matches(QKeySequence::Paste) || event.matches(QKeySequence::SelectAll);
 }
 
 }  // namespace
+
+std::u32string TypedCharacters(const QString& text) {
+    const QList<uint> ucs4 = text.toUcs4();
+    return std::u32string(ucs4.begin(), ucs4.end());
+}
 
 bool TMainForm::EditorKeeps(const QKeyEvent& event) {
     if (Clipboard(event) || KeyOf(event.key()) != EditKey::Other) return true;
@@ -61,11 +61,11 @@ bool TMainForm::EditTextKey(const QKeyEvent& event) {
         key.Key = event.matches(QKeySequence::Cut) ? EditKey::Cut : EditKey::Other;
     } else if (event.matches(QKeySequence::Paste)) {
         key.Key = EditKey::Character;
-        key.Characters = Characters(clipboard->text());
+        key.Characters = TypedCharacters(clipboard->text());
     } else if (key.Key == EditKey::Other && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
                !event.text().isEmpty()) {
         key.Key = EditKey::Character;
-        key.Characters = Characters(event.text());
+        key.Characters = TypedCharacters(event.text());
     }
     GestureResult result;
     if (!Gestures.EditKeyDown(key, result)) return false;

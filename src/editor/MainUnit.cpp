@@ -309,6 +309,7 @@ CanvasState TMainForm::MakeCanvasState() const {
     s.ViewOffsetY = exporting_ ? 0 : Layout.ViewOffsetY();
     s.CurrentTool = Gestures.Tool;
     s.TypedText = Gestures.TypedText;
+    s.TypedBox = Gestures.TypedBox;
     s.DownPos = Gestures.DownPos;
     s.CurPos = Gestures.CurPos;
     s.RotateIndex = Gestures.RotateIndex;

@@ -46,6 +46,9 @@ struct HandleNumber {
     operator int() const { return int(handle); }
 };
 
+// The characters of a key's or the clipboard's text.
+std::u32string TypedCharacters(const QString& text);
+
 // Client size the window opens with.
 inline constexpr int kStartClientWidth = 856;
 inline constexpr int kStartClientHeight = 453;
@@ -162,7 +165,7 @@ public:
     void Im1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     // Keys: Escape and the arrows; typed characters.
     void FormKeyDown(int key, Qt::KeyboardModifiers shift);
-    void FormKeyPress(const QString& text, int key);
+    void FormKeyPress(const QString& text, int key, Qt::KeyboardModifiers shift = {});
     void CommitTypedText();
     // In-place editing of a text: the second press of a double click, the
     // keys while editing (true when the edit took the key), and the end of

@@ -26,6 +26,8 @@
 #include "render/TextFont.h"
 #include "render/Zoom.h"
 
+class QPainter;
+
 namespace vesk {
 
 inline constexpr Rgba kSilver{192, 192, 192, 255};
@@ -57,6 +59,7 @@ struct CanvasState {
     int ViewOffsetY = 0;
     int CurrentTool = 0;                   // 1: the text tool, whose typing is previewed
     std::string TypedText;                 // the text being typed
+    TPoint TypedBox;                       // the box it flows in, from DownPos (width 0: one line)
     TPoint DownPos;                        // work-bitmap point of the last press
     TPoint CurPos;                         // work-bitmap point of the last move
     int RotateIndex = -1;                  // element being rotated, -1 for none
@@ -126,6 +129,7 @@ private:
     void DrawHandle(const Document& doc, Picture& work, const CanvasState& state, int k, bool draw);
     void DrawFrame(const Document& doc, Picture& work, const CanvasState& state, int index);
     void DrawTextPreview(const Document& doc, Picture& work, const CanvasState& state);
+    void DrawTypedBox(const Document& doc, QPainter& painter, const CanvasState& state, TPoint at);
     void DrawRotationGuide(const Document& doc, Picture& work, const CanvasState& state);
 
     std::array<TRect, kHandleCount> handleRects_{};

@@ -8,6 +8,7 @@
 
 #include "GestureDocument.h"
 #include "canvas/TextEditing.h"
+#include "document/CommandWriter.h"
 #include "document/Commands.h"
 #include "document/Undo.h"
 
@@ -196,6 +197,64 @@ TEST_F(InPlace, TheSameEditAgainAfterAnUndoStillTakes) {
     }
     EXPECT_EQ(doc.History, Lines{"newtext ab"});
     EXPECT_EQ(doc.Undo.UndoCount, 1);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+TEST_F(InPlace, TheTextToolDrawsABoxForTheTypedText) {
+    const std::string style = StyleLine(doc.Elements[kToolTemplate].Font);
+    const struct {
+        TPoint from, to;
+        Lines box;  // after "text", "move" and "style"
+        TPoint at;
+    } cases[] = {
+        {{300, 200}, {150, 120}, {"textbox 150 80 0 0"}, {150, 120}},  // dragged up and left
+        {{150, 120}, {350, 122}, {"textbox 200 0 0 0"}, {150, 120}},   // flat: the box grows
+        {{150, 120}, {152, 160}, {}, {150, 120}},                      // narrow: one line, as a click
+    };
+    for (const auto& c : cases) {
+        gestures.Tool = kText;
+        gestures.Press(At(c.from.X, c.from.Y));
+        gestures.Move(At(c.to.X, c.to.Y));
+        gestures.Release(At(c.to.X, c.to.Y));
+        gestures.TypeCharacters(U"a\\b\x7F");
+        const bool box = !c.box.empty();
+        EXPECT_EQ(gestures.TypeLineBreak(), box);
+        gestures.TypeCharacters(U"c");
+        gestures.TypeBackspace();
+        gestures.TypeBackspace();  // the line break (one character) or the b
+        gestures.TypeCharacters(U"d");
+        const size_t before = doc.History.size();
+        gestures.CommitTypedText();
+        Lines expected{box ? "text a\\\\bd" : "text a\\d",
+                       "move " + std::to_string(c.at.X) + " " + std::to_string(c.at.Y), style};
+        expected.insert(expected.end(), c.box.begin(), c.box.end());
+        EXPECT_EQ(Lines(doc.History.begin() + long(before), doc.History.end()), expected);
+        EXPECT_EQ(gestures.TypedBox, TPoint{});
+    }
+}
+
+TEST_F(InPlace, ABoxTakesTheTemplatesSettingsThatAreNotTheDefaults) {
+    TElement& t = doc.Elements[kToolTemplate];
+    t.Box.HAlign = 1;
+    t.Box.VAlign = 2;
+    t.Box.LineHeight = 120;
+    gestures.Tool = kText;
+    gestures.Press(At(150, 120));
+    gestures.Release(At(250, 170));
+    gestures.TypeCharacters(U"x");
+    gestures.CommitTypedText();
+    EXPECT_EQ(Lines(doc.History.end() - 2, doc.History.end()), (Lines{"textbox 100 50 1 2", "textspacing 120 0"}));
+    // Escape forgets a drawn box.
+    gestures.Tool = kText;
+    gestures.Press(At(150, 120));
+    gestures.Release(At(250, 170));
+    gestures.Cancel();
+    EXPECT_EQ(gestures.TypedBox, TPoint{});
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // the double click, the keys, the clipboard, and what a commit records.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QToolButton>
 
 #include "MainWindowFixture.h"
 #include "document/Undo.h"
 #include "editor/CanvasSurface.h"
+#include "editor/ToolPalette.h"
 
 namespace vesk {
 namespace {
@@ -112,6 +114,36 @@ TEST_F(TextEditTest, AnActionOrAPressElsewhereCommitsFirst) {
     EXPECT_FALSE(Editing().Active());
     EXPECT_EQ(Doc().History.back(), "newtext ones2");
     EXPECT_EQ(Doc().Selected, i);  // the press did nothing more
+}
+
+TEST_F(TextEditTest, TheTextToolDrawsABoxAndTheTypedLinesFlowInIt) {
+    window->Palette()->Button(1)->click();
+    QTest::mousePress(window->Surface(), Qt::LeftButton, {}, At(150, 160));
+    QTest::mouseMove(window->Surface(), At(250, 190));
+    QTest::mouseMove(window->Surface(), At(350, 220));
+    QTest::mouseRelease(window->Surface(), Qt::LeftButton, {}, At(350, 220));
+    QTest::keyClicks(window.get(), "Hi");
+    Key(Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(window.get(), "you");
+    EXPECT_EQ(window->TypedText, "Hi\\nyou");
+    // The box's dotted frame shows along its top edge while typing.
+    const Picture& work = window->Pictures.WorkBitmap;
+    int dark = 0;
+    for (int x = 150; x < 350; ++x) {
+        const Rgba p = work.at(x + window->Layout.ViewOffsetX(), 160 + window->Layout.ViewOffsetY());
+        dark += p.r < 128;
+    }
+    EXPECT_GT(dark, 40);
+    Key(Qt::Key_Return);
+    ASSERT_GE(Doc().History.size(), 4u);
+    const Lines tail(Doc().History.end() - 4, Doc().History.end());
+    EXPECT_EQ(tail[0], "text Hi\\nyou");
+    EXPECT_EQ(tail[1], "move 150 160");
+    EXPECT_EQ(tail[3], "textbox 200 60 0 0");
+    EXPECT_EQ(Doc().Undo.UndoCount, 1);
+    const TElement& e = Doc().Elements[Doc().Selected];
+    EXPECT_EQ((std::pair{e.Width, e.Height}), (std::pair{200, 60}));
+    EXPECT_EQ(e.Fitted.LinesShown, 2);
 }
 
 }  // namespace
