@@ -183,6 +183,14 @@ void CanvasGestures::DragResize(int dx, int dy) {
     const int m = std::max(e.LineWidth + 1, 1);
     e.Width = std::max(e.Width, m);
     e.Height = std::max(e.Height, m);
+    if (e.Kind == kText && e.Box.Flows()) {
+        // A box text's box takes the new size and its lines flow again; the
+        // side handles leave a growing box growing.
+        e.Box.Width = std::min(e.Width, kMaxTextBoxSide);
+        if (ResizeHandle != Handle::Left && ResizeHandle != Handle::Right)
+            e.Box.Height = std::min(e.Height, kMaxTextBoxSide);
+        doc_.Renderer().RenderElement(doc_, doc_.Selected);
+    }
     // A scalable picture is drawn at each size of the drag (its shadow is
     // stretched until the release makes it again).
     if (e.DrawnAtItsBox()) doc_.Renderer().PreviewElement(doc_, doc_.Selected);
@@ -266,6 +274,7 @@ GestureResult CanvasGestures::ReleaseResize(bool moved) {
     const int index = doc_.Selected;
     if (!doc_.IsValidIndex(index)) return {};
     TElement& e = doc_.Elements[index];
+    if (e.Kind == kText && e.Box.Flows()) return ReleaseBoxResize(index);
     if (moved && e.Kind != kText) {
         PushUndo(doc_);
         doc_.History.push_back(SizeLine(e.Width, e.Height, index));
@@ -281,6 +290,20 @@ GestureResult CanvasGestures::ReleaseResize(bool moved) {
         PushUndo(doc_);
         RunCommand(doc_, StyleLine(e.Font));
     }
+    doc_.Renderer().RefreshElement(doc_, index);
+    return {.Repaint = Paint::Canvas};
+}
+
+// A box text resized: its box (and its corner, where that moved) recorded,
+// its font as it was.
+GestureResult CanvasGestures::ReleaseBoxResize(int index) {
+    const TElement& e = doc_.Elements[index];
+    const TElement& before = doc_.Undo[0].Elements[index];
+    const bool boxed = e.Box.Width != before.Box.Width || e.Box.Height != before.Box.Height;
+    const bool moved = e.Left != before.Left || e.Top != before.Top;
+    if (boxed || moved) PushUndo(doc_);
+    if (boxed) doc_.History.push_back(TextBoxLine(e, index));
+    if (moved) doc_.History.push_back(MoveLine(e.Left, e.Top, index));
     doc_.Renderer().RefreshElement(doc_, index);
     return {.Repaint = Paint::Canvas};
 }

@@ -164,6 +164,7 @@ private:
     GestureResult ReleaseShape(TPoint up);
     GestureResult ReleaseTextBox(TPoint up);
     GestureResult ReleaseResize(bool moved);
+    GestureResult ReleaseBoxResize(int index);
     GestureResult ReleaseRotate(bool shift);
     GestureResult ReleaseMove(TPoint up, bool moved);
 

@@ -259,3 +259,43 @@ TEST_F(InPlace, ABoxTakesTheTemplatesSettingsThatAreNotTheDefaults) {
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+TEST_F(InPlace, ResizingABoxTextChangesItsBoxNotItsFont) {
+    const struct {
+        const char* name;
+        TPoint from, to;
+        Lines lines;
+        TTextBox box;  // width and height afterwards
+    } cases[] = {
+        {"right side: still growing", {500, 180}, {540, 190}, {"textbox 340 0 0 0 0"}, {.Width = 340}},
+        {"bottom: a height", {350, 210}, {350, 230}, {"textbox 300 80 0 0 0"}, {.Width = 300, .Height = 80}},
+        {"top-left: the corner moves",
+         {200, 150},
+         {190, 140},
+         {"textbox 310 70 0 0 0", "move 190 140 0"},
+         {.Width = 310, .Height = 70}},
+        {"and back again", {500, 180}, {500, 180}, {}, {.Width = 300}},
+    };
+    for (const auto& c : cases) {
+        doc.ElementCount = 0;
+        const int i = Text("Some words to flow", true);
+        const int font = doc.Elements[i].Font.Height;
+        for (int k = 0; k < kHandleCount; ++k) painted[size_t(k)] = SelectionHandleRect(doc, k, 100, 0, 0);
+        const int undo = doc.Undo.UndoCount;
+        gestures.Press(At(c.from.X, c.from.Y));
+        ASSERT_NE(gestures.ResizeHandle, Handle::None) << c.name;
+        gestures.Move(At(c.to.X, c.to.Y));
+        gestures.Release(At(c.to.X, c.to.Y));
+        const TElement& e = doc.Elements[i];
+        EXPECT_EQ(doc.History, c.lines) << c.name;
+        EXPECT_EQ((std::pair{e.Box.Width, e.Box.Height}), (std::pair{c.box.Width, c.box.Height})) << c.name;
+        EXPECT_EQ(e.Font.Height, font) << c.name;
+        EXPECT_EQ(doc.Undo.UndoCount - undo, c.lines.empty() ? 0 : 1) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace vesk

@@ -146,5 +146,23 @@ TEST_F(TextEditTest, TheTextToolDrawsABoxAndTheTypedLinesFlowInIt) {
     EXPECT_EQ(e.Fitted.LinesShown, 2);
 }
 
+TEST_F(TextEditTest, ResizingABoxTextFlowsItAgainAtItsSize) {
+    const int i = Text("Some words that flow in a box", 200, 160);
+    RunCommand(Doc(), "textbox 400 0 0 0");
+    Doc().History.clear();
+    window->RedrawCanvas();
+    const TElement& e = Doc().Elements[i];
+    const int font = e.Font.Height, lines = e.Fitted.LinesShown, height = e.Height;
+    QTest::mousePress(window->Surface(), Qt::LeftButton, {}, At(600, 160 + e.Height / 2));  // the right handle
+    QTest::mouseMove(window->Surface(), At(450, 160 + e.Height / 2));
+    EXPECT_GT(e.Height, height);  // reflowed while dragged
+    QTest::mouseMove(window->Surface(), At(350, 160 + e.Height / 2));
+    QTest::mouseRelease(window->Surface(), Qt::LeftButton, {}, At(350, 160 + e.Height / 2));
+    EXPECT_EQ(Doc().History, Lines{"textbox 150 0 0 0 0"});
+    EXPECT_EQ(Doc().Undo.UndoCount, 1);
+    EXPECT_EQ((std::pair{e.Width, e.Font.Height}), (std::pair{150, font}));
+    EXPECT_GT(e.Fitted.LinesShown, lines);  // more lines, the box growing with them
+}
+
 }  // namespace
 }  // namespace vesk
