@@ -259,6 +259,8 @@ bool TMainForm::event(QEvent* e) {
         e->accept();
         return true;
     }
+    // Another window taking the keys (a toolbox, a dialog) ends the edit first.
+    if (e->type() == QEvent::WindowDeactivate) CommitTextEdit();
     if (e->type() == QEvent::StatusTip) {
         panels_[0]->setText(static_cast<QStatusTipEvent*>(e)->tip());
         return true;

@@ -8,6 +8,7 @@
 #include "document/Undo.h"
 #include "editor/CanvasSurface.h"
 #include "editor/ToolPalette.h"
+#include "render/Export.h"
 
 namespace vesk {
 namespace {
@@ -162,6 +163,35 @@ TEST_F(TextEditTest, ResizingABoxTextFlowsItAgainAtItsSize) {
     EXPECT_EQ(Doc().Undo.UndoCount, 1);
     EXPECT_EQ((std::pair{e.Width, e.Font.Height}), (std::pair{150, font}));
     EXPECT_GT(e.Fitted.LinesShown, lines);  // more lines, the box growing with them
+}
+
+TEST_F(TextEditTest, ABoxTextIsEditedLineByLineAndKeptWithCtrlEnter) {
+    const int i = Text("ab\\ncd", 200, 160);
+    RunCommand(Doc(), "textbox 300 0 0 0");
+    Doc().History.clear();
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(Editing().Active());
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Editing().Caret, 3u);  // the start of the second line
+    QTest::keyClicks(window.get(), "X");
+    Key(Qt::Key_Return);  // a new line, not the end of the edit
+    EXPECT_EQ(Doc().Elements[i].Fitted.LinesShown, 3);
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(Editing().Active());
+    EXPECT_EQ(Doc().History, Lines{"newtext ab\\nX\\ncd"});
+    // The box is what the export's transparent crop takes, not the ink.
+    EXPECT_EQ(TransparentCropRect(Doc()).Right, 200 + 300 + kExportPlainMargin);
+}
+
+TEST_F(TextEditTest, AnotherWindowTakingTheKeysEndsTheEdit) {
+    Text("one", 200, 160);
+    Key(Qt::Key_Return);
+    QTest::keyClicks(window.get(), "!");
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(window.get(), &deactivate);
+    EXPECT_FALSE(Editing().Active());
+    EXPECT_EQ(Doc().History, Lines{"newtext one!"});
 }
 
 }  // namespace
