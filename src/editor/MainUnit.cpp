@@ -441,6 +441,7 @@ void TMainForm::dropEvent(QDropEvent* e) {
 }
 
 void TMainForm::FormDropFiles(const QStringList& names) {
+    CommitTextEdit();
     // A project among the names opens in place of the document, after the
     // unsaved-changes question; the other names of that drop are left alone.
     const auto project = std::find_if(names.begin(), names.end(), IsProjectFile);

@@ -184,7 +184,7 @@ TEST_F(TextEditTest, ABoxTextIsEditedLineByLineAndKeptWithCtrlEnter) {
     EXPECT_EQ(TransparentCropRect(Doc()).Right, 200 + 300 + kExportPlainMargin);
 }
 
-TEST_F(TextEditTest, AnotherWindowTakingTheKeysEndsTheEdit) {
+TEST_F(TextEditTest, AnotherWindowOrADropEndsTheEdit) {
     Text("one", 200, 160);
     Key(Qt::Key_Return);
     QTest::keyClicks(window.get(), "!");
@@ -192,6 +192,12 @@ TEST_F(TextEditTest, AnotherWindowTakingTheKeysEndsTheEdit) {
     QApplication::sendEvent(window.get(), &deactivate);
     EXPECT_FALSE(Editing().Active());
     EXPECT_EQ(Doc().History, Lines{"newtext one!"});
+    // A dropped picture comes after the edit too.
+    Key(Qt::Key_Return);
+    QTest::keyClicks(window.get(), "?");
+    window->FormDropFiles({MakePng("p.png")});
+    ASSERT_EQ(Doc().History.size(), 3u);
+    EXPECT_EQ(Doc().History[1], "newtext one!?");
 }
 
 }  // namespace
