@@ -217,6 +217,8 @@ PointerShape CanvasGestures::CursorAt(const GestureEvent& ev) const {
         const Handle handle = HandleUnder(ev.View);
         if (handle != Handle::None) cursor = HandleCursor(handle);
     }
+    // A press there places the caret.
+    if (Editing.Active() && InsideElement(doc_, Editing.Index(), work.X, work.Y)) cursor = PointerShape::IBeam;
     return cursor;
 }
 

@@ -33,6 +33,7 @@ enum class PointerShape {
     SizeVertical,    // bottom, top
     SizeFDiagonal,   // top-left, bottom-right
     SizeBDiagonal,   // bottom-left, top-right
+    IBeam,           // over the text being edited
 };
 
 enum class Paint {
@@ -98,8 +99,9 @@ public:
     // just taken it starts editing it in place, caret under the pointer; in
     // the text being edited it selects the word there.
     GestureResult DoubleClick(const GestureEvent& event);
-    // The cursor over the point: the handles, then the canvas border, the
-    // selection's frame, a dragged or takeable element, else the arrow.
+    // The cursor over the point: the text being edited, the handles, then
+    // the canvas border, the selection's frame, a dragged or takeable
+    // element, else the arrow.
     PointerShape CursorAt(const GestureEvent& event) const;
 
     // Escape: the tool disarms, a move or turn goes back to where it started,

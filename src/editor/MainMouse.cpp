@@ -21,6 +21,7 @@ Qt::CursorShape QtCursor(PointerShape shape) {
     case PointerShape::SizeVertical: return Qt::SizeVerCursor;
     case PointerShape::SizeFDiagonal: return Qt::SizeFDiagCursor;
     case PointerShape::SizeBDiagonal: return Qt::SizeBDiagCursor;
+    case PointerShape::IBeam: return Qt::IBeamCursor;
     }
     return Qt::ArrowCursor;
 }

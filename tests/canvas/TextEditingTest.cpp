@@ -145,6 +145,8 @@ TEST_F(InPlace, DoubleClickEditsAndTheMouseSelects) {
     ASSERT_TRUE(gestures.Editing.Active());
     EXPECT_EQ(gestures.MoveIndex, -1);  // no drag of the element
     EXPECT_EQ(gestures.Editing.Caret, 5u);
+    EXPECT_EQ(gestures.CursorAt(At(210, 160)), PointerShape::IBeam);
+    EXPECT_EQ(gestures.CursorAt(At(600, 350)), PointerShape::Arrow);
     gestures.Release(inWord);
     // Press, drag over characters, release: they are selected.
     gestures.Press(At(200 + 41, 160));
