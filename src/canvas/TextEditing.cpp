@@ -130,7 +130,7 @@ bool TextEditing::Begin(Document& doc, int index) {
     if (e.Kind != kText || e.Deleted) return false;
     index_ = index;
     box_ = e.Box.Flows();
-    before_ = e;
+    sourceBefore_ = e.Source;
     Text = box_ ? BoxTextCharacters(e.Source) : TextCharacters(e.Source);
     original_ = Text;
     Caret = Anchor = Text.size();
@@ -142,7 +142,7 @@ bool TextEditing::StillEditing(const Document& doc) const {
     if (!Active() || !doc.IsValidIndex(index_) || doc.Selected != index_) return false;
     const TElement& e = doc.Elements[index_];
     return e.Kind == kText && !e.Deleted && e.Box.Flows() == box_ &&
-           (Text == original_ ? e.Source == before_.Source : e.Source == Source());
+           (Text == original_ ? e.Source == sourceBefore_ : e.Source == Source());
 }
 
 void TextEditing::Abandon(Document& doc) {
@@ -157,9 +157,10 @@ bool TextEditing::Commit(Document& doc) {
     }
     const int index = index_;
     Drop();
-    // The undo step holds the element as the edit found it.
-    doc.Elements[index] = before_;
+    // The element already shows the text as it was when nothing changed.
     if (Text == original_) return false;
+    // The undo step holds the element as the edit found it.
+    Restore(doc, index);
     CaptureAndPush(doc);
     const std::string source = Source();
     const size_t lines = doc.History.size();
@@ -175,15 +176,21 @@ bool TextEditing::Commit(Document& doc) {
 }
 
 void TextEditing::Cancel(Document& doc) {
-    if (StillEditing(doc)) doc.Elements[index_] = before_;
+    if (StillEditing(doc) && Text != original_) Restore(doc, index_);
     Drop();
+}
+
+// Only its text is put back: whatever else a toolbox changed meanwhile stays.
+void TextEditing::Restore(Document& doc, int index) const {
+    doc.Elements[index].Source = sourceBefore_;
+    doc.Renderer().RefreshElement(doc, index);
 }
 
 std::string TextEditing::Source() const { return box_ ? BoxTextSource(Text) : Utf8Text(Text); }
 
 void TextEditing::Show(Document& doc) const {
     if (!Active() || !doc.IsValidIndex(index_)) return;
-    doc.Elements[index_].Source = Text == original_ ? before_.Source : Source();
+    doc.Elements[index_].Source = Text == original_ ? sourceBefore_ : Source();
     doc.Renderer().RefreshElement(doc, index_);
 }
 

@@ -95,11 +95,12 @@ private:
     size_t NearestStop(const Document& doc, TPoint work) const;
     size_t StopOnLine(size_t from, int lineStep) const;
     bool ReplaceSelection(std::u32string_view with);
+    void Restore(Document& doc, int index) const;
 
     int index_ = -1;
     bool box_ = false;
     std::u32string original_;
-    TElement before_;  // the element as the edit found it
+    std::string sourceBefore_;  // the element's text as the edit found it
 };
 
 }  // namespace vesk

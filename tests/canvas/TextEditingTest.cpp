@@ -101,9 +101,11 @@ TEST_F(InPlace, EscapeAndAnUnchangedCommitRecordNothing) {
     const int i = Text("caf\xE9");  // Latin-1: kept byte for byte when nothing changes
     ASSERT_TRUE(gestures.StartEditing(i));
     Type(U"s");
+    doc.Elements[i].ShadowOn = true;  // a toolbox's change meanwhile stays
     Key(EditKey::Escape);
     EXPECT_FALSE(gestures.Editing.Active());
     EXPECT_EQ(doc.Elements[i].Source, "caf\xE9");
+    EXPECT_TRUE(doc.Elements[i].ShadowOn);
     ASSERT_TRUE(gestures.StartEditing(i));
     Type(U"s");
     Key(EditKey::Backspace);
