@@ -50,7 +50,7 @@ public:
     bool StillEditing(const Document& doc) const;
     // Ends the edit: recorded when the text changed (true), else nothing.
     bool Commit(Document& doc);
-    // Ends the edit and gives the element back as it was.
+    // Ends the edit and gives the element back its text as it was.
     void Cancel(Document& doc);
     // Forgets the edit, leaving the element as it is (with the edited text,
     // when it was changed: the document then counts as changed).
