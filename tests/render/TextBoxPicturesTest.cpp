@@ -134,9 +134,11 @@ TEST_F(TextBoxPictures, AlignmentsPlaceTheInk) {
         }
         }
         const int top = ink.Top, bottom = 100 - ink.Bottom;
-        if (c.valign == 0) EXPECT_LE(top, 8);
-        if (c.valign == 1) EXPECT_LE(std::abs(top - bottom), 6) << top << " " << bottom;
-        if (c.valign == 2) EXPECT_LE(bottom, 8);
+        switch (c.valign) {
+        case 0: EXPECT_LE(top, 8); break;
+        case 1: EXPECT_LE(std::abs(top - bottom), 6) << top << " " << bottom; break;
+        default: EXPECT_LE(bottom, 8);
+        }
     }
 }
 
@@ -183,7 +185,9 @@ TEST_F(TextBoxPictures, OutlinesLieUnderTheGlyphsAndAboveTheShadow) {
             for (int x = 0; x < p.width(); ++x) {
                 const int bx = x - shift, by = y - shift;
                 const bool inside = bx >= 0 && by >= 0 && bx < bare.width() && by < bare.height();
-                if (inside && bare.at(bx, by) == kRed) EXPECT_EQ(p.at(x, y), kRed) << x << "," << y;
+                if (inside && bare.at(bx, by) == kRed) {
+                    EXPECT_EQ(p.at(x, y), kRed) << x << "," << y;
+                }
                 if (p.at(x, y) != kGreen) continue;
                 ++outline;
                 // Within the outline's width of the bare glyphs.
