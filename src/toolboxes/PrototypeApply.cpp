@@ -104,6 +104,10 @@ void TPrototypeTB::LoadFromElement() {
     SetTrack(saturationSlider, -int64_t(e.Saturation));
     SetTrack(lightnessSlider, -int64_t(e.Lightness));
     SetTrack(opacitySlider, e.Opacity);
+    SetEntry(fitCombo, e.FitMode);
+    SetSpin(focusXSpin, e.FocusX);
+    SetSpin(focusYSpin, e.FocusY);
+    SetSpin(clipRadiusSpin, e.ClipRadius);
 
     const int selected = isTemplate ? -1 : index;
     for (int page = 0; page < kPageCount; ++page) pages->setTabEnabled(page, PageEnabled(page, selected, e.Kind));
@@ -111,6 +115,9 @@ void TPrototypeTB::LoadFromElement() {
     cornerRadiusLabel->setEnabled(corner);
     cornerRadiusSpin->setEnabled(corner);
     cornerRadiusSlider->setEnabled(corner);
+    const bool fits = !isTemplate && e.Kind == kPicture;
+    for (QWidget* w : std::initializer_list<QWidget*>{fitCombo, focusXSpin, focusYSpin, clipRadiusSpin})
+        w->setEnabled(fits);
     // Disabling the shown tab lets the tab bar move on by itself; the page is
     // decided here from the page shown before.
     pages->setCurrentIndex(isTemplate ? pageBefore : CorrectedPage(pageBefore, e.Kind));
@@ -160,6 +167,7 @@ void TPrototypeTB::ApplyToElement() {
     e.Font.Underline = !Flat(underlineButton);
 
     TakeImageTracks(e);
+    TakeFitControls(e);
 
     if (index >= 0) doc_.Renderer().RenderElement(doc_, index);
     NotifyChanged();
@@ -172,6 +180,23 @@ void TPrototypeTB::TakeImageTracks(TElement& e) const {
     e.Saturation = int32_t(-Kept(saturationSlider, -int64_t(b.Saturation)));
     e.Lightness = int32_t(-Kept(lightnessSlider, -int64_t(b.Lightness)));
     e.Opacity = uint8_t(Kept(opacitySlider, b.Opacity));
+}
+
+void TPrototypeTB::TakeFitControls(TElement& e) const {
+    if (e.Kind != kPicture || EditedIndex() < 0) return;
+    e.FitMode = fitCombo->currentIndex() < 0 ? e.FitMode : fitCombo->currentIndex();
+    e.FocusX = focusXSpin->value();
+    e.FocusY = focusYSpin->value();
+    e.ClipRadius = clipRadiusSpin->value();
+}
+
+void TPrototypeTB::FitChange() {
+    if (Updating) return;
+    const int index = EditedIndex();
+    if (index < 0 || Edited().Kind != kPicture) return;
+    TakeFitControls(Edited());
+    doc_.Renderer().RefreshElement(doc_, index);
+    NotifyChanged();
 }
 
 void TPrototypeTB::ImageSliderChange() {
@@ -191,13 +216,16 @@ bool TPrototypeTB::ShapeStyleChanged() const { return vesk::ShapeStyleChanged(Ed
 bool TPrototypeTB::TextChanged() const { return vesk::TextChanged(Edited(), Backup()); }
 bool TPrototypeTB::HslChanged() const { return vesk::HslChanged(Edited(), Backup()); }
 bool TPrototypeTB::OpacityChanged() const { return vesk::OpacityChanged(Edited(), Backup()); }
+bool TPrototypeTB::FitChanged() const { return vesk::FitChanged(Edited(), Backup()); }
+bool TPrototypeTB::CornersChanged() const { return vesk::CornersChanged(Edited(), Backup()); }
 bool TPrototypeTB::AnyChanged() const { return vesk::AnyChanged(Edited(), Backup()); }
 
 void TPrototypeTB::OKButtonClick() {
     const int n = EditedIndex();
     // Decide every group first: the lines below redraw the element.
     const bool style = StyleChanged(), shadow = ShadowChanged(), gradient = GradientChanged(),
-               shape = ShapeStyleChanged(), text = TextChanged(), hsl = HslChanged(), opacity = OpacityChanged();
+               shape = ShapeStyleChanged(), text = TextChanged(), hsl = HslChanged(), opacity = OpacityChanged(),
+               fit = FitChanged(), corners = CornersChanged();
     if (AnyChanged()) PushUndo(doc_);  // the state captured before this edit
     const TElement e = Edited();       // the lines describe the element as previewed
     // The element already carries its style: the line is only recorded.
@@ -207,6 +235,8 @@ void TPrototypeTB::OKButtonClick() {
     if (shape) RunCommand(doc_, ShapeStyleLine(e));
     if (text) RunCommand(doc_, NewTextLine(e.Source));
     if (hsl) RunCommand(doc_, HslLine(e));
+    if (fit) RunCommand(doc_, FitLine(e));
+    if (corners) RunCommand(doc_, CornersLine(e));
     if (opacity) RunCommand(doc_, OpacityLine(e.Opacity));
     doc_.Elements[kEditBackup] = Edited();
     NotifyChanged();

@@ -79,9 +79,15 @@ bool HslChanged(const TElement& e, const TElement& b) {
 
 bool OpacityChanged(const TElement& e, const TElement& b) { return e.Opacity != b.Opacity; }
 
+bool FitChanged(const TElement& e, const TElement& b) {
+    return e.FitMode != b.FitMode || e.FocusX != b.FocusX || e.FocusY != b.FocusY;
+}
+
+bool CornersChanged(const TElement& e, const TElement& b) { return e.ClipRadius != b.ClipRadius; }
+
 bool AnyChanged(const TElement& e, const TElement& b) {
     return StyleChanged(e, b) || ShadowChanged(e, b) || GradientChanged(e, b) || ShapeStyleChanged(e, b) ||
-           TextChanged(e, b) || HslChanged(e, b);
+           TextChanged(e, b) || HslChanged(e, b) || FitChanged(e, b) || CornersChanged(e, b);
 }
 
 }  // namespace vesk

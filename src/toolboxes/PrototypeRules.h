@@ -47,6 +47,8 @@ bool ShapeStyleChanged(const TElement& e, const TElement& backup);
 bool TextChanged(const TElement& e, const TElement& backup);
 bool HslChanged(const TElement& e, const TElement& backup);
 bool OpacityChanged(const TElement& e, const TElement& backup);
+bool FitChanged(const TElement& e, const TElement& backup);      // mode and focus
+bool CornersChanged(const TElement& e, const TElement& backup);  // the picture's clip
 // Every group except opacity.
 bool AnyChanged(const TElement& e, const TElement& backup);
 
