@@ -239,7 +239,7 @@ CommandResult Size(Call& c) {
     e.Width = c.Int(1);
     e.Height = c.Int(2);
     // A scalable or fitted picture is made again at its new size.
-    if (e.DrawnAtItsBox() || e.FittedToBox()) c.doc.Renderer().RefreshElement(c.doc, n);
+    if (e.MadeAtItsBox()) c.doc.Renderer().RefreshElement(c.doc, n);
     return CommandResult::Done;
 }
 

@@ -194,6 +194,8 @@ struct TElement {
     }
     // A picture made at its box rather than drawn stretched from its own size.
     bool FittedToBox() const { return Kind == kPicture && (FitMode != kFitStretch || ClipRadius != 0); }
+    // A picture whose final picture is made again at each size of its box.
+    bool MadeAtItsBox() const { return DrawnAtItsBox() || FittedToBox(); }
     // A picture drawn from its source at every size its box takes (an SVG),
     // not stretched from one drawing.
     bool DrawnAtItsBox() const { return Kind == kPicture && SourcePicture && SourcePicture->Scalable(); }

@@ -8,11 +8,13 @@
 #include <fstream>
 #include <string>
 
+#include "canvas/CanvasGestures.h"
 #include "document/Commands.h"
 #include "raster/Blend.h"
 #include "raster/Fit.h"
 #include "raster/Resample.h"
 #include "render/Export.h"
+#include "render/Marks.h"
 #include "render/QtEngine.h"
 #include "render/QtPicture.h"
 #include "render/QtPictureCodec.h"
@@ -137,6 +139,31 @@ TEST_F(FitPicture, ALogoIsDrawnAtTheSizeItIsShownAtThenCut) {
     // Sharp: the red bar is 20 pixels wide, with hard edges.
     EXPECT_EQ(expected.at(40, 50), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(expected.at(39, 50), (Rgba{0, 0, 255, 255}));
+}
+
+// Dragging a handle makes the covered picture again at each size of its box,
+// and the release records the size.
+TEST_F(FitPicture, DraggingAHandleCoversEachNewBox) {
+    QtEngine e;
+    for (const std::string& line :
+         {std::string("canvas 0 0 300 300"), "load " + Png("ramp.png", Ramp()), std::string("fit 2 50 50")})
+        ASSERT_EQ(ExecuteCommand(e.doc, line, false), CommandResult::Done);
+    e.doc.Selected = 0;
+    std::array<TRect, kHandleCount> painted{};
+    for (int k = 0; k < kHandleCount; ++k) painted[size_t(k)] = SelectionHandleRect(e.doc, k, 100, 0, 0);
+    CanvasGestures gestures(e.doc, painted);
+    const auto at = [](int x, int y) { return GestureEvent{MouseButton::Left, false, {x, y}, {x, y}}; };
+    gestures.Press(at(60, 30));
+    for (const int size : {40, 120}) {
+        gestures.Move(at(size, size));
+        const TElement& p = e.doc.Elements[0];
+        ASSERT_EQ(p.Width, size);
+        ASSERT_EQ(p.Height, size);
+        ASSERT_TRUE(p.FinalBitmap);
+        EXPECT_EQ(*p.FinalBitmap, FitIntoBox(Ramp(), size, size, PlaceInBox(60, 30, size, size, 2, 50, 50)));
+    }
+    gestures.Release(at(120, 120));
+    EXPECT_EQ(e.doc.History.back(), "size 120 120 0");
 }
 
 TEST_F(FitPicture, ABoxBeyondThePictureLimitsIsRefusedWithItsReason) {
