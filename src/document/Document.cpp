@@ -38,6 +38,9 @@ void ResetLook(TElement& e) {
     e.Hue = e.Saturation = e.Lightness = 0;
     e.Box = TTextBox{};
     e.Fitted = TTextFitted{};
+    e.FitMode = kFitStretch;
+    e.FocusX = e.FocusY = 50;
+    e.ClipRadius = 0;
 }
 
 void ResetElement(Document& doc, int index) {
