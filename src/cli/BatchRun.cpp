@@ -76,6 +76,7 @@ std::string RenderRow(const BatchJob& job, const ExportRequest& request, const C
     if (!WriteFileAtomically(scratch, *project, error)) return place + error + "\n";
 
     Engine engine(out, job.Fonts, job.Memory, true);
+    engine.renderer.ShareFontFiles(job.FontFiles);
     std::string messages;
     engine.host.Collect = &messages;
     const bool exact = OpenForTool(engine, scratch, job.TemplatePath);

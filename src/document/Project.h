@@ -12,6 +12,10 @@ namespace vesk {
 
 inline constexpr int kPackageHeaderSize = 128;
 inline constexpr int kMaxPackageBlocks = 52;
+// A font block: this name and kind, after every picture block, so a reader
+// that knows no fonts never reaches one with a "load" line.
+inline constexpr char kFontBlockName[] = "VESK font       ";
+inline constexpr int32_t kFontBlockKind = 2;
 
 // What a package holds, taken from the document in a moment: the description
 // and, per picture element, its shared immutable pictures. Encoding it needs
@@ -24,6 +28,7 @@ struct PackagePicture {
 struct PackageSnapshot {
     std::vector<std::string> Lines;
     std::vector<PackagePicture> Pictures;
+    std::vector<FontBytes> Fonts;  // the project's fonts, in the order of their lines
     // Where the document remembers its pictures' PNG encodings.
     std::shared_ptr<EncodedPictures> Encoded;
 };

@@ -41,6 +41,19 @@ public:
     virtual std::vector<uint8_t> EncodePng(const Picture& picture) = 0;
 };
 
+// Makes font files available to the texts a renderer draws (the "font" verb).
+class FontFiles {
+public:
+    virtual ~FontFiles() = default;
+    // Makes the TrueType or OpenType file held in `bytes` available under the
+    // family names it holds and returns them; nothing, with `error` saying
+    // why, when the data is no font file this side can use. The same bytes
+    // added twice are made available once.
+    virtual std::vector<std::string> Add(const std::vector<uint8_t>& bytes, std::string& error) = 0;
+    // Every family a text may name: the system's and those added.
+    virtual std::vector<std::string> Families() = 0;
+};
+
 // Makes the pictures of an element from its fields.
 class ElementRenderer {
 public:
@@ -75,6 +88,9 @@ public:
     // The family a text with an empty or unknown font name is drawn in, as
     // Font.Name holds it (with spaces); empty when the renderer draws no text.
     virtual std::string DefaultFontName() { return {}; }
+    // Where font files are added for this renderer's texts; none when it
+    // draws no text.
+    virtual FontFiles* Fonts() { return nullptr; }
 };
 
 // The window (or the command-line tool) the document reports to.
