@@ -30,6 +30,8 @@ struct BatchJob {
     // The font files the rows' "font" lines add: each distinct file is read
     // into the font database once for the whole run.
     std::shared_ptr<FontRegistry> FontFiles = std::make_shared<FontRegistry>();
+    // The template's font blocks, which every row's package repeats: read once.
+    std::vector<FontBytes> TemplateFonts;
 };
 
 // Renders the rows of the slice over job.Jobs workers, each row's output

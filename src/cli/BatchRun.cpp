@@ -73,10 +73,15 @@ std::string RenderRow(const BatchJob& job, const ExportRequest& request, const C
     FillError fill;
     const auto project = job.Template.ForRow(job.Header, record.Fields, fill);
     if (!project) return place + Location(job.TemplatePath, fill.Line) + fill.Message + "\n";
-    if (!WriteFileAtomically(scratch, *project, error)) return place + error + "\n";
+    // A scratch file, made anew for each row (never replacing one, so
+    // never flushed to the disk).
+    std::error_code gone;
+    std::filesystem::remove(scratch, gone);
+    if (!WriteFileAtomically(scratch, *project, error, Keeping::Output)) return place + error + "\n";
 
     Engine engine(out, job.Fonts, job.Memory, true);
     engine.renderer.ShareFontFiles(job.FontFiles);
+    engine.doc.KnownFontBlocks = job.TemplateFonts;
     std::string messages;
     engine.host.Collect = &messages;
     const bool exact = OpenForTool(engine, scratch, job.TemplatePath);

@@ -68,6 +68,10 @@ public:
     // The package's font blocks, taken in order by its "font" lines.
     std::vector<EmbeddedBlock> EmbeddedFontBlocks;
     size_t NextEmbeddedFont = 0;
+    // The bytes of the font blocks of the packages this document opens, in
+    // order, when they are known beforehand (a batch row's package is its
+    // template's with another command text): taken instead of reading them.
+    std::vector<FontBytes> KnownFontBlocks;
     // The project's own fonts, in the order of their "font" lines.
     std::vector<ProjectFont> Fonts;
     // While a replay reports what it leaves out: a "font" line that adds no

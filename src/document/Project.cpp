@@ -77,9 +77,11 @@ bool IsFontBlock(const uint8_t* header) {
     return GetInt32(header + 20) == kFontBlockKind && std::memcmp(header, kFontBlockName, 16) == 0;
 }
 
-bool ReadPackage(Document& doc, InputFile file, std::vector<uint8_t>& text, std::string& error) {
-    doc.DropEmbeddedPictures();
-    std::vector<EmbeddedBlock> blocks, fonts;
+// Where each block of a package lies: the command text and picture blocks,
+// and the font blocks. False with `error` set when the file is cut short or
+// a header announces more than the file holds.
+bool ScanBlocks(const InputFile& file, std::vector<EmbeddedBlock>& blocks, std::vector<EmbeddedBlock>& fonts,
+                std::string& error) {
     const uint64_t end = file.Size();
     uint64_t at = 0;
     while (at < end) {
@@ -112,6 +114,13 @@ bool ReadPackage(Document& doc, InputFile file, std::vector<uint8_t>& text, std:
             fonts.push_back({at, uint64_t(size)});
         at += uint64_t(size);
     }
+    return true;
+}
+
+bool ReadPackage(Document& doc, InputFile file, std::vector<uint8_t>& text, std::string& error) {
+    doc.DropEmbeddedPictures();
+    std::vector<EmbeddedBlock> blocks, fonts;
+    if (!ScanBlocks(file, blocks, fonts, error)) return false;
     text.clear();
     if (!blocks.empty()) {
         auto read = file.ReadBlock(blocks[0].Offset, blocks[0].Size, kMaxCommandTextBytes, error);
@@ -196,6 +205,26 @@ bool IsVerbLine(const std::string& line, std::string_view verb) {
 }
 
 }  // namespace
+
+std::vector<FontBytes> PackageFontBlocks(const std::string& path) {
+    std::string error;
+    auto file = InputFile::Open(path, error);
+    uint8_t start[6] = {};
+    if (!file || file->Size() < sizeof start || file->Size() > kMaxProjectBytes ||
+        !file->ReadAt(0, sizeof start, start, error) || std::memcmp(start, "canvas", sizeof start) == 0)
+        return {};
+    std::vector<EmbeddedBlock> blocks, fonts;
+    if (!ScanBlocks(*file, blocks, fonts, error)) return {};
+    std::vector<FontBytes> out;
+    uint64_t total = 0;
+    for (const EmbeddedBlock& block : fonts) {
+        total += block.Size;
+        auto bytes = total <= kMaxProjectFontBytes ? file->ReadBlock(block.Offset, block.Size, kMaxFontFileBytes, error)
+                                                   : std::nullopt;
+        out.push_back(bytes ? std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)) : nullptr);
+    }
+    return out;
+}
 
 std::string ProjectCaption(const std::string& path) {
     std::string name = FileNamePart(path);

@@ -76,6 +76,11 @@ struct OpenReport {
 // batch row's filled template); a package's are taken as written.
 OpenOutcome OpenProjectFile(Document& doc, const std::string& path, OpenReport* report = nullptr,
                             const std::string& madeFrom = {});
+// The bytes of a package's font blocks, in order (none for a plain text
+// project or a file that cannot be read; a block that cannot be read, or
+// past a project's limit of font bytes, is null): for
+// Document::KnownFontBlocks.
+std::vector<FontBytes> PackageFontBlocks(const std::string& path);
 // OpenProjectFile; true when the project produced at least one command line.
 bool OpenProject(Document& doc, const std::string& path);
 // How a tool names a line the opening left out, after the line's place.

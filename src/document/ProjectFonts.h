@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "document/Services.h"
+
 namespace vesk {
 
 class Document;
@@ -20,8 +22,6 @@ inline constexpr uint64_t kMaxFontFileBytes = uint64_t(32) << 20;
 // A project holds at most this many fonts, of at most this many bytes together.
 inline constexpr size_t kMaxProjectFonts = 16;
 inline constexpr uint64_t kMaxProjectFontBytes = uint64_t(64) << 20;
-
-using FontBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
 struct ProjectFont {
     std::string Path;  // as its "font" line records it

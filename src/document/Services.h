@@ -2,6 +2,7 @@
 // What the document engine needs from outside. The engine is plain C++; the
 // Qt side (src/render) implements these, and tests implement them with fakes.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     virtual std::vector<uint8_t> EncodePng(const Picture& picture) = 0;
 };
 
+// A font file's bytes, shared by the documents and renderers that use them.
+using FontBytes = std::shared_ptr<const std::vector<uint8_t>>;
+
 // Makes font files available to the texts a renderer draws (the "font" verb).
 class FontFiles {
 public:
@@ -49,7 +53,7 @@ public:
     // family names it holds and returns them; nothing, with `error` saying
     // why, when the data is no font file this side can use. The same bytes
     // added twice are made available once.
-    virtual std::vector<std::string> Add(const std::vector<uint8_t>& bytes, std::string& error) = 0;
+    virtual std::vector<std::string> Add(const FontBytes& bytes, std::string& error) = 0;
     // Every family a text may name: the system's and those added.
     virtual std::vector<std::string> Families() = 0;
 };

@@ -285,7 +285,7 @@ std::string QtElementRenderer::DefaultFontName() {
     return ResolveFamily(std::string()).toStdString();
 }
 
-std::vector<std::string> QtElementRenderer::Add(const std::vector<uint8_t>& bytes, std::string& error) {
+std::vector<std::string> QtElementRenderer::Add(const FontBytes& bytes, std::string& error) {
     FontsNeeded();
     auto families = fontFiles_->Add(bytes, error);
     if (!families.empty()) fonts_ = FontResolver();

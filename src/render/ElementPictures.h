@@ -65,7 +65,7 @@ public:
     // the tool's font configuration is read; adding one forgets the faces
     // resolved before, which may have named its family in vain.
     FontFiles* Fonts() override { return this; }
-    std::vector<std::string> Add(const std::vector<uint8_t>& bytes, std::string& error) override;
+    std::vector<std::string> Add(const FontBytes& bytes, std::string& error) override;
     std::vector<std::string> Families() override;
     void ShareFontFiles(std::shared_ptr<FontRegistry> registry) { fontFiles_ = std::move(registry); }
 

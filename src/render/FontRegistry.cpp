@@ -4,19 +4,20 @@
 #include <QFontDatabase>
 #include <QStringList>
 #include <algorithm>
-#include <functional>
-#include <string_view>
 
 #include "render/FontFileCheck.h"
 
 namespace vesk {
 
-std::vector<std::string> FontRegistry::Add(const std::vector<uint8_t>& bytes, std::string& error) {
-    const size_t hash =
-        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+std::vector<std::string> FontRegistry::Add(const FontBytes& shared, std::string& error) {
+    if (!shared) {
+        error = "no font file";
+        return {};
+    }
+    const std::vector<uint8_t>& bytes = *shared;
     const std::lock_guard lock(mutex_);
     for (const Added& added : added_)
-        if (added.Hash == hash && *added.Bytes == bytes) return added.Families;
+        if (added.Bytes == shared || *added.Bytes == bytes) return added.Families;
     if (error = FontFileProblem(bytes); !error.empty()) return {};
     if (added_.size() >= kMaxFiles || bytes_ + bytes.size() > kMaxBytes) {
         error = "this run has added as many fonts as it may (" + std::to_string(kMaxFiles) + " files, " +
@@ -31,7 +32,7 @@ std::vector<std::string> FontRegistry::Add(const std::vector<uint8_t>& bytes, st
         error = "the font engine cannot read the font file";
         return {};
     }
-    Added added{hash, std::make_shared<const std::vector<uint8_t>>(bytes), {}};
+    Added added{shared, {}};
     for (const QString& name : names)
         if (std::find(added.Families.begin(), added.Families.end(), name.toStdString()) == added.Families.end())
             added.Families.push_back(name.toStdString());

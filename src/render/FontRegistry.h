@@ -2,8 +2,9 @@
 // The font files added to Qt's font database for documents' "font" lines.
 // Qt makes an added font available to the whole process, so one registry
 // serves every renderer of a process that shares it (a batch's rows): each
-// distinct file (by its bytes) is handed to Qt once and its families are
-// remembered; documents that add the same bytes again get them at once.
+// distinct file (by its bytes: the same shared bytes at once, else the same
+// size and contents) is handed to Qt once and its families are remembered;
+// documents that add the same bytes again get them without Qt.
 // Two different files holding the same family both stay in Qt's database,
 // beside any installed face of that family: a text naming it is drawn in
 // whichever face Qt matches best to its style, so fonts a run mixes should
@@ -26,14 +27,13 @@ public:
     static constexpr uint64_t kMaxBytes = uint64_t(512) << 20;
 
     // Checks the file (FontFileCheck.h) and adds it, once per distinct bytes.
-    std::vector<std::string> Add(const std::vector<uint8_t>& bytes, std::string& error) override;
+    std::vector<std::string> Add(const FontBytes& bytes, std::string& error) override;
     // The families of Qt's font database (installed and added), sorted, without private ones.
     std::vector<std::string> Families() override;
 
 private:
     struct Added {
-        size_t Hash = 0;
-        std::shared_ptr<const std::vector<uint8_t>> Bytes;
+        FontBytes Bytes;
         std::vector<std::string> Families;
     };
     std::mutex mutex_;

@@ -40,8 +40,8 @@ public:
 // Understands a made-up font format: the text "FONT <family>".
 class FakeFonts : public FontFiles {
 public:
-    std::vector<std::string> Add(const std::vector<uint8_t>& bytes, std::string& error) override {
-        const std::string text(bytes.begin(), bytes.end());
+    std::vector<std::string> Add(const FontBytes& bytes, std::string& error) override {
+        const std::string text(bytes->begin(), bytes->end());
         if (text.rfind("FONT ", 0) != 0) {
             error = "not a font";
             return {};

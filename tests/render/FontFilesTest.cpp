@@ -23,6 +23,8 @@ std::vector<uint8_t> Read(const char* path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+FontBytes Shared(const std::vector<uint8_t>& bytes) { return std::make_shared<const std::vector<uint8_t>>(bytes); }
+
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
 }
@@ -75,7 +77,7 @@ TEST(FontFiles, EveryDamagedFileIsRefusedWithItsReasonBeforeQtSeesIt) {
         c.damage(bytes);
         EXPECT_NE(FontFileProblem(bytes).find(c.reason), std::string::npos) << c.what << ": " << FontFileProblem(bytes);
         std::string error;
-        EXPECT_TRUE(registry.Add(bytes, error).empty()) << c.what;
+        EXPECT_TRUE(registry.Add(Shared(bytes), error).empty()) << c.what;
         EXPECT_EQ(error, FontFileProblem(bytes)) << c.what;
     }
 }
@@ -87,11 +89,11 @@ TEST(FontFiles, TrueTypeAndOpenTypeFilesAreAddedOnceUnderTheirFamilies) {
     EXPECT_EQ(FontFileProblem(otf), "");
     FontRegistry registry;
     std::string error;
-    EXPECT_EQ(registry.Add(otf, error), (std::vector<std::string>{"League Spartan"})) << error;
+    EXPECT_EQ(registry.Add(Shared(otf), error), (std::vector<std::string>{"League Spartan"})) << error;
     const int added = AddedToQt();
-    EXPECT_EQ(registry.Add(otf, error), (std::vector<std::string>{"League Spartan"}));
+    EXPECT_EQ(registry.Add(Shared(otf), error), (std::vector<std::string>{"League Spartan"}));
     EXPECT_EQ(AddedToQt(), added);  // the second time nothing more went to Qt
-    EXPECT_EQ(registry.Add(ttf, error), (std::vector<std::string>{"DejaVu Sans"}));
+    EXPECT_EQ(registry.Add(Shared(ttf), error), (std::vector<std::string>{"DejaVu Sans"}));
     const auto families = registry.Families();
     EXPECT_NE(std::find(families.begin(), families.end(), "League Spartan"), families.end());
 }
