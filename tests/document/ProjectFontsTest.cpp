@@ -161,15 +161,18 @@ TEST_F(ProjectFonts, AFontBesideAPlainTextProjectIsSavedAsTheFileRead) {
 
 TEST_F(ProjectFonts, ReadingFontBlocksNeverBreaksAnOldPackage) {
     // A full package of an old writer (the text and 51 picture blocks) with
-    // bytes after it that are no block opens as it always did.
-    std::string text = "canvas 0 0 10 10\r\n";
+    // bytes after it that are no block opens as it always did; a font block
+    // there is still found.
+    std::string text = "canvas 0 0 10 10\r\nfont /gone/full.ttf\r\n";
     for (int i = 0; i < 51; ++i) text += "load /gone/" + std::to_string(i) + ".pic\r\n";
     std::string bytes = Header("VESK project    ", 0, text.size()) + text;
     for (int i = 0; i < 51; ++i) bytes += Header(std::string(16, ' '), 1, 7) + "PIC 3 3";
     const std::string path = (Folder() / "old.vesk").string();
-    std::ofstream(path, std::ios::binary) << bytes << std::string(200, char(0xff));
+    std::ofstream(path, std::ios::binary)
+        << bytes << Header("VESK font       ", 2, 9) << "FONT Full" << std::string(200, char(0xff));
     EXPECT_TRUE(Dropped(path).empty());
     EXPECT_EQ(doc.ElementCount, 51);
+    EXPECT_EQ(ProjectFamilies(doc), (std::vector<std::string>{"Full"}));
     // A font block only counts as one with its name and kind both.
     const std::string font = "FONT X";
     const std::string lines = "canvas 0 0 10 10\r\nload /gone/a.pic\r\nfont /gone/x.ttf\r\n";
