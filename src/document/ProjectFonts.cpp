@@ -12,11 +12,12 @@ namespace {
 
 std::string MiB(uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
-// The font's bytes: from the file when it is there, else from the package's
-// next font block (taken in any case, so each block stays with its line).
 FontBytes Shared(std::optional<std::vector<uint8_t>> bytes) {
     return bytes ? std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)) : nullptr;
 }
+
+// The font's bytes: from the file when it is there, else from the package's
+// next font block (taken in any case, so each block stays with its line).
 
 FontBytes ReadFontBytes(Document& doc, const std::string& file, bool& fromFile, std::string& why) {
     const EmbeddedBlock* block = nullptr;
