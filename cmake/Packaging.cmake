@@ -19,5 +19,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not linked, so dpkg-shlibdeps cannot see them: the fonts the sample
 # library and new text use, and more picture formats to import.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins, xdg-utils")
+# Good free fonts for web graphics, which a "style" line may then name.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-image-formats-plugins, xdg-utils, fonts-inter, fonts-roboto, fonts-open-sans, fonts-lato, fonts-league-spartan, fonts-bebas-neue, fonts-noto-cjk, fonts-noto-color-emoji")
 include(CPack)

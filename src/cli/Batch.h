@@ -9,6 +9,7 @@
 #include "cli/Output.h"
 #include "cli/Placeholders.h"
 #include "cli/TemplateFile.h"
+#include "render/FontRegistry.h"
 
 namespace vesk::cli {
 
@@ -27,6 +28,11 @@ struct BatchJob {
     size_t RowCount = 0;                   // rows in the whole data file
     const FontReading* Fonts = nullptr;    // waited for where a row first needs fonts
     std::shared_ptr<MemoryBudget> Memory;  // shared by the rows side by side
+    // The font files the rows' "font" lines add: each distinct file is read
+    // into the font database once for the whole run.
+    std::shared_ptr<FontRegistry> FontFiles = std::make_shared<FontRegistry>();
+    // The template's font blocks, which every row's package repeats: read once.
+    std::vector<FontBytes> TemplateFonts;
 };
 
 // Renders the rows of the slice over job.Jobs workers, each row's output

@@ -11,6 +11,7 @@
 #include "cli/CutTexts.h"
 #include "cli/ProjectInput.h"
 #include "cli/Subcommands.h"
+#include "document/Project.h"
 #include "render/Export.h"
 
 namespace vesk::cli {
@@ -201,6 +202,7 @@ int RenderBatch(const QStringList& args, Diagnostics& out, const FontReading* fo
         out.Print("vesk: " + error);
         return kInexact;
     }
+    job.TemplateFonts = PackageFontBlocks(job.TemplatePath);
     if (const std::string problem = NotAFile(job.DataPath, "data file"); !problem.empty()) {
         out.Print(job.DataPath + ": " + problem);
         return kInexact;

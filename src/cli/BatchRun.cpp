@@ -92,9 +92,15 @@ RowOutcome RenderRow(const BatchJob& job, const ExportRequest& request, const Cs
     FillError fill;
     const auto project = job.Template.ForRow(job.Header, record.Fields, fill);
     if (!project) return {place + Location(job.TemplatePath, fill.Line) + fill.Message + "\n", true};
-    if (!WriteFileAtomically(scratch, *project, error)) return {place + error + "\n", true};
+    // A scratch file, made anew for each row (never replacing one, so
+    // never flushed to the disk).
+    std::error_code gone;
+    std::filesystem::remove(scratch, gone);
+    if (!WriteFileAtomically(scratch, *project, error, Keeping::Output)) return {place + error + "\n", true};
 
     Engine engine(out, job.Fonts, job.Memory, true);
+    engine.renderer.ShareFontFiles(job.FontFiles);
+    engine.doc.KnownFontBlocks = job.TemplateFonts;
     std::string messages;
     engine.host.Collect = &messages;
     bool exact = OpenForTool(engine, scratch, job.TemplatePath);

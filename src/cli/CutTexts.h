@@ -22,6 +22,10 @@ public:
     void PreviewElement(Document& doc, int index) override { inner_.PreviewElement(doc, index); }
     TPoint MeasureText(const std::string& text, const TText& font) override { return inner_.MeasureText(text, font); }
     std::string DefaultFontName() override { return inner_.DefaultFontName(); }
+    void RenderScaledElement(Document& doc, int index, const TElement& unscaled, double scale) override {
+        inner_.RenderScaledElement(doc, index, unscaled, scale);
+    }
+    FontFiles* Fonts() override { return inner_.Fonts(); }
 
     // The line that made the picture element `index` shows now (it may have
     // moved since), 0 when none did.

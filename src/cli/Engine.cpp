@@ -63,6 +63,18 @@ bool OpenForTool(Engine& engine, const std::string& path, const std::string& sho
     return outcome != OpenOutcome::Failed && host.Problems == before;
 }
 
+bool OpenNamedProject(Engine& engine, const std::string& project) {
+    if (project != "-") return OpenForTool(engine, project, project);
+    std::string error;
+    const auto input = StandardInputFile::Read(error);
+    if (!input) {
+        engine.host.File = project;
+        engine.host.Report(0, error);
+        return false;
+    }
+    return OpenForTool(engine, input->Path(), project);
+}
+
 std::optional<std::string> ReadScript(const std::string& path, Diagnostics& out) {
     if (path == "-") {
         std::string text;

@@ -35,6 +35,10 @@ struct Engine {
 // True when the document is exactly what the file describes.
 bool OpenForTool(Engine& engine, const std::string& path, const std::string& shownAs);
 
+// OpenForTool on a project named on the command line; "-" reads it from
+// standard input.
+bool OpenNamedProject(Engine& engine, const std::string& project);
+
 // True when `path` is a plain text project (starts with "canvas").
 bool IsPlainTextProject(const std::vector<uint8_t>& bytes);
 

@@ -5,7 +5,6 @@
 
 #include "cli/Engine.h"
 #include "cli/Output.h"
-#include "cli/ProjectInput.h"
 #include "cli/Subcommands.h"
 #include "document/Describe.h"
 
@@ -47,30 +46,13 @@ const CommandSpec kExportSpec{
     2,
 };
 
-namespace {
-
-// Opens PROJECT, or for "-" the project on standard input, as OpenForTool does.
-bool OpenNamed(Engine& engine, const std::string& project) {
-    if (project != "-") return OpenForTool(engine, project, project);
-    std::string error;
-    const auto input = StandardInputFile::Read(error);
-    if (!input) {
-        engine.host.File = project;
-        engine.host.Report(0, error);
-        return false;
-    }
-    return OpenForTool(engine, input->Path(), project);
-}
-
-}  // namespace
-
 int DescribeProject(const QStringList& args, Diagnostics& out, const FontReading* fonts,
                     const std::shared_ptr<MemoryBudget>& memory) {
     const Parsed p = ParseCommand(kDescribeSpec, args);
     if (p.Status) return *p.Status;
     const std::string project = p.Arguments[0].toStdString();
     Engine engine(out, fonts, memory);
-    const bool exact = OpenNamed(engine, project);
+    const bool exact = OpenNamedProject(engine, project);
     if (exact || p.IsSet("keep-going")) {
         std::vector<std::string> lines;
         DescribeDocument(engine.doc, lines);
@@ -103,7 +85,7 @@ int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* 
     if (!wrong.empty()) return UsageError(kExportSpec, wrong);
 
     Engine engine(out, fonts, memory);
-    const bool opened = OpenNamed(engine, project);
+    const bool opened = OpenNamedProject(engine, project);
     const bool overflow = p.IsSet("fail-on-overflow");
     const bool cut = ReportCutTexts(engine.doc, engine.layouts, engine.host, overflow) > 0 && overflow;
     const bool exact = opened && !cut;

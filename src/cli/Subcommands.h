@@ -17,6 +17,7 @@ extern const CommandSpec kRunSpec;
 extern const CommandSpec kDescribeSpec;
 extern const CommandSpec kExportSpec;
 extern const CommandSpec kBatchSpec;
+extern const CommandSpec kFontsSpec;
 
 int RunScript(const QStringList& args, Diagnostics& out, const FontReading* fonts,
               const std::shared_ptr<MemoryBudget>& memory);
@@ -24,6 +25,8 @@ int DescribeProject(const QStringList& args, Diagnostics& out, const FontReading
                     const std::shared_ptr<MemoryBudget>& memory);
 int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* fonts,
                   const std::shared_ptr<MemoryBudget>& memory);
+int ListFonts(const QStringList& args, Diagnostics& out, const FontReading* fonts,
+              const std::shared_ptr<MemoryBudget>& memory);
 int RenderBatch(const QStringList& args, Diagnostics& out, const FontReading* fonts,
                 const std::shared_ptr<MemoryBudget>& memory);
 

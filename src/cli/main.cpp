@@ -18,10 +18,10 @@ namespace {
 
 using namespace vesk::cli;
 
-const std::vector<const CommandSpec*> kCommands{&kRunSpec, &kDescribeSpec, &kExportSpec, &kBatchSpec};
+const std::vector<const CommandSpec*> kCommands{&kRunSpec, &kDescribeSpec, &kExportSpec, &kBatchSpec, &kFontsSpec};
 
 int ShortUsage(const std::string& message) {
-    std::cerr << "vesk: " << message << "\nusage: vesk run|describe|export|batch [options] ARGUMENTS\n"
+    std::cerr << "vesk: " << message << "\nusage: vesk run|describe|export|batch|fonts [options] ARGUMENTS\n"
               << "try 'vesk --help'\n";
     return kBadUsage;
 }
@@ -60,6 +60,7 @@ int RunCommand(const QStringList& args, const FontReading& fonts, const std::sha
     if (command == "describe") return DescribeProject(args, out, &fonts, memory);
     if (command == "export") return ExportProject(args, out, &fonts, memory);
     if (command == "batch") return RenderBatch(args, out, &fonts, memory);
+    if (command == "fonts") return ListFonts(args, out, &fonts, memory);
     return ShortUsage("unknown command " + command.toStdString());
 }
 

@@ -28,6 +28,7 @@ std::string OneLine(std::string_view text) {
 }
 
 std::string LoadLine(std::string_view path) { return WithText("load", path); }
+std::string FontLine(std::string_view path) { return WithText("font", path); }
 std::string TextLine(std::string_view text) { return WithText("text", text); }
 std::string NewTextLine(std::string_view text) { return WithText("newtext", text); }
 std::string SelectLine(int32_t index) { return Numbers("select", {index}); }

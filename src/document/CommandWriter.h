@@ -21,6 +21,7 @@ using LineTarget = std::optional<int32_t>;
 std::string OneLine(std::string_view text);
 
 std::string LoadLine(std::string_view path);
+std::string FontLine(std::string_view path);
 std::string TextLine(std::string_view text);
 std::string NewTextLine(std::string_view text);
 std::string SelectLine(int32_t index);

@@ -58,6 +58,14 @@ CommandResult Load(Call& c) {
     return CommandResult::Done;
 }
 
+// "font PATH": the font file's families for the texts that follow.
+CommandResult Font(Call& c) {
+    const std::string path(TrimBlanks(RestOfLine(c.line, 4)));
+    if (path.empty()) return Missing(c);
+    AddProjectFont(c.doc, path);
+    return CommandResult::Done;
+}
+
 CommandResult Select(Call& c) {
     if (!c.Has(1)) return CommandResult::Done;
     const int n = c.Int(1);
@@ -461,6 +469,7 @@ constexpr Verb kVerbs[] = {
     {"outline", Outline},
     {"fit", Fit},
     {"corners", Corners},
+    {"font", Font},
 };
 
 }  // namespace

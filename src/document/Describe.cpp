@@ -80,6 +80,7 @@ void DescribeElement(const Document& doc, int index, std::vector<std::string>& l
 
 void DescribeDocument(const Document& doc, std::vector<std::string>& lines) {
     lines.push_back(CanvasLine(doc.CanvasRect));
+    for (const ProjectFont& font : doc.Fonts) lines.push_back(FontLine(font.Path));
     int written = 0;
     int selectedPosition = -1;
     for (int i = 0; i < doc.ElementCount; ++i) {

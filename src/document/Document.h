@@ -12,6 +12,7 @@
 #include "document/Element.h"
 #include "document/FileIO.h"
 #include "document/PicturePayloads.h"
+#include "document/ProjectFonts.h"
 #include "document/Services.h"
 #include "raster/MemoryBudget.h"
 
@@ -64,6 +65,19 @@ public:
     std::vector<EmbeddedBlock> EmbeddedBlocks;
     int32_t EmbeddedCount = -1;
     int32_t NextEmbedded = 0;
+    // The package's font blocks, taken in order by its "font" lines.
+    std::vector<EmbeddedBlock> EmbeddedFontBlocks;
+    size_t NextEmbeddedFont = 0;
+    // The bytes of the font blocks of the packages this document opens, in
+    // order, when they are known beforehand (a batch row's package is its
+    // template's with another command text): taken instead of reading them.
+    std::vector<FontBytes> KnownFontBlocks;
+    // The project's own fonts, in the order of their "font" lines.
+    std::vector<ProjectFont> Fonts;
+    // While a replay reports what it leaves out: a "font" line that adds no
+    // font leaves its reason here instead of showing it.
+    bool CollectFontRefusals = false;
+    std::string FontRefusal;
     // Decodes the blocks the replay will take on worker threads, ahead of it
     // (document/DecodeAhead.h); none: each "load" decodes its own block.
     std::shared_ptr<DecodeAhead> EmbeddedDecoder;
@@ -89,6 +103,8 @@ public:
         EmbeddedBlocks.clear();
         EmbeddedCount = -1;
         NextEmbedded = 0;
+        EmbeddedFontBlocks.clear();
+        NextEmbeddedFont = 0;
     }
 
     Services services;
@@ -122,6 +138,9 @@ void ResetElement(Document& doc, int index);
 void SwapElements(Document& doc, int a, int b);
 // The file a "load" path names: a relative path inside PictureFolder when that is set.
 std::string PictureFileOnDisk(const Document& doc, const std::string& path);
+// The absolute path of an existing file: its folder without links, "." or
+// "..", and its own name as given.
+std::string AbsoluteFilePath(const std::string& file);
 // Initialises entry `index` as a new element; false when it could not be made.
 bool InitElement(Document& doc, int index, int kind, const std::string& source, bool interactive);
 // The document as the editor starts it: no elements, nothing selected, the

@@ -21,8 +21,9 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
     return ReadWholeFile(path, kMaxPictureFileBytes, error);
 }
 
-// The absolute path of an existing file: its folder without links, "." or
-// "..", and its own name as given (a link keeps its name and extension).
+}  // namespace
+
+// A link keeps its name and extension.
 std::string AbsoluteFilePath(const std::string& file) {
     namespace fs = std::filesystem;
     const fs::path given(file);
@@ -32,6 +33,8 @@ std::string AbsoluteFilePath(const std::string& file) {
     const fs::path absolute = fs::absolute(given, error);
     return error ? file : absolute.lexically_normal().string();
 }
+
+namespace {
 
 // Reads the picture of a "load" into the entry: from the next embedded block
 // of the package being opened when the file is gone, else from the file.

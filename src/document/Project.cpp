@@ -43,6 +43,9 @@ void PutInt32(std::vector<uint8_t>& out, size_t at, int32_t v) {
 void PutInt64(std::vector<uint8_t>& out, size_t at, int64_t v) {
     for (int i = 0; i < 8; ++i) out[at + i] = uint8_t(uint64_t(v) >> (8 * i));
 }
+int32_t GetInt32(const uint8_t* p) {
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
 int64_t GetInt64(const uint8_t* p) {
     uint64_t v = 0;
     for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
@@ -70,29 +73,54 @@ bool EndsWithPng(const std::string& path) {
 // in the file, which the document keeps open for the replay. False with
 // `error` set when the file is cut short or a header announces more than the
 // file holds.
-bool ReadPackage(Document& doc, InputFile file, std::vector<uint8_t>& text, std::string& error) {
-    doc.DropEmbeddedPictures();
-    std::vector<EmbeddedBlock> blocks;
+bool IsFontBlock(const uint8_t* header) {
+    return GetInt32(header + 20) == kFontBlockKind && std::memcmp(header, kFontBlockName, 16) == 0;
+}
+
+// Where each block of a package lies: the command text and picture blocks,
+// and the font blocks. False with `error` set when the file is cut short or
+// a header announces more than the file holds.
+bool ScanBlocks(const InputFile& file, std::vector<EmbeddedBlock>& blocks, std::vector<EmbeddedBlock>& fonts,
+                std::string& error) {
     const uint64_t end = file.Size();
     uint64_t at = 0;
-    while (at < end && blocks.size() < size_t(kMaxPackageBlocks)) {
-        const std::string block = std::to_string(blocks.size());
+    while (at < end) {
+        // Once the command text and every picture block there can be are
+        // read, only font blocks are looked for: whatever else follows is
+        // left unread, as it always was.
+        const bool full = blocks.size() >= size_t(kMaxPackageBlocks);
+        if (full && fonts.size() >= kMaxProjectFonts) break;
+        const std::string block = std::to_string(blocks.size() + fonts.size());
         if (end - at < uint64_t(kPackageHeaderSize)) {
+            if (full) break;
             error = "the project file is cut short (block " + block + " has no complete header)";
             return false;
         }
         uint8_t header[kPackageHeaderSize];
         if (!file.ReadAt(at, sizeof header, header, error)) return false;
         const int64_t size = GetInt64(header + 24);
+        const bool font = !blocks.empty() && IsFontBlock(header);
+        if (full && !font) break;
         at += kPackageHeaderSize;
         if (size < 0 || uint64_t(size) > end - at) {
+            if (full) break;
             error = "the project file is damaged (block " + block + " announces " + std::to_string(size) + " bytes, " +
                     std::to_string(end - at) + " remain)";
             return false;
         }
-        blocks.push_back({at, uint64_t(size)});
+        if (!font)
+            blocks.push_back({at, uint64_t(size)});
+        else if (fonts.size() < kMaxProjectFonts)
+            fonts.push_back({at, uint64_t(size)});
         at += uint64_t(size);
     }
+    return true;
+}
+
+bool ReadPackage(Document& doc, InputFile file, std::vector<uint8_t>& text, std::string& error) {
+    doc.DropEmbeddedPictures();
+    std::vector<EmbeddedBlock> blocks, fonts;
+    if (!ScanBlocks(file, blocks, fonts, error)) return false;
     text.clear();
     if (!blocks.empty()) {
         auto read = file.ReadBlock(blocks[0].Offset, blocks[0].Size, kMaxCommandTextBytes, error);
@@ -101,6 +129,7 @@ bool ReadPackage(Document& doc, InputFile file, std::vector<uint8_t>& text, std:
     }
     doc.EmbeddedCount = int32_t(blocks.size()) - 1;
     doc.EmbeddedBlocks = std::move(blocks);
+    doc.EmbeddedFontBlocks = std::move(fonts);
     doc.EmbeddedFile = std::make_shared<const InputFile>(std::move(file));
     return true;
 }
@@ -170,12 +199,32 @@ std::vector<std::string> PlainTextLines(const Document& doc, const std::vector<u
     return kept;
 }
 
-bool IsLoadLine(const std::string& line) {
+bool IsVerbLine(const std::string& line, std::string_view verb) {
     const auto tokens = Tokenize(line);
-    return !tokens.empty() && tokens[0] == "load";
+    return !tokens.empty() && tokens[0] == verb;
 }
 
 }  // namespace
+
+std::vector<FontBytes> PackageFontBlocks(const std::string& path) {
+    std::string error;
+    auto file = InputFile::Open(path, error);
+    uint8_t start[6] = {};
+    if (!file || file->Size() < sizeof start || file->Size() > kMaxProjectBytes ||
+        !file->ReadAt(0, sizeof start, start, error) || std::memcmp(start, "canvas", sizeof start) == 0)
+        return {};
+    std::vector<EmbeddedBlock> blocks, fonts;
+    if (!ScanBlocks(*file, blocks, fonts, error)) return {};
+    std::vector<FontBytes> out;
+    uint64_t total = 0;
+    for (const EmbeddedBlock& block : fonts) {
+        total += block.Size;
+        auto bytes = total <= kMaxProjectFontBytes ? file->ReadBlock(block.Offset, block.Size, kMaxFontFileBytes, error)
+                                                   : std::nullopt;
+        out.push_back(bytes ? std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)) : nullptr);
+    }
+    return out;
+}
 
 std::string ProjectCaption(const std::string& path) {
     std::string name = FileNamePart(path);
@@ -188,6 +237,7 @@ PackageSnapshot SnapshotForPackage(const Document& doc) {
     PackageSnapshot snapshot;
     DescribeDocument(doc, snapshot.Lines);
     snapshot.Encoded = doc.EncodedPngs;
+    for (const ProjectFont& font : doc.Fonts) snapshot.Fonts.push_back(font.Bytes);
     for (int i = 0; i < doc.ElementCount; ++i) {
         const TElement& e = doc.Elements[i];
         if (e.Deleted || e.Kind != kPicture) continue;
@@ -212,6 +262,7 @@ static std::vector<uint8_t> BuildPackage(const PackageSnapshot& snapshot,
     }
     size_t total = kPackageHeaderSize + text.size();
     for (const auto* payload : payloads) total += kPackageHeaderSize + payload->size();
+    for (const FontBytes& font : snapshot.Fonts) total += kPackageHeaderSize + font->size();
     std::vector<uint8_t> out;
     out.reserve(total);
     AppendBlock(out, "VESK project    ", 0, 0, text, 0, 0);
@@ -222,6 +273,8 @@ static std::vector<uint8_t> BuildPackage(const PackageSnapshot& snapshot,
         const int32_t h = picture.Bitmap ? picture.Bitmap->height() : 0;
         AppendBlock(out, "                ", ++counter, 1, *payloads[i], w, h);
     }
+    int32_t fonts = 0;
+    for (const FontBytes& font : snapshot.Fonts) AppendBlock(out, kFontBlockName, ++fonts, kFontBlockKind, *font, 0, 0);
     return out;
 }
 
@@ -319,7 +372,9 @@ OpenOutcome OpenProjectFile(Document& doc, const std::string& path, OpenReport* 
 
 bool ReplayHistory(Document& doc, OpenReport* report) {
     doc.ElementCount = 0;
+    doc.Fonts.clear();
     doc.ResetEditingState();
+    doc.CollectFontRefusals = report != nullptr;
     bool complete = true;
     for (size_t i = 0; i < doc.History.size(); ++i) {
         const std::string& line = doc.History[i];
@@ -329,9 +384,13 @@ bool ReplayHistory(Document& doc, OpenReport* report) {
             complete = false;
             break;
         }
-        if (report && count == doc.ElementCount && count < kMaxElements && IsLoadLine(line))
+        if (report && count == doc.ElementCount && count < kMaxElements && IsVerbLine(line, "load"))
             report->Dropped.push_back({report->CurrentLine, line, "the picture could not be read"});
+        if (report && !doc.FontRefusal.empty() && IsVerbLine(line, "font"))
+            report->Dropped.push_back({report->CurrentLine, line, doc.FontRefusal});
+        doc.FontRefusal.clear();
     }
+    doc.CollectFontRefusals = false;
     if (report && complete) report->CurrentLine = 0;
     // Blocks left over (a replay that stopped early) are not kept.
     doc.DropEmbeddedPictures();
@@ -343,6 +402,7 @@ bool ReplayHistory(Document& doc, OpenReport* report) {
 void NewDocument(Document& doc) {
     doc.ElementCount = 0;
     doc.History.clear();
+    doc.Fonts.clear();
     doc.MarkSaved();
     doc.ProjectFileName.clear();
     doc.PictureFolder.clear();

@@ -12,6 +12,10 @@ namespace vesk {
 
 inline constexpr int kPackageHeaderSize = 128;
 inline constexpr int kMaxPackageBlocks = 52;
+// A font block: this name and kind, after every picture block, so a reader
+// that knows no fonts never reaches one with a "load" line.
+inline constexpr char kFontBlockName[] = "VESK font       ";
+inline constexpr int32_t kFontBlockKind = 2;
 
 // What a package holds, taken from the document in a moment: the description
 // and, per picture element, its shared immutable pictures. Encoding it needs
@@ -24,6 +28,7 @@ struct PackagePicture {
 struct PackageSnapshot {
     std::vector<std::string> Lines;
     std::vector<PackagePicture> Pictures;
+    std::vector<FontBytes> Fonts;  // the project's fonts, in the order of their lines
     // Where the document remembers its pictures' PNG encodings.
     std::shared_ptr<EncodedPictures> Encoded;
 };
@@ -71,6 +76,11 @@ struct OpenReport {
 // batch row's filled template); a package's are taken as written.
 OpenOutcome OpenProjectFile(Document& doc, const std::string& path, OpenReport* report = nullptr,
                             const std::string& madeFrom = {});
+// The bytes of a package's font blocks, in order (none for a plain text
+// project or a file that cannot be read; a block that cannot be read, or
+// past a project's limit of font bytes, is null): for
+// Document::KnownFontBlocks.
+std::vector<FontBytes> PackageFontBlocks(const std::string& path);
 // OpenProjectFile; true when the project produced at least one command line.
 bool OpenProject(Document& doc, const std::string& path);
 // How a tool names a line the opening left out, after the line's place.

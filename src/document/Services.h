@@ -2,6 +2,7 @@
 // What the document engine needs from outside. The engine is plain C++; the
 // Qt side (src/render) implements these, and tests implement them with fakes.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,22 @@ public:
     virtual std::vector<uint8_t> EncodePng(const Picture& picture) = 0;
 };
 
+// A font file's bytes, shared by the documents and renderers that use them.
+using FontBytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+// Makes font files available to the texts a renderer draws (the "font" verb).
+class FontFiles {
+public:
+    virtual ~FontFiles() = default;
+    // Makes the TrueType or OpenType file held in `bytes` available under the
+    // family names it holds and returns them; nothing, with `error` saying
+    // why, when the data is no font file this side can use. The same bytes
+    // added twice are made available once.
+    virtual std::vector<std::string> Add(const FontBytes& bytes, std::string& error) = 0;
+    // Every family a text may name: the system's and those added.
+    virtual std::vector<std::string> Families() = 0;
+};
+
 // Makes the pictures of an element from its fields.
 class ElementRenderer {
 public:
@@ -75,6 +92,9 @@ public:
     // The family a text with an empty or unknown font name is drawn in, as
     // Font.Name holds it (with spaces); empty when the renderer draws no text.
     virtual std::string DefaultFontName() { return {}; }
+    // Where font files are added for this renderer's texts; none when it
+    // draws no text.
+    virtual FontFiles* Fonts() { return nullptr; }
 };
 
 // The window (or the command-line tool) the document reports to.

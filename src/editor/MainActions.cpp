@@ -198,6 +198,16 @@ void TMainForm::ActionImportFromComputerExecute() {
     RedrawCanvas();
 }
 
+void TMainForm::ActionImportFontExecute() {
+    const auto file = prompts_.OpenFile(
+        this, FileQuestion{QStringLiteral("Font"), StartFolder(FileKind::Picture, Doc.ProjectFileName),
+                           QStringLiteral("Font files (*.ttf *.otf *.ttc);;All files (*)"), QString()});
+    if (!file || !QFileInfo(*file).isFile()) return;
+    RememberFolder(FileKind::Picture, *file);
+    RunCommand(Doc, FontLine(file->toStdString()), true);
+    UpdateActions();
+}
+
 void TMainForm::ActionRotateToolboxExecute() { ShowPropertiesToolbox(false, -1); }
 
 void TMainForm::ActionHelpExecute() {

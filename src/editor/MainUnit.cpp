@@ -67,6 +67,8 @@ const ActionEntry kActions[] = {
      &TMainForm::ActionImportFromLibraryExecute},
     {"ActionImportFromComputer", "From Computer", "Ctrl+I", "Import picture from Computer",
      &TMainForm::ActionImportFromComputerExecute},
+    {"ActionImportFont", "Font...", "", "Import a font file for the project's texts",
+     &TMainForm::ActionImportFontExecute},
     {"ActionLayerToolbar", "Layer Toolbox", "", "Show layer toolbar", &TMainForm::ActionLayerToolbarExecute},
     {"ActionRotateToolbox", "Rotate and Scale Toolbox", "", "Show Rotate and Scale Toolbox",
      &TMainForm::ActionRotateToolboxExecute},
@@ -189,7 +191,7 @@ void TMainForm::BuildMenus() {
     menu("Edit",
          {"ActionUndo", "ActionRedo", "-", "ActionBringToFront", "ActionBringCloser", "ActionSendFar",
           "ActionSendToBack", "-", "ActionDuplicate", "ActionDelete", "ActionAlign", "-", "ActionFormatCanvas"});
-    menu("Import", {"ActionImportFromLibrary", "ActionImportFromComputer"});
+    menu("Import", {"ActionImportFromLibrary", "ActionImportFromComputer", "-", "ActionImportFont"});
 
     QMenu* zoom = menu("Zoom", {});
     zoomGroup_ = new QActionGroup(this);

@@ -153,6 +153,8 @@ public:
     void ActionFormatCanvasExecute();
     void ActionImportFromLibraryExecute();
     void ActionImportFromComputerExecute();
+    // A "font" line for the chosen font file: its families join the project's.
+    void ActionImportFontExecute();
     void ActionLayerToolbarExecute();
     void ActionRotateToolboxExecute();
     void ActionHelpExecute();

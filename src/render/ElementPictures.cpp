@@ -288,4 +288,16 @@ std::string QtElementRenderer::DefaultFontName() {
     return ResolveFamily(std::string()).toStdString();
 }
 
+std::vector<std::string> QtElementRenderer::Add(const FontBytes& bytes, std::string& error) {
+    FontsNeeded();
+    auto families = fontFiles_->Add(bytes, error);
+    if (!families.empty()) fonts_ = FontResolver();
+    return families;
+}
+
+std::vector<std::string> QtElementRenderer::Families() {
+    FontsNeeded();
+    return fontFiles_->Families();
+}
+
 }  // namespace vesk

@@ -6,6 +6,7 @@
 
 #include "document/Document.h"
 #include "document/Services.h"
+#include "render/FontRegistry.h"
 #include "render/PictureRoom.h"
 #include "render/SvgPicture.h"
 #include "render/TextElement.h"
@@ -41,7 +42,7 @@ int32_t RotatedSideFor(int32_t width, int32_t height);
 // on the same budget draw), is not made: the element keeps its previous
 // pictures and fields, and the host shows why. Each renderer is one user of
 // the budget: it may wait for room while other users draw (batch rows).
-class QtElementRenderer : public ElementRenderer {
+class QtElementRenderer : public ElementRenderer, public FontFiles {
 public:
     // A budget of its own of `pictureBudget` bytes.
     explicit QtElementRenderer(int64_t pictureBudget = kMaxDocumentPictureBytes);
@@ -60,6 +61,13 @@ public:
     void PreviewElement(Document& doc, int index) override;
     TPoint MeasureText(const std::string& text, const TText& font) override;
     std::string DefaultFontName() override;
+    // Font files go to the registry (one of its own unless shared), after
+    // the tool's font configuration is read; adding one forgets the faces
+    // resolved before, which may have named its family in vain.
+    FontFiles* Fonts() override { return this; }
+    std::vector<std::string> Add(const FontBytes& bytes, std::string& error) override;
+    std::vector<std::string> Families() override;
+    void ShareFontFiles(std::shared_ptr<FontRegistry> registry) { fontFiles_ = std::move(registry); }
 
     // Called before each use of the fonts (a text drawn or measured, the
     // default face named, a scalable picture drawn, which may hold text):
@@ -86,6 +94,7 @@ private:
     double previewSeconds_ = 0.003;
     SvgDrawings drawings_;
     FontResolver fonts_;
+    std::shared_ptr<FontRegistry> fontFiles_ = std::make_shared<FontRegistry>();
     std::function<void()> waitForFonts_;
 };
 

@@ -89,6 +89,7 @@ void TPrototypeTB::LoadFromElement() {
 
     SetSpin(fontHeightSpin, e.Font.Height);
     SetTrack(gradientScaleSlider, e.GradientScale);
+    ListFamilies();
     fontList->SelectFamily(QString::fromStdString(e.Font.Name));
     SetFlat(boldButton, !e.Font.Bold);
     SetFlat(italicButton, !e.Font.Italic);

@@ -394,9 +394,7 @@ bool TPrototypeTB::eventFilter(QObject* watched, QEvent* event) {
 void TPrototypeTB::FormCreate() {
     Updating = true;
     OnElementChanged = nullptr;
-    fontList->clear();
-    fontList->addItems(QFontDatabase::families());
-    fontList->setCurrentIndex(-1);
+    ListFamilies();
     gradientCombo->setCurrentIndex(0);
     lineWidthList->setCurrentIndex(1);
     FirstShow = true;
@@ -408,6 +406,22 @@ void TPrototypeTB::FormCreate() {
     opacitySlider->setValue(100);
     Updating = false;
     ShowGradientControls();
+}
+
+void TPrototypeTB::ListFamilies() {
+    std::vector<std::string> own = ProjectFamilies(doc_);
+    if (fontList->count() > 0 && own == ownFamilies_) return;
+    QStringList names;
+    for (const std::string& family : own) names << QString::fromStdString(family);
+    for (const QString& family : QFontDatabase::families())
+        if (!names.contains(family)) names << family;
+    ownFamilies_ = std::move(own);
+    const bool updating = Updating;
+    Updating = true;
+    fontList->clear();
+    fontList->addItems(names);
+    fontList->setCurrentIndex(-1);
+    Updating = updating;
 }
 
 void TPrototypeTB::ShowPage(int page) {

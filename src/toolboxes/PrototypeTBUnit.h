@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "toolboxes/PrototypeRules.h"
 
@@ -166,6 +167,10 @@ protected:
 
 private:
     void FormCreate();
+    // Fills the font list, the project's own families first, when they
+    // changed since it was last filled.
+    void ListFamilies();
+    std::vector<std::string> ownFamilies_;
     void NameControls();
     void BuildShadowPage();
     void BuildTextPage();

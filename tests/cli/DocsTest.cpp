@@ -233,7 +233,7 @@ TEST(VeskDocs, EveryOptionIsInTheManualAndTheManPage) {
     const std::string manual = ReadFile(kSource / "docs/COMMANDS.md");
     const std::string page = std::regex_replace(ReadFile(kSource / "docs/man/vesk.1"), std::regex(R"(\\-)"), "-");
     ASSERT_FALSE(page.empty());
-    for (const char* command : {"run", "describe", "export", "batch"}) {
+    for (const char* command : {"run", "describe", "export", "batch", "fonts"}) {
         EXPECT_NE(page.find(std::string("vesk ") + command), std::string::npos) << command;
         const std::string help = Vesk(std::string(command) + " --help").out;
         const std::regex option(R"(--[a-z][a-z-]+)");

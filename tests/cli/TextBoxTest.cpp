@@ -3,6 +3,10 @@
 // every setting of a box.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <cstdlib>
+#include <vector>
+
 #include "Vesk.h"
 
 namespace {
@@ -151,4 +155,41 @@ TEST_F(TextBoxFixture, APackageKeepsEveryBoxSettingAndItsPixels) {
     }
 }
 
+// The rightmost column holding ink darker than mid grey in each row, -1
+// where there is none: where each line ends.
+std::vector<int> LineEnds(const QImage& picture) {
+    std::vector<int> ends(size_t(picture.height()), -1);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = picture.width() - 1; x >= 0 && ends[size_t(y)] < 0; --x)
+            if (qGray(picture.pixel(x, y)) < 128) ends[size_t(y)] = x;
+    return ends;
+}
+
+// A box text exported at a scale keeps the lines it has at 1x: laid out
+// again at twice or three times the size, this one breaks a line at
+// another word.
+TEST_F(TextBoxFixture, AScaledExportKeepsTheLinesOfOneTimes) {
+    WriteFile(s.dir / "s.vsk",
+              "canvas 0 0 120 200\n"
+              "create 4 0 0 120 200 0 16777215 0 0\n"
+              "text Breaking news: the quick brown fox jumps over the lazy dog near the river bank\n"
+              "move 5 5\n"
+              "style 17 0 0 0 0 DejaVu_Sans\n"
+              "textbox 105 0 0 0\n");
+    ASSERT_EQ(In("export s.vsk one.png").status, 0);
+    const std::vector<int> one = LineEnds(QImage(QString::fromStdString((s.dir / "one.png").string())));
+    for (const int scale : {2, 3}) {
+        ASSERT_EQ(In("export --scale " + std::to_string(scale) + " s.vsk scaled.png").status, 0);
+        const std::vector<int> scaled = LineEnds(QImage(QString::fromStdString((s.dir / "scaled.png").string())));
+        ASSERT_EQ(scaled.size(), one.size() * size_t(scale));
+        int far = 0;  // rows whose line ends a word's width away from where 1x ends it
+        for (size_t y = 0; y < scaled.size(); ++y) {
+            const int expected = one[y / size_t(scale)];
+            if ((expected < 0) != (scaled[y] < 0) || std::abs(scaled[y] - expected * scale) > 4 * scale) ++far;
+        }
+        // Anti-aliased tops and bottoms of the glyphs differ anyway; a word moved
+        // to another line moves the end of every row of both lines.
+        EXPECT_LT(far, int(scaled.size()) / 6) << scale;
+    }
+}
 }  // namespace

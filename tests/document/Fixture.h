@@ -37,6 +37,22 @@ public:
     }
 };
 
+// Understands a made-up font format: the text "FONT <family>".
+class FakeFonts : public FontFiles {
+public:
+    std::vector<std::string> Add(const FontBytes& bytes, std::string& error) override {
+        const std::string text(bytes->begin(), bytes->end());
+        if (text.rfind("FONT ", 0) != 0) {
+            error = "not a font";
+            return {};
+        }
+        added.push_back(text.substr(5));
+        return {text.substr(5)};
+    }
+    std::vector<std::string> Families() override { return added; }
+    std::vector<std::string> added;  // every family handed over, in order
+};
+
 // Records which renderer entry was called for which element.
 class CountingRenderer : public NullRenderer {
 public:
@@ -61,7 +77,9 @@ public:
     }
     void UpdateShadow(Document&, int) override { ++calls["shadow"]; }
     void RecomposeElement(Document&, int) override { ++calls["recompose"]; }
+    FontFiles* Fonts() override { return &fonts; }
     std::map<std::string, int> calls;
+    FakeFonts fonts;
     TElement drawn;  // the element as the last RenderElement saw it
 };
 

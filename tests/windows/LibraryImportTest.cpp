@@ -147,6 +147,30 @@ TEST_F(LibraryTest, ImportFromComputerLoadsTheChosenFile) {
     }
 }
 
+TEST_F(MainWindowTest, ImportFontAddsAFontLineAndSaysWhyAFileIsNoFont) {
+    const QString font = dir.filePath("brand.otf"), bad = dir.filePath("bad.ttf");
+    QFile::copy(MakePng("bad.png"), bad);
+    ASSERT_TRUE(QFile::copy("/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf", font))
+        << "fonts-league-spartan is needed";
+    prompts.Files = {font};
+    Trigger("ActionImportFont");
+    ASSERT_EQ(prompts.FileQuestions.size(), 1);
+    EXPECT_TRUE(prompts.FileQuestions[0].Filter.startsWith("Font files (*.ttf *.otf *.ttc)"));
+    EXPECT_EQ(Doc().History, (std::vector<std::string>{"font " + font.toStdString()}));
+    EXPECT_EQ(ProjectFamilies(Doc()), (std::vector<std::string>{"League Spartan"}));
+    EXPECT_TRUE(prompts.Asked.isEmpty());
+
+    prompts.Files = {bad};
+    Trigger("ActionImportFont");
+    ASSERT_EQ(prompts.Asked.size(), 1);
+    EXPECT_TRUE(prompts.Asked[0].startsWith("Cannot use the font " + bad + ": not a TrueType or OpenType"))
+        << prompts.Asked[0].toStdString();
+    EXPECT_EQ(Doc().Fonts.size(), 1u);
+    prompts.Files = {std::nullopt};
+    Trigger("ActionImportFont");
+    EXPECT_EQ(Doc().History.size(), 2u);
+}
+
 // The patterns of each type a file dialog filter offers.
 std::vector<QStringList> FilterTypes(const QString& filter) {
     std::vector<QStringList> types;

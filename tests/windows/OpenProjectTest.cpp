@@ -174,5 +174,30 @@ TEST_F(OpenProjectTest, ANoticeOnTheScreenLetsTheWindowGoOn) {
     shown->close();
 }
 
+TEST_F(OpenProjectTest, AProjectsFontComesWithItsPackageAndAMissingOneIsInTheNotice) {
+    ASSERT_TRUE(
+        QFile::copy("/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf", dir.filePath("brand.otf")))
+        << "fonts-league-spartan is needed";
+    const QString plain = Write(QStringLiteral("card.vsk"), "canvas 0 0 100 60\nfont brand.otf\ntext a\n");
+    prompts.Files = {plain};
+    Trigger("ActionExisting");
+    EXPECT_TRUE(prompts.Notices.isEmpty());
+    EXPECT_EQ(ProjectFamilies(Doc()), (std::vector<std::string>{"League Spartan"}));
+    prompts.Files = {dir.filePath("card.vesk")};
+    Trigger("ActionSaveAs");
+    ASSERT_TRUE(QFile::remove(dir.filePath("brand.otf")));
+
+    Trigger("ActionRevert");  // the package: its font block stands in for the file
+    EXPECT_TRUE(prompts.Notices.isEmpty()) << prompts.Notices.join('|').toStdString();
+    EXPECT_EQ(ProjectFamilies(Doc()), (std::vector<std::string>{"League Spartan"}));
+    prompts.Files = {plain};
+    Trigger("ActionExisting");  // the plain text project has nothing to fall back on
+    ASSERT_EQ(prompts.Notices.size(), 1);
+    EXPECT_TRUE(prompts.Notices[0].contains("line 2: \"font brand.otf\" left out: there is no font file"))
+        << prompts.Notices[0].toStdString();
+    EXPECT_TRUE(Doc().Fonts.empty());
+    EXPECT_EQ(Doc().ElementCount, 1);
+}
+
 }  // namespace
 }  // namespace vesk

@@ -529,5 +529,19 @@ TEST_F(PropertiesToolboxTest, FontListHoldsTheFamiliesAndMatchesNamesExactly) {
     EXPECT_EQ(Sel().Font.Name, first.toStdString());
 }
 
+TEST_F(PropertiesToolboxTest, FontListShowsTheProjectsOwnFamiliesFirst) {
+    const QString font = dir.filePath("brand.otf");
+    ASSERT_TRUE(QFile::copy("/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf", font))
+        << "fonts-league-spartan is needed";
+    Setup({"font " + font.toStdString(), "text Hello", "style 30 0 1 0 0 League_Spartan"});
+    Open(kPageText);
+    EXPECT_EQ(box.fontList->itemText(0), "League Spartan");
+    EXPECT_EQ(box.fontList->currentIndex(), 0);
+    QStringList listed;
+    for (int i = 0; i < box.fontList->count(); ++i) listed << box.fontList->itemText(i);
+    EXPECT_EQ(listed.count("League Spartan"), 1);  // not again among the system's
+    EXPECT_EQ(listed.size(), QFontDatabase::families().size());
+}
+
 }  // namespace
 }  // namespace vesk
