@@ -16,6 +16,7 @@ struct BatchJob {
     std::string TemplatePath, DataPath;
     bool Transparent = false;
     bool KeepGoing = false;
+    bool FailOnMissingGlyph = false;
     OutputFormat Format = OutputFormat::Png;
     ExportRequest Request;              // format, transparency, scale and quality of every output
     size_t First = 1, Last = SIZE_MAX;  // the slice of rows, from 1, inclusive

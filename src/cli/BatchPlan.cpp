@@ -16,7 +16,8 @@ namespace vesk::cli {
 
 const CommandSpec kBatchSpec{
     "batch",
-    "[--jobs N] [--transparent] [--scale S] [--quality Q] [--rows FIRST-LAST] [--keep-going] TEMPLATE "
+    "[--jobs N] [--transparent] [--scale S] [--quality Q] [--rows FIRST-LAST] [--keep-going] "
+    "[--fail-on-missing-glyph] TEMPLATE "
     "DATA.csv OUTPATTERN",
     "Renders TEMPLATE (a project whose command lines hold placeholders {{column}}) once for every row "
     "of DATA.csv (CSV with a header row naming the columns), each row's values written into the "
@@ -41,6 +42,7 @@ const CommandSpec kBatchSpec{
          {},
          "write a row's output even when its project dropped or abandoned lines (the "
          "status stays 1)"},
+        MissingGlyphOption(),
     },
     3,
     3,
@@ -169,6 +171,7 @@ int RenderBatch(const QStringList& args, Diagnostics& out, const FontReading* fo
     const std::string pattern = p.Arguments[2].toStdString();
     job.Transparent = p.IsSet("transparent");
     job.KeepGoing = p.IsSet("keep-going");
+    job.FailOnMissingGlyph = p.IsSet(kFailOnMissingGlyph);
     job.Fonts = fonts;
     job.Memory = memory;
     job.Jobs = std::max(1, QThread::idealThreadCount());

@@ -56,12 +56,12 @@ struct Tally {
 };
 
 // One row: fill the template, open it as `vesk export` opens a project,
-// render as `request` says. Returns the messages about the row (empty when
-// it is exact). A row refused memory while other rows held it may have fit
+// render as `request` says. Returns the messages about the row; `exact`
+// says whether it is exact (warnings aside). A row refused memory while other rows held it may have fit
 // alone: it is not written, and `again` says to render it once the others
 // are done.
 std::string RenderRow(const BatchJob& job, const ExportRequest& request, const CsvReader::Record& record, size_t row,
-                      const std::string& scratch, Diagnostics& out, bool& again) {
+                      const std::string& scratch, Diagnostics& out, bool& again, bool& exactRow) {
     const std::string place = RowPlace(job, record.Line, row);
     if (!record.Error.empty()) return place + record.Error + "\n";
     if (record.Fields.size() != job.Header.Count())
@@ -78,6 +78,7 @@ std::string RenderRow(const BatchJob& job, const ExportRequest& request, const C
     Engine engine(out, job.Fonts, job.Memory, true);
     std::string messages;
     engine.host.Collect = &messages;
+    engine.host.WarningsFail = job.FailOnMissingGlyph;
     const bool exact = OpenForTool(engine, scratch, job.TemplatePath);
     const auto crowded = [&engine, &again] { return again = engine.renderer.Memory().RefusedBesideOthers(); };
     if (crowded()) return {};
@@ -88,6 +89,7 @@ std::string RenderRow(const BatchJob& job, const ExportRequest& request, const C
         error = WriteExport(engine.doc, *name, request);
         if (crowded()) return {};
         if (!error.empty()) messages += error + "\n";
+        exactRow = exact && error.empty();
     } else {
         messages += *name + " not written (--keep-going writes it anyway)\n";
     }
@@ -122,8 +124,8 @@ int RenderRows(const BatchJob& job, Diagnostics& out) {
     std::mutex crowdedMutex;
     std::vector<std::pair<CsvReader::Record, size_t>> crowded;
     const auto render = [&](const CsvReader::Record& record, size_t row, const std::string& file, bool alone) {
-        bool again = false;
-        std::string messages = RenderRow(job, request, record, row, file, out, again);
+        bool again = false, exact = false;
+        std::string messages = RenderRow(job, request, record, row, file, out, again, exact);
         if (again && !alone) {
             std::lock_guard lock(crowdedMutex);
             crowded.emplace_back(record, row);
@@ -133,7 +135,7 @@ int RenderRows(const BatchJob& job, Diagnostics& out) {
             messages.pop_back();
             out.Print(messages);
         }
-        ++(messages.empty() ? tally.Rendered : tally.Failed);
+        ++(exact ? tally.Rendered : tally.Failed);
         out.Progress(tally.Text());
     };
     auto work = [&](int worker) {

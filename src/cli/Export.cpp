@@ -23,7 +23,8 @@ const CommandSpec kDescribeSpec{
 
 const CommandSpec kExportSpec{
     "export",
-    "[--transparent] [--format png|jpg|webp] [--scale S] [--quality Q] [--keep-going] PROJECT|- "
+    "[--transparent] [--format png|jpg|webp] [--scale S] [--quality Q] [--keep-going] [--fail-on-missing-glyph] "
+    "PROJECT|- "
     "OUT.png|OUT.jpg|OUT.webp|-",
     "Renders a project (PROJECT - reads it from standard input) as the editor's export does. The extension "
     "of OUT chooses the format (.png, .jpg, .jpeg, .webp, any letter case); OUT - writes to standard output in the "
@@ -41,6 +42,7 @@ const CommandSpec kExportSpec{
          {},
          "write OUT even when opening the project dropped or abandoned lines (the "
          "status stays 1)"},
+        MissingGlyphOption(),
     },
     2,
     2,
@@ -102,6 +104,7 @@ int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* 
     if (!wrong.empty()) return UsageError(kExportSpec, wrong);
 
     Engine engine(out, fonts, memory);
+    engine.host.WarningsFail = p.IsSet(kFailOnMissingGlyph);
     const bool exact = OpenNamed(engine, project);
     if (!exact && !p.IsSet("keep-going")) {
         out.Print("vesk: " + target +

@@ -38,6 +38,7 @@ void ResetLook(TElement& e) {
     e.Hue = e.Saturation = e.Lightness = 0;
     e.Box = TTextBox{};
     e.Fitted = TTextFitted{};
+    e.MissingGlyphs.clear();
 }
 
 void ResetElement(Document& doc, int index) {

@@ -4,13 +4,14 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+
+#include "render/EmojiText.h"
 
 namespace vesk {
 namespace {
@@ -110,6 +111,7 @@ private:
     // Breaks the text into lines, stopping once more than `stopAfter` are made.
     void Break(Trial& t, int64_t stopAfter) const {
         t.Layout = std::make_unique<QTextLayout>(text_, t.Font.Font);
+        UseEmojiFace(*t.Layout, t.Font.Font);
         t.Layout->setTextOption(option_);
         t.Layout->setCacheEnabled(true);
         t.Lines = 0;
@@ -154,13 +156,12 @@ bool EndsLine(QChar c) { return c.isSpace() || c == QChar::LineSeparator; }
 // The longest start of `line` (cut where a character ends) that with "…"
 // after it is no wider than `width`; "…" alone when none is.
 QString Shortened(const QString& line, const QFont& font, int width) {
-    const QFontMetricsF metrics(font);
     auto ended = [&](qsizetype n) {
         qsizetype end = n;
         while (end > 0 && EndsLine(line[end - 1])) --end;
         return line.left(end) + kEllipsis;
     };
-    if (metrics.horizontalAdvance(ended(line.size())) <= width) return ended(line.size());
+    if (EmojiAwareAdvance(ended(line.size()), font) <= width) return ended(line.size());
     std::vector<qsizetype> cuts;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, line);
     for (qsizetype at = graphemes.toNextBoundary(); at > 0 && at < line.size(); at = graphemes.toNextBoundary())
@@ -169,7 +170,7 @@ QString Shortened(const QString& line, const QFont& font, int width) {
     size_t lo = 0, hi = cuts.size();  // cuts[0, lo) fit; cuts[hi, ...) do not
     while (lo < hi) {
         const size_t middle = lo + (hi - lo) / 2;
-        if (metrics.horizontalAdvance(ended(cuts[middle])) <= width)
+        if (EmojiAwareAdvance(ended(cuts[middle]), font) <= width)
             lo = middle + 1;
         else
             hi = middle;
@@ -217,13 +218,7 @@ QPainterPath TextBoxLayout::GlyphOutlines() const {
     QPainterPath path;
     for (size_t i = 0; i < Lines.size(); ++i) {
         const QTextLine line = Lines[i].Ellipsis ? ellipsis_->lineAt(0) : lines_->lineAt(int(i));
-        for (const QGlyphRun& run : line.glyphRuns()) {
-            const QRawFont raw = run.rawFont();
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g)
-                path.addPath(raw.pathForGlyph(glyphs[g]).translated(positions[g]));
-        }
+        for (const QGlyphRun& run : line.glyphRuns()) AddGlyphOutlines(path, run);
     }
     return path;
 }
@@ -264,6 +259,7 @@ TextBoxLayout LayOutTextBox(const QString& text, const TText& face, const TTextB
             laid.Length = int(kept.size()) - 1;
             laid.Ellipsis = true;
             out.ellipsis_ = std::make_unique<QTextLayout>(kept, fitted.Font.Font);
+            UseEmojiFace(*out.ellipsis_, fitted.Font.Font);
             QTextOption option;
             option.setWrapMode(QTextOption::NoWrap);
             option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
