@@ -81,10 +81,11 @@ QString ResolveFamily(const std::string& name) {
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
-ResolvedFont ResolveFont(const TText& face) {
-    const QFont font = BaseFont(face);
-    if (face.Height > 0) return ForCellHeight(font, std::min(face.Height, kMaxFontPixels * 2));
-    if (face.Height < 0) return WithPixelSize(font, face.Height < -kMaxFontPixels ? kMaxFontPixels : -face.Height);
+ResolvedFont ResolveFont(const TText& face) { return AtHeight(BaseFont(face), face.Height); }
+
+ResolvedFont AtHeight(const QFont& font, int height) {
+    if (height > 0) return ForCellHeight(font, std::min(height, kMaxFontPixels * 2));
+    if (height < 0) return WithPixelSize(font, height < -kMaxFontPixels ? kMaxFontPixels : -height);
     return WithPixelSize(font, kDefaultCharHeight);
 }
 

@@ -46,6 +46,9 @@ struct ResolvedFont {
 
 // Face, pixel size, style and rendering options for `face`.
 ResolvedFont ResolveFont(const TText& face);
+// The face of a resolved `font` at another height (as TText::Height counts
+// it): what ResolveFont gives for that height, without looking the family up.
+ResolvedFont AtHeight(const QFont& font, int height);
 
 // The faces last resolved, kept: each edit of a text element draws it anew,
 // and asking the font database again (the family's aliases, the cell

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "render/EmojiText.h"
@@ -22,6 +23,12 @@ constexpr int kMaxLineWidth = 1 << 20;
 // Line heights beyond this many percent are taken as this many.
 constexpr int kMaxLineHeight = 100000;
 const QString kEllipsis = QStringLiteral("\u2026");
+// Qt's line breaker measures the rest of a word for each line it cuts from
+// it, so a word of n characters costs n * n: words longer than this get a
+// break opportunity (a zero-width space) after every this many characters.
+// A line holding nothing but such a space is not a line of the text.
+constexpr qsizetype kLongestWord = 500;
+constexpr char16_t kZeroWidthSpace = u'\u200B';
 
 QTextOption OptionFor(const TTextBox& box) {
     QTextOption option;
@@ -38,7 +45,8 @@ struct Trial {
     double Pitch = 0;
     int64_t Capacity = 0;  // lines the box and the line limit hold
     std::unique_ptr<QTextLayout> Layout;
-    int64_t Lines = 0;  // lines broken: all of them when Complete
+    std::vector<int> Indices;  // the lines of the text among the layout's
+    int64_t Lines = 0;         // lines broken: all of them when Complete
     bool Complete = false;
     bool Fits() const { return Complete && Lines <= Capacity; }
 };
@@ -61,50 +69,73 @@ public:
         : text_(text),
           face_(face),
           box_(box),
-          fonts_(fonts),
+          own_(fonts ? fonts->Resolve(face) : ResolveFont(face)),
           option_(OptionFor(box)),
-          width_(std::clamp(box.Width, 1, kMaxLineWidth)) {}
+          width_(std::clamp(box.Width, 1, kMaxLineWidth)),
+          high_(std::clamp<int64_t>(face.Height == 0 ? kDefaultCharHeight : std::abs(int64_t(face.Height)), 1,
+                                    2 * int64_t(kMaxFontPixels))),
+          low_(box.FitMinHeight == 0 ? high_ : std::clamp<int64_t>(std::abs(int64_t(box.FitMinHeight)), 1, high_)) {}
 
     // The largest face from the element's own down to the smallest allowed
-    // whose lines fit, found by halving; the smallest when none fits.
+    // whose lines fit; the smallest when none fits. The search starts from
+    // a guess made from the lines at the element's own face and gallops to
+    // the answer, then halves.
     Trial Fit() {
-        const int64_t own = face_.Height == 0 ? kDefaultCharHeight : std::abs(int64_t(face_.Height));
-        const int64_t high = std::clamp<int64_t>(own, 1, 2 * int64_t(kMaxFontPixels));
-        const int64_t low =
-            box_.FitMinHeight == 0 ? high : std::clamp<int64_t>(std::abs(int64_t(box_.FitMinHeight)), 1, high);
-        Trial best = Try(high);
-        if (best.Fits() || low == high) return Completed(std::move(best));
-        Trial smallest = Try(low);
-        if (!smallest.Fits()) return Completed(std::move(smallest));
-        best = std::move(smallest);
-        int64_t fits = low, fails = high;
-        while (fails - fits > 1) {
-            const int64_t middle = fits + (fails - fits) / 2;
-            Trial t = Try(middle);
-            if (t.Fits()) {
-                fits = middle;
-                best = std::move(t);
-            } else {
-                fails = middle;
-            }
+        Trial first = Try(high_, kNoLimit);
+        if (first.Fits() || low_ == high_) return first;
+        fits_ = low_ - 1;
+        fails_ = high_;
+        int64_t step = 1;
+        if (Probe(Guess(first))) {
+            while (fits_ + step < fails_ && Probe(fits_ + step)) step *= 2;
+        } else {
+            while (fails_ > low_ && !Probe(std::max(low_, fails_ - step))) step *= 2;
         }
-        return best;
+        if (!found_) return Completed(std::move(*atLow_));  // nothing fits: the smallest, clamped
+        while (fails_ - fits_ > 1) Probe(fits_ + (fails_ - fits_) / 2);
+        return std::move(*found_);
     }
 
     int Sign() const { return face_.Height > 0 ? 1 : -1; }
+    int64_t OwnMagnitude() const { return high_; }
 
 private:
-    Trial Try(int64_t magnitude) {
+    // The text's lines grow with the face's height, and so does their pitch:
+    // the height at which the lines at `first` would just fit.
+    int64_t Guess(const Trial& first) const {
+        const double lines = double(std::max<int64_t>(first.Lines, 1));
+        double guess = double(high_);
+        if (box_.MaxLines > 0) guess = std::min(guess, guess * box_.MaxLines / lines);
+        if (box_.Height > 0 && first.Pitch > 0)
+            guess = std::min(guess, high_ * std::sqrt(box_.Height / (lines * first.Pitch)));
+        return std::clamp<int64_t>(int64_t(guess), low_, high_ - 1);
+    }
+
+    // Tries a height, and moves the bounds of the search by what it found.
+    bool Probe(int64_t magnitude) {
+        Trial t = Try(magnitude, -1);
+        if (t.Fits()) {
+            fits_ = magnitude;
+            found_ = std::move(t);
+            return true;
+        }
+        fails_ = magnitude;
+        if (magnitude == low_) atLow_ = std::move(t);
+        return false;
+    }
+
+    // The face at a height and the text's lines in it; a `stopAfter` of -1
+    // stops once past the lines the box holds.
+    Trial Try(int64_t magnitude, int64_t stopAfter) const {
         Trial t;
         t.Magnitude = magnitude;
-        TText face = face_;
-        face.Height = int(Sign() * magnitude);
-        t.Font = WithLetterSpacing(fonts_ ? fonts_->Resolve(face) : ResolveFont(face), box_.LetterSpacing);
+        const ResolvedFont sized = magnitude == high_ ? own_ : AtHeight(own_.Font, int(Sign() * magnitude));
+        t.Font = WithLetterSpacing(sized, box_.LetterSpacing);
         const double spacing = t.Font.CellHeight() + std::max<qreal>(0, QFontMetricsF(t.Font.Font).leading());
         t.Pitch = spacing * std::clamp(box_.LineHeight, 0, kMaxLineHeight) / 100.0;
         t.Capacity = LinesHeld(box_, t.Font.CellHeight(), t.Pitch);
         if (box_.MaxLines > 0) t.Capacity = std::min<int64_t>(t.Capacity, box_.MaxLines);
-        Break(t, t.Capacity);
+        Break(t, stopAfter < 0 ? t.Capacity : stopAfter);
         return t;
     }
 
@@ -114,6 +145,7 @@ private:
         UseEmojiFace(*t.Layout, t.Font.Font);
         t.Layout->setTextOption(option_);
         t.Layout->setCacheEnabled(true);
+        t.Indices.clear();
         t.Lines = 0;
         t.Complete = true;
         t.Layout->beginLayout();
@@ -121,6 +153,8 @@ private:
             QTextLine line = t.Layout->createLine();
             if (!line.isValid()) break;
             line.setLineWidth(width_);
+            if (line.textLength() == 1 && text_[line.textStart()] == kZeroWidthSpace) continue;
+            t.Indices.push_back(line.lineNumber());
             if (++t.Lines > stopAfter) {
                 t.Complete = false;
                 break;
@@ -137,9 +171,13 @@ private:
     const QString& text_;
     const TText& face_;
     const TTextBox& box_;
-    FontResolver* fonts_;
+    const ResolvedFont own_;  // the element's own face, without letter spacing
     const QTextOption option_;
     const int width_;
+    const int64_t high_, low_;  // the heights the search runs between, without their sign
+    int64_t fits_ = 0, fails_ = 0;
+    std::optional<Trial> found_;  // the trial at fits_
+    std::optional<Trial> atLow_;  // the smallest height's, when it does not fit
 };
 
 // Where a line of natural width `natural` starts in a box `width` wide.
@@ -178,6 +216,30 @@ QString Shortened(const QString& line, const QFont& font, int width) {
     return lo == 0 ? kEllipsis : ended(cuts[lo - 1]);
 }
 
+// `text` with a zero-width space after every kLongestWord characters of a
+// word longer than that (where a character ends).
+QString WithBreaksInLongWords(const QString& text) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    QString out;
+    qsizetype copied = 0, wordStart = 0;
+    for (qsizetype next = breaks.toNextBoundary(); next >= 0; next = breaks.toNextBoundary()) {
+        for (qsizetype cut = wordStart + kLongestWord; cut < next; cut += kLongestWord) {
+            graphemes.setPosition(cut);
+            if (!graphemes.isAtBoundary()) cut = graphemes.toNextBoundary();
+            if (cut < 0 || cut >= next) break;
+            if (out.isEmpty()) out.reserve(text.size() + text.size() / kLongestWord);
+            out += QStringView(text).mid(copied, cut - copied);
+            out += QChar(kZeroWidthSpace);
+            copied = cut;
+        }
+        wordStart = next;
+    }
+    if (copied == 0) return text;
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
 }  // namespace
 
 QString BoxTextToQString(const std::string& source) {
@@ -210,14 +272,14 @@ void TextBoxLayout::Draw(QPainter& painter) const {
         if (Lines[i].Ellipsis)
             ellipsis_->lineAt(0).draw(&painter, QPointF());
         else
-            lines_->lineAt(int(i)).draw(&painter, QPointF());
+            lines_->lineAt(indices_[i]).draw(&painter, QPointF());
     }
 }
 
 QPainterPath TextBoxLayout::GlyphOutlines() const {
     QPainterPath path;
     for (size_t i = 0; i < Lines.size(); ++i) {
-        const QTextLine line = Lines[i].Ellipsis ? ellipsis_->lineAt(0) : lines_->lineAt(int(i));
+        const QTextLine line = Lines[i].Ellipsis ? ellipsis_->lineAt(0) : lines_->lineAt(indices_[i]);
         for (const QGlyphRun& run : line.glyphRuns()) AddGlyphOutlines(path, run);
     }
     return path;
@@ -227,15 +289,13 @@ TextBoxLayout LayOutTextBox(const QString& text, const TText& face, const TTextB
     if (text.size() > kMaxBoxTextCharacters)
         throw std::length_error("the text of a box holds " + std::to_string(text.size()) + " characters, more than " +
                                 std::to_string(kMaxBoxTextCharacters));
-    Fitter fitter(text, face, box, fonts);
+    TextBoxLayout out;
+    out.Text = WithBreaksInLongWords(text);
+    Fitter fitter(out.Text, face, box, fonts);
     Trial fitted = fitter.Fit();
 
-    TextBoxLayout out;
-    out.Text = text;
     out.Font = fitted.Font;
-    out.FontHeight = fitted.Magnitude == (face.Height == 0 ? kDefaultCharHeight : std::abs(int64_t(face.Height)))
-                         ? face.Height
-                         : int(fitter.Sign() * fitted.Magnitude);
+    out.FontHeight = fitted.Magnitude == fitter.OwnMagnitude() ? face.Height : int(fitter.Sign() * fitted.Magnitude);
     out.LinesNeeded = int(std::min<int64_t>(fitted.Lines, std::numeric_limits<int>::max()));
     out.Width = box.Width;
     const int64_t shown = std::min<int64_t>(fitted.Lines, std::max<int64_t>(1, fitted.Capacity));
@@ -248,14 +308,14 @@ TextBoxLayout LayOutTextBox(const QString& text, const TText& face, const TTextB
     QTextLayout& layout = *fitted.Layout;
     const int width = std::clamp(box.Width, 1, kMaxLineWidth);
     for (int64_t i = 0; i < shown; ++i) {
-        QTextLine line = layout.lineAt(int(i));
+        QTextLine line = layout.lineAt(fitted.Indices[size_t(i)]);
         LaidOutLine laid;
         laid.Start = line.textStart();
         laid.Length = line.textLength();
         laid.Top = int(std::clamp<int64_t>(offset + std::llround(double(i) * fitted.Pitch), 0, kMaxLineWidth));
         if (i + 1 == shown && shown < fitted.Lines) {
             // The text goes on: this line ends in "…" instead.
-            const QString kept = Shortened(text.mid(laid.Start, laid.Length), fitted.Font.Font, width);
+            const QString kept = Shortened(out.Text.mid(laid.Start, laid.Length), fitted.Font.Font, width);
             laid.Length = int(kept.size()) - 1;
             laid.Ellipsis = true;
             out.ellipsis_ = std::make_unique<QTextLayout>(kept, fitted.Font.Font);
@@ -275,6 +335,7 @@ TextBoxLayout LayOutTextBox(const QString& text, const TText& face, const TTextB
         out.Lines.push_back(laid);
     }
     out.lines_ = std::move(fitted.Layout);
+    out.indices_.assign(fitted.Indices.begin(), fitted.Indices.begin() + shown);
     return out;
 }
 

@@ -52,7 +52,7 @@ public:
     TextBoxLayout& operator=(TextBoxLayout&&) noexcept;
     ~TextBoxLayout();
 
-    QString Text;                    // as laid out, breaks as U+2028
+    QString Text;                    // as laid out: breaks as U+2028, long words with zero-width spaces
     ResolvedFont Font;               // the face fitted, with its letter spacing
     int FontHeight = 0;              // its height as TText::Height counts it
     std::vector<LaidOutLine> Lines;  // the lines shown
@@ -70,6 +70,7 @@ public:
 private:
     friend TextBoxLayout LayOutTextBox(const QString&, const TText&, const TTextBox&, FontResolver*);
     std::unique_ptr<QTextLayout> lines_;     // the text broken into lines
+    std::vector<int> indices_;               // the shown lines among them
     std::unique_ptr<QTextLayout> ellipsis_;  // the last shown line, cut and ended in "…"
 };
 
