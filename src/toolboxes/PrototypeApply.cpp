@@ -97,6 +97,7 @@ void TPrototypeTB::LoadFromElement() {
     loadedText_ = TextToQString(loadedSource_);
     textEdit->setText(loadedText_);
     textPanel->setEnabled(e.Kind == kText);
+    ShowMissingGlyphs();
 
     doc_.Elements[kEditBackup] = e;
 
@@ -162,6 +163,7 @@ void TPrototypeTB::ApplyToElement() {
     TakeImageTracks(e);
 
     if (index >= 0) doc_.Renderer().RenderElement(doc_, index);
+    ShowMissingGlyphs();
     NotifyChanged();
     Updating = false;
 }

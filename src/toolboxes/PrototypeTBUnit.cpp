@@ -23,6 +23,7 @@
 
 #include "document/Document.h"
 #include "prompts/Prompts.h"
+#include "render/MissingGlyphs.h"
 #include "toolboxes/ToolboxControls.h"
 
 namespace vesk {
@@ -216,6 +217,11 @@ void TPrototypeTB::BuildTextPage() {
     styles->addWidget(underlineButton);
     styles->addStretch(1);
     grid->addLayout(styles, 2, 2);
+    missingGlyphsLabel = new QLabel(textPanel);
+    missingGlyphsLabel->setWordWrap(true);
+    missingGlyphsLabel->setTextFormat(Qt::PlainText);
+    missingGlyphsLabel->hide();
+    grid->addWidget(missingGlyphsLabel, 3, 0, 1, 3, Qt::AlignTop);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(3, 1);
     pages->addTab(TabText, QStringLiteral("Text"));
@@ -405,6 +411,17 @@ void TPrototypeTB::ColourPanelClick(ColorPanel* panel) {
     panel->SetColor(*chosen);
     if (panel == lineColourPanel) lineWidthList->SetPenColor(ToQColor(*chosen));
     TextChange();
+}
+
+void TPrototypeTB::ShowMissingGlyphs() {
+    const TElement& e = Edited();
+    const bool missing = e.Kind == kText && !e.MissingGlyphs.empty();
+    if (missing) {
+        QString notice = QString::fromStdString(MissingGlyphsMessage(e.MissingGlyphs));
+        notice[0] = notice[0].toUpper();
+        missingGlyphsLabel->setText(notice + QLatin1Char('.'));
+    }
+    missingGlyphsLabel->setVisible(missing);
 }
 
 void TPrototypeTB::ShowGradientControls() {

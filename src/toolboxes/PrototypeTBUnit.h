@@ -106,6 +106,9 @@ public:
     QToolButton* boldButton = nullptr;
     QToolButton* italicButton = nullptr;
     QToolButton* underlineButton = nullptr;
+    // Names the characters of the text no font here has (drawn as empty
+    // boxes); hidden when there are none.
+    QLabel* missingGlyphsLabel = nullptr;
 
     ColorPanel* fillColourPanel = nullptr;      // Font.Color and FillColor
     QComboBox* gradientCombo = nullptr;         // "None", "Linear", "Radial"
@@ -173,6 +176,8 @@ private:
     // for a value beyond it leaves that value as loaded.
     void TakeImageTracks(TElement& e) const;
     void ShowGradientControls();
+    // The notice of missing characters for the element as last drawn.
+    void ShowMissingGlyphs();
     void SetCornerLimit(int limit);
     void NotifyChanged();
     void ClearMenuCheck();
