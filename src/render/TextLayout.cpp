@@ -153,6 +153,7 @@ private:
             QTextLine line = t.Layout->createLine();
             if (!line.isValid()) break;
             line.setLineWidth(width_);
+            if (rightToLeftJustified_) WidenForTrailingSpaces(line, t.Font.Font);
             if (line.textLength() == 1 && text_[line.textStart()] == kZeroWidthSpace) continue;
             t.Indices.push_back(line.lineNumber());
             if (++t.Lines > stopAfter) {
@@ -161,6 +162,21 @@ private:
             }
         }
         t.Layout->endLayout();
+    }
+
+    // Qt justifies a right-to-left line to its width less its trailing
+    // spaces, leaving them at the right edge: the line is widened by them,
+    // unless that would take more text into it.
+    void WidenForTrailingSpaces(QTextLine& line, const QFont& font) const {
+        qsizetype end = line.textStart() + line.textLength();
+        const qsizetype last = end;
+        while (end > line.textStart() && text_[end - 1].isSpace() && text_[end - 1] != QChar::LineSeparator) --end;
+        // Lines Qt does not justify (the last, and those ending in a break) are left alone.
+        if (end == last || end == line.textStart() || last == text_.size()) return;
+        const int length = line.textLength();
+        const qreal spaces = QFontMetricsF(font).horizontalAdvance(text_.mid(end, last - end));
+        line.setLineWidth(width_ + spaces);
+        if (line.textLength() != length) line.setLineWidth(width_);
     }
 
     Trial Completed(Trial t) const {
@@ -174,6 +190,7 @@ private:
     const ResolvedFont own_;  // the element's own face, without letter spacing
     const QTextOption option_;
     const int width_;
+    const bool rightToLeftJustified_ = box_.HAlign == 3 && text_.isRightToLeft();
     const int64_t high_, low_;  // the heights the search runs between, without their sign
     int64_t fits_ = 0, fails_ = 0;
     std::optional<Trial> found_;  // the trial at fits_

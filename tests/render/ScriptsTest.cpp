@@ -242,7 +242,8 @@ TEST_F(Scripts, HebrewRunsRightToLeftInsideALatinLine) {
 }
 
 // A right-to-left paragraph in a box: its words run from the right, and
-// each line lies where the box's alignment says.
+// each line lies where the box's alignment says; justified lines fill the
+// box, the last one at the paragraph's start, on the right.
 TEST_F(Scripts, ARightToLeftParagraphInABoxAlignsAsItsAlignmentSays) {
     // Hebrew first: the paragraph runs right to left, the I is left of it.
     const Picture& order = Draw("\u05D0\u05D0\u05D0 I", 300);
@@ -254,7 +255,7 @@ TEST_F(Scripts, ARightToLeftParagraphInABoxAlignsAsItsAlignmentSays) {
         "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD \u05E9\u05DC\u05D5\u05DD "
         "\u05E2\u05D5\u05DC\u05DD";
     constexpr int kBox = 250;
-    for (const int align : {0, 1, 2}) {
+    for (const int align : {0, 1, 2, 3}) {
         SCOPED_TRACE(align);
         const int i = Add(text, kBox, align);
         const Picture& p = Render(i);
@@ -266,7 +267,8 @@ TEST_F(Scripts, ARightToLeftParagraphInABoxAlignsAsItsAlignmentSays) {
             const Columns ink = InkColumns(band);
             if (align == 0) EXPECT_LE(ink.Left, 4);
             if (align == 1) EXPECT_NEAR(ink.Left, kBox - 1 - ink.Right, 3);
-            if (align == 2) EXPECT_GE(ink.Right, kBox - 4);
+            if (align >= 2) EXPECT_GE(ink.Right, kBox - 4);  // justified: the last line at the start
+            if (align == 3 && line == 0) EXPECT_LE(ink.Left, 4);
         }
     }
 }
