@@ -22,11 +22,14 @@ constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
 constexpr int kMaxLineWidth = 1 << 20;
 // Line heights beyond this many percent are taken as this many.
 constexpr int kMaxLineHeight = 100000;
-const QString kEllipsis = QStringLiteral("\u2026");
+// How full lines broken between words come out, on average, for the guess
+// the fitting starts from.
+constexpr double kLineFill = 0.92;
+constexpr char16_t kEllipsis = u'\u2026';
 // Qt's line breaker measures the rest of a word for each line it cuts from
 // it, so a word of n characters costs n * n: words longer than this get a
 // break opportunity (a zero-width space) after every this many characters.
-// A line holding nothing but such a space is not a line of the text.
+// A line holding nothing but one of these spaces is not a line of the text.
 constexpr qsizetype kLongestWord = 500;
 constexpr char16_t kZeroWidthSpace = u'\u200B';
 
@@ -65,8 +68,10 @@ int64_t LinesHeld(const TTextBox& box, int cell, double pitch) {
 
 class Fitter {
 public:
-    Fitter(const QString& text, const TText& face, const TTextBox& box, FontResolver* fonts)
+    // `withBreaks`: the text holds zero-width spaces WithBreaksInLongWords put there.
+    Fitter(const QString& text, bool withBreaks, const TText& face, const TTextBox& box, FontResolver* fonts)
         : text_(text),
+          withBreaks_(withBreaks),
           face_(face),
           box_(box),
           own_(fonts ? fonts->Resolve(face) : ResolveFont(face)),
@@ -100,14 +105,18 @@ public:
     int64_t OwnMagnitude() const { return high_; }
 
 private:
-    // The text's lines grow with the face's height, and so does their pitch:
-    // the height at which the lines at `first` would just fit.
+    // The text's width grows with the face's height, and so does the lines'
+    // pitch: the height at which the text's width at `first`, poured into
+    // lines a little less full than the box (they break between words),
+    // would just fit.
     int64_t Guess(const Trial& first) const {
-        const double lines = double(std::max<int64_t>(first.Lines, 1));
+        double width = 0;
+        for (const int index : first.Indices) width += first.Layout->lineAt(index).naturalTextWidth();
+        const double room = kLineFill * width_;
         double guess = double(high_);
-        if (box_.MaxLines > 0) guess = std::min(guess, guess * box_.MaxLines / lines);
-        if (box_.Height > 0 && first.Pitch > 0)
-            guess = std::min(guess, high_ * std::sqrt(box_.Height / (lines * first.Pitch)));
+        if (width > 0 && box_.MaxLines > 0) guess = std::min(guess, high_ * box_.MaxLines * room / width);
+        if (width > 0 && box_.Height > 0 && first.Pitch > 0)
+            guess = std::min(guess, high_ * std::sqrt(box_.Height * room / (width * first.Pitch)));
         return std::clamp<int64_t>(int64_t(guess), low_, high_ - 1);
     }
 
@@ -154,7 +163,7 @@ private:
             if (!line.isValid()) break;
             line.setLineWidth(width_);
             if (rightToLeftJustified_) WidenForTrailingSpaces(line, t.Font.Font);
-            if (line.textLength() == 1 && text_[line.textStart()] == kZeroWidthSpace) continue;
+            if (withBreaks_ && line.textLength() == 1 && text_[line.textStart()] == kZeroWidthSpace) continue;
             t.Indices.push_back(line.lineNumber());
             if (++t.Lines > stopAfter) {
                 t.Complete = false;
@@ -185,6 +194,7 @@ private:
     }
 
     const QString& text_;
+    const bool withBreaks_;
     const TText& face_;
     const TTextBox& box_;
     const ResolvedFont own_;  // the element's own face, without letter spacing
@@ -214,7 +224,7 @@ QString Shortened(const QString& line, const QFont& font, int width) {
     auto ended = [&](qsizetype n) {
         qsizetype end = n;
         while (end > 0 && EndsLine(line[end - 1])) --end;
-        return line.left(end) + kEllipsis;
+        return line.left(end) + QChar(kEllipsis);
     };
     if (EmojiAwareAdvance(ended(line.size()), font) <= width) return ended(line.size());
     std::vector<qsizetype> cuts;
@@ -230,12 +240,13 @@ QString Shortened(const QString& line, const QFont& font, int width) {
         else
             hi = middle;
     }
-    return lo == 0 ? kEllipsis : ended(cuts[lo - 1]);
+    return lo == 0 ? QString(QChar(kEllipsis)) : ended(cuts[lo - 1]);
 }
 
 // `text` with a zero-width space after every kLongestWord characters of a
 // word longer than that (where a character ends).
 QString WithBreaksInLongWords(const QString& text) {
+    if (text.size() <= kLongestWord) return text;  // no word that long
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     QString out;
@@ -308,7 +319,7 @@ TextBoxLayout LayOutTextBox(const QString& text, const TText& face, const TTextB
                                 std::to_string(kMaxBoxTextCharacters));
     TextBoxLayout out;
     out.Text = WithBreaksInLongWords(text);
-    Fitter fitter(out.Text, face, box, fonts);
+    Fitter fitter(out.Text, out.Text.size() != text.size(), face, box, fonts);
     Trial fitted = fitter.Fit();
 
     out.Font = fitted.Font;

@@ -74,6 +74,8 @@ TEST(TextLayout, LinesBreakAndClamp) {
         {"other backslashes as written", "a\\tb\\", Box(kSeven), {"a\\tb\\"}, 1},
         {"a word wider than the box breaks inside itself", "abcdefghijk", Box(49), {"abcd", "efgh", "ijk"}, 3},
         {"after a hyphen", "well-known", Box(73), {"well-", "known"}, 2},
+        {"a zero-width space of the text's own is a line", "\xE2\x80\x8B", Box(kSeven), {"\xE2\x80\x8B"}, 1},
+        {"an empty text is one empty line", "", Box(kSeven), {""}, 1},
         {"the line limit ends the last line in an ellipsis",
          "aaa bbb ccc ddd eee",
          twoLines,
