@@ -197,6 +197,7 @@ Picture Cropped(const Picture& p) {
 
 // Chinese falls back to a CJK face: drawn as that face draws it.
 TEST_F(Scripts, CjkIsDrawnByACjkFace) {
+    NEEDS_FAMILY("Noto Sans CJK JP");
     const char* text = "\u4E2D\u6587\u5B57";
     const int i = Add(text);
     const Picture fallen = Cropped(Render(i));
@@ -209,7 +210,6 @@ TEST_F(Scripts, CjkIsDrawnByACjkFace) {
         E(own).Font.Name = family;
         matched = matched || Cropped(Render(own)) == fallen;
     }
-    if (!Installed("Noto Sans CJK JP")) GTEST_SKIP() << "no Noto CJK face (scripts/install-deps.sh installs them)";
     EXPECT_TRUE(matched);
     EXPECT_EQ(InkColumns(fallen).Runs, 3);
 }
