@@ -32,6 +32,9 @@ PointerShape HandleCursor(Handle handle) {
     }
 }
 
+// The narrowest box the text tool draws; a flatter box grows with its text.
+constexpr int64_t kSmallestTextBox = 4;
+
 int FloorMod(int64_t a, int m) { return int(((a % m) + m) % m); }
 
 }  // namespace
@@ -44,6 +47,7 @@ Handle CanvasGestures::HandleUnder(TPoint view) const { return HandleNumbered(Ha
 
 GestureResult CanvasGestures::Press(const GestureEvent& ev) {
     if (!TypedText.empty()) return CommitTypedText();
+    if (Editing.Active()) return PressWhileEditing(ev);
     DownPos = ev.Work;
     // A press starts every gesture from here, even when no move came before
     // it: otherwise a canvas edge would jump by the distance from the last
@@ -71,6 +75,8 @@ GestureResult CanvasGestures::PressShape() {
 
 GestureResult CanvasGestures::PressText() {
     TypedText.clear();
+    TypedBox = {};
+    DrawingTextBox = true;
     doc_.Selected = -1;
     doc_.MultiSelection.clear();
     return {.Repaint = Paint::Canvas};
@@ -136,7 +142,10 @@ GestureResult CanvasGestures::PressSelect(const GestureEvent& ev) {
 GestureResult CanvasGestures::Move(const GestureEvent& ev) {
     CurPos = ev.Work;
     GestureResult r;
-    if (ShapeTool() && Drawing) {
+    if (SelectingText) {
+        Editing.DragTo(doc_, ev.Work);
+        r.Repaint = Paint::Canvas;
+    } else if ((ShapeTool() && Drawing) || (Tool == kText && DrawingTextBox)) {
         r.Repaint = Paint::RubberBand;
     } else {
         const int64_t dx = int64_t(ev.View.X) - LastPos.X, dy = int64_t(ev.View.Y) - LastPos.Y;
@@ -178,6 +187,14 @@ void CanvasGestures::DragResize(int64_t dx, int64_t dy) {
     const int32_t m = std::max(SaturatingAdd(e.LineWidth, 1), 1);
     e.Width = std::max(e.Width, m);
     e.Height = std::max(e.Height, m);
+    if (e.Kind == kText && e.Box.Flows()) {
+        // A box text's box takes the new size and its lines flow again; the
+        // side handles leave a growing box growing.
+        e.Box.Width = std::min(e.Width, kMaxTextBoxSide);
+        if (ResizeHandle != Handle::Left && ResizeHandle != Handle::Right)
+            e.Box.Height = std::min(e.Height, kMaxTextBoxSide);
+        doc_.Renderer().RenderElement(doc_, doc_.Selected);
+    }
     // A scalable picture is drawn at each size of the drag (its shadow is
     // stretched until the release makes it again).
     if (e.DrawnAtItsBox()) doc_.Renderer().PreviewElement(doc_, doc_.Selected);
@@ -204,6 +221,8 @@ PointerShape CanvasGestures::CursorAt(const GestureEvent& ev) const {
         const Handle handle = HandleUnder(ev.View);
         if (handle != Handle::None) cursor = HandleCursor(handle);
     }
+    // A press there places the caret.
+    if (Editing.Active() && InsideElement(doc_, Editing.Index(), work.X, work.Y)) cursor = PointerShape::IBeam;
     return cursor;
 }
 
@@ -212,8 +231,13 @@ PointerShape CanvasGestures::CursorAt(const GestureEvent& ev) const {
 GestureResult CanvasGestures::Release(const GestureEvent& ev) {
     const TPoint up = ev.Work;
     const bool moved = !(up == DownPos);
+    if (SelectingText) {
+        SelectingText = false;
+        return {};
+    }
     if (CanvasHandle != Handle::None) return ReleaseCanvasEdge();
     if (ShapeTool() && Drawing) return ReleaseShape(up);
+    if (Tool == kText && DrawingTextBox) return ReleaseTextBox(up);
     if (ResizeHandle != Handle::None) return ReleaseResize(moved);
     if (MoveIndex < 0 && RotateIndex >= 0) return ReleaseRotate(ev.Shift);
     if (MoveIndex >= 0) return ReleaseMove(up, moved);
@@ -238,11 +262,25 @@ GestureResult CanvasGestures::ReleaseShape(TPoint up) {
     return {.Repaint = Paint::Canvas, .RefreshToolboxes = true};
 }
 
+GestureResult CanvasGestures::ReleaseTextBox(TPoint up) {
+    DrawingTextBox = false;
+    // A drag of a few pixels is still a click: the text stays on one line.
+    // A flat box grows with its text.
+    const int64_t w = std::llabs(int64_t(up.X) - DownPos.X), h = std::llabs(int64_t(up.Y) - DownPos.Y);
+    if (w >= kSmallestTextBox) {
+        TypedBox = {int32_t(std::min<int64_t>(w, kMaxTextBoxSide)),
+                    h >= kSmallestTextBox ? int32_t(std::min<int64_t>(h, kMaxTextBoxSide)) : 0};
+        DownPos = {std::min(DownPos.X, up.X), std::min(DownPos.Y, up.Y)};
+    }
+    return {.Repaint = Paint::Canvas};
+}
+
 GestureResult CanvasGestures::ReleaseResize(bool moved) {
     ResizeHandle = Handle::None;
     const int index = doc_.Selected;
     if (!doc_.IsValidIndex(index)) return {};
     TElement& e = doc_.Elements[index];
+    if (e.Kind == kText && e.Box.Flows()) return ReleaseBoxResize(index);
     if (moved && e.Kind != kText) {
         PushUndo(doc_);
         doc_.History.push_back(SizeLine(e.Width, e.Height, index));
@@ -258,6 +296,20 @@ GestureResult CanvasGestures::ReleaseResize(bool moved) {
         PushUndo(doc_);
         RunCommand(doc_, StyleLine(e.Font));
     }
+    doc_.Renderer().RefreshElement(doc_, index);
+    return {.Repaint = Paint::Canvas};
+}
+
+// A box text resized: its box (and its corner, where that moved) recorded,
+// its font as it was.
+GestureResult CanvasGestures::ReleaseBoxResize(int index) {
+    const TElement& e = doc_.Elements[index];
+    const TElement& before = doc_.Undo[0].Elements[index];
+    const bool boxed = e.Box.Width != before.Box.Width || e.Box.Height != before.Box.Height;
+    const bool moved = e.Left != before.Left || e.Top != before.Top;
+    if (boxed || moved) PushUndo(doc_);
+    if (boxed) doc_.History.push_back(TextBoxLine(e, index));
+    if (moved) doc_.History.push_back(MoveLine(e.Left, e.Top, index));
     doc_.Renderer().RefreshElement(doc_, index);
     return {.Repaint = Paint::Canvas};
 }
@@ -314,13 +366,40 @@ GestureResult CanvasGestures::ReleaseMove(TPoint up, bool moved) {
 
 // ----- keys -----
 
+void CanvasGestures::TypeCharacters(const std::u32string& characters) {
+    std::u32string typed;
+    for (const char32_t c : characters)
+        if (c >= 32 && c != 127) typed += c;
+    // In a box a backslash is written doubled, as its text carries it.
+    TypedText += TypedBox.X > 0 ? BoxTextSource(typed) : Utf8Text(typed);
+}
+
+bool CanvasGestures::TypeLineBreak() {
+    if (TypedBox.X <= 0) return false;
+    TypedText += "\\n";
+    return true;
+}
+
+void CanvasGestures::TypeBackspace() {
+    // The last character, not the last byte of it (nor half of a "\n").
+    const bool box = TypedBox.X > 0;
+    std::u32string typed = box ? BoxTextCharacters(TypedText) : TextCharacters(TypedText);
+    if (typed.empty()) return;
+    typed.pop_back();
+    TypedText = box ? BoxTextSource(typed) : Utf8Text(typed);
+}
+
 bool CanvasGestures::Cancel() {
     const bool armed = Tool != 0;
     Tool = 0;
     if (RotateIndex >= 0 || MoveIndex >= 0) RestoreState(doc_, doc_.Undo[0]);
     RotateIndex = -1;
     ResizeHandle = Handle::None;
+    if (Editing.Active()) Editing.Cancel(doc_);
+    SelectingText = false;
     TypedText.clear();
+    TypedBox = {};
+    DrawingTextBox = false;
     Drawing = false;
     return armed;
 }
@@ -329,9 +408,25 @@ GestureResult CanvasGestures::CommitTypedText() {
     CaptureAndPush(doc_);
     RunCommand(doc_, TextLine(TypedText));
     RunCommand(doc_, MoveLine(DownPos.X, DownPos.Y));
-    RunCommand(doc_, StyleLine(doc_.Elements[kToolTemplate].Font));
+    const TElement& t = doc_.Elements[kToolTemplate];
+    RunCommand(doc_, StyleLine(t.Font));
+    if (TypedBox.X > 0) {
+        // The box takes the template's alignment, fitting, spacing and
+        // outline; those still at their defaults need no line.
+        TElement boxed = t;
+        boxed.Box.Width = TypedBox.X;
+        boxed.Box.Height = TypedBox.Y;
+        const TTextBox plain;
+        RunCommand(doc_, TextBoxLine(boxed));
+        if (t.Box.FitMinHeight != plain.FitMinHeight || t.Box.MaxLines != plain.MaxLines)
+            RunCommand(doc_, TextFitLine(boxed));
+        if (t.Box.LineHeight != plain.LineHeight || t.Box.LetterSpacing != plain.LetterSpacing)
+            RunCommand(doc_, TextSpacingLine(boxed));
+        if (t.Box.OutlineWidth != plain.OutlineWidth) RunCommand(doc_, OutlineLine(boxed));
+    }
     Tool = 0;
     TypedText.clear();
+    TypedBox = {};
     return {.TextCommitted = true, .ShowProperties = kTextPage};
 }
 

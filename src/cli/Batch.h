@@ -16,6 +16,7 @@ struct BatchJob {
     std::string TemplatePath, DataPath;
     bool Transparent = false;
     bool KeepGoing = false;
+    bool FailOnOverflow = false;  // a cut box text fails its row
     bool FailOnMissingGlyph = false;
     OutputFormat Format = OutputFormat::Png;
     ExportRequest Request;              // format, transparency, scale and quality of every output

@@ -8,6 +8,7 @@
 
 #include "cli/Batch.h"
 #include "cli/Csv.h"
+#include "cli/CutTexts.h"
 #include "cli/ProjectInput.h"
 #include "cli/Subcommands.h"
 #include "render/Export.h"
@@ -16,12 +17,12 @@ namespace vesk::cli {
 
 const CommandSpec kBatchSpec{
     "batch",
-    "[--jobs N] [--transparent] [--scale S] [--quality Q] [--rows FIRST-LAST] [--keep-going] "
-    "[--fail-on-missing-glyph] TEMPLATE "
-    "DATA.csv OUTPATTERN",
+    "[--jobs N] [--transparent] [--scale S] [--quality Q] [--rows FIRST-LAST] [--fail-on-overflow] "
+    "[--fail-on-missing-glyph] [--keep-going] TEMPLATE DATA.csv OUTPATTERN",
     "Renders TEMPLATE (a project whose command lines hold placeholders {{column}}) once for every row "
     "of DATA.csv (CSV with a header row naming the columns), each row's values written into the "
-    "placeholders. OUTPATTERN names each output with {column} fields and {row} (the row's number from "
+    "placeholders (a value's line breaks are taken only in the text of a box text, as its line breaks). "
+    "OUTPATTERN names each output with {column} fields and {row} (the row's number from "
     "1, zero-padded), for example out/{row}-{name}.png; its extension (.png, .jpg, .jpeg, .webp) "
     "chooses the format and missing "
     "folders are created. A row that fails is reported as DATA.csv:LINE: and the other rows are still "
@@ -38,11 +39,12 @@ const CommandSpec kBatchSpec{
          "FIRST-LAST",
          "render only rows FIRST to LAST (FIRST- : to the end), to split a large "
          "job over machines; {row} keeps its number"},
+        FailOnOverflowOption("its row"),
+        MissingGlyphOption(),
         {{"keep-going"},
          {},
          "write a row's output even when its project dropped or abandoned lines (the "
          "status stays 1)"},
-        MissingGlyphOption(),
     },
     3,
     3,
@@ -171,6 +173,7 @@ int RenderBatch(const QStringList& args, Diagnostics& out, const FontReading* fo
     const std::string pattern = p.Arguments[2].toStdString();
     job.Transparent = p.IsSet("transparent");
     job.KeepGoing = p.IsSet("keep-going");
+    job.FailOnOverflow = p.IsSet("fail-on-overflow");
     job.FailOnMissingGlyph = p.IsSet(kFailOnMissingGlyph);
     job.Fonts = fonts;
     job.Memory = memory;

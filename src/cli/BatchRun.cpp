@@ -55,45 +55,15 @@ struct Tally {
     }
 };
 
-// One row: fill the template, open it as `vesk export` opens a project,
-// render as `request` says. Returns the messages about the row; `exact`
-// says whether it is exact (warnings aside). A row refused memory while other rows held it may have fit
-// alone: it is not written, and `again` says to render it once the others
-// are done.
-std::string RenderRow(const BatchJob& job, const ExportRequest& request, const CsvReader::Record& record, size_t row,
-                      const std::string& scratch, Diagnostics& out, bool& again, bool& exactRow) {
-    const std::string place = RowPlace(job, record.Line, row);
-    if (!record.Error.empty()) return place + record.Error + "\n";
-    if (record.Fields.size() != job.Header.Count())
-        return place + "the row has " + std::to_string(record.Fields.size()) + " fields, the header names " +
-               std::to_string(job.Header.Count()) + "\n";
-    std::string error;
-    const auto name = job.Pattern.Name(row, job.RowCount, record.Fields, error);
-    if (!name) return place + error + "\n";
-    FillError fill;
-    const auto project = job.Template.ForRow(job.Header, record.Fields, fill);
-    if (!project) return place + Location(job.TemplatePath, fill.Line) + fill.Message + "\n";
-    if (!WriteFileAtomically(scratch, *project, error)) return place + error + "\n";
+// What rendering a row came to: its messages, each line starting with the
+// row's place, and whether it failed (warnings alone do not fail it).
+struct RowOutcome {
+    std::string Messages;
+    bool Failed = false;
+};
 
-    Engine engine(out, job.Fonts, job.Memory, true);
-    std::string messages;
-    engine.host.Collect = &messages;
-    engine.host.WarningsFail = job.FailOnMissingGlyph;
-    const bool exact = OpenForTool(engine, scratch, job.TemplatePath);
-    const auto crowded = [&engine, &again] { return again = engine.renderer.Memory().RefusedBesideOthers(); };
-    if (crowded()) return {};
-    if (exact || job.KeepGoing) {
-        std::error_code ec;
-        const auto folder = std::filesystem::path(*name).parent_path();
-        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-        error = WriteExport(engine.doc, *name, request);
-        if (crowded()) return {};
-        if (!error.empty()) messages += error + "\n";
-        exactRow = exact && error.empty();
-    } else {
-        messages += *name + " not written (--keep-going writes it anyway)\n";
-    }
-    // Every message of the row carries the row's place in the data file.
+// Every message of the row carries the row's place in the data file.
+std::string Located(const std::string& place, const std::string& messages) {
     std::string located;
     size_t at = 0;
     while (at < messages.size()) {
@@ -102,6 +72,48 @@ std::string RenderRow(const BatchJob& job, const ExportRequest& request, const C
         at = end + 1;
     }
     return located;
+}
+
+// One row: fill the template, open it as `vesk export` opens a project,
+// render as `request` says. A row refused memory while other rows held it
+// may have fit alone: it is not written, and `again` says to render it once
+// the others are done.
+RowOutcome RenderRow(const BatchJob& job, const ExportRequest& request, const CsvReader::Record& record, size_t row,
+                     const std::string& scratch, Diagnostics& out, bool& again) {
+    const std::string place = RowPlace(job, record.Line, row);
+    if (!record.Error.empty()) return {place + record.Error + "\n", true};
+    if (record.Fields.size() != job.Header.Count())
+        return {place + "the row has " + std::to_string(record.Fields.size()) + " fields, the header names " +
+                    std::to_string(job.Header.Count()) + "\n",
+                true};
+    std::string error;
+    const auto name = job.Pattern.Name(row, job.RowCount, record.Fields, error);
+    if (!name) return {place + error + "\n", true};
+    FillError fill;
+    const auto project = job.Template.ForRow(job.Header, record.Fields, fill);
+    if (!project) return {place + Location(job.TemplatePath, fill.Line) + fill.Message + "\n", true};
+    if (!WriteFileAtomically(scratch, *project, error)) return {place + error + "\n", true};
+
+    Engine engine(out, job.Fonts, job.Memory, true);
+    std::string messages;
+    engine.host.Collect = &messages;
+    engine.host.WarningsFail = job.FailOnMissingGlyph;
+    bool exact = OpenForTool(engine, scratch, job.TemplatePath);
+    const auto crowded = [&engine, &again] { return again = engine.renderer.Memory().RefusedBesideOthers(); };
+    if (crowded()) return {};
+    const bool cut = ReportCutTexts(engine.doc, engine.layouts, engine.host, job.FailOnOverflow) > 0;
+    exact = exact && !(cut && job.FailOnOverflow);
+    if (exact || job.KeepGoing) {
+        std::error_code ec;
+        const auto folder = std::filesystem::path(*name).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+        error = WriteExport(engine.doc, *name, request);
+        if (crowded()) return {};
+        if (!error.empty()) messages += error + "\n";
+    } else {
+        messages += *name + " not written (--keep-going writes it anyway)\n";
+    }
+    return {Located(place, messages), !exact || engine.host.Problems > 0 || !error.empty()};
 }
 
 }  // namespace
@@ -124,18 +136,18 @@ int RenderRows(const BatchJob& job, Diagnostics& out) {
     std::mutex crowdedMutex;
     std::vector<std::pair<CsvReader::Record, size_t>> crowded;
     const auto render = [&](const CsvReader::Record& record, size_t row, const std::string& file, bool alone) {
-        bool again = false, exact = false;
-        std::string messages = RenderRow(job, request, record, row, file, out, again, exact);
+        bool again = false;
+        RowOutcome outcome = RenderRow(job, request, record, row, file, out, again);
         if (again && !alone) {
             std::lock_guard lock(crowdedMutex);
             crowded.emplace_back(record, row);
             return;
         }
-        if (!messages.empty()) {
-            messages.pop_back();
-            out.Print(messages);
+        if (!outcome.Messages.empty()) {
+            outcome.Messages.pop_back();
+            out.Print(outcome.Messages);
         }
-        ++(exact ? tally.Rendered : tally.Failed);
+        ++(outcome.Failed ? tally.Failed : tally.Rendered);
         out.Progress(tally.Text());
     };
     auto work = [&](int worker) {

@@ -44,19 +44,23 @@ std::string ConsoleHost::Shown(const std::string& text) const {
     return shown;
 }
 
-void ConsoleHost::ShowMessage(const std::string& text) { Report(Following ? *Following : Line, Shown(text)); }
+void ConsoleHost::ShowMessage(const std::string& text) { Report(CurrentLine(), Shown(text)); }
 
 void ConsoleHost::ShowWarning(const std::string& text) {
-    if (WarningsFail) ++Problems;
-    Print(Following ? *Following : Line, Shown(text));
+    if (WarningsFail)
+        Report(CurrentLine(), Shown(text));
+    else
+        Warn(CurrentLine(), Shown(text));
 }
 
 void ConsoleHost::Report(size_t line, const std::string& text) {
     ++Problems;
-    Print(line, text);
+    Tell(line, text);
 }
 
-void ConsoleHost::Print(size_t line, const std::string& text) {
+void ConsoleHost::Warn(size_t line, const std::string& text) { Tell(line, text); }
+
+void ConsoleHost::Tell(size_t line, const std::string& text) {
     const std::string message = Location(File, line) + text;
     if (Collect)
         *Collect += message + '\n';

@@ -47,12 +47,15 @@ public:
 
     // A problem the tool itself found, located like the engine's messages.
     void Report(size_t line, const std::string& text);
+    // A message located as Report's that is no problem: the result stays exact.
+    void Warn(size_t line, const std::string& text);
+    // The line being executed, 0 when none.
+    size_t CurrentLine() const { return Following ? *Following : Line; }
 
 private:
     // `text` with the file really read named as the user named it.
     std::string Shown(const std::string& text) const;
-    void Print(size_t line, const std::string& text);
-
+    void Tell(size_t line, const std::string& text);
     Diagnostics& out_;
 };
 

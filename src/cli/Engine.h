@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Console.h"
+#include "cli/CutTexts.h"
 #include "cli/FontReading.h"
 #include "document/Document.h"
 #include "render/ElementPictures.h"
@@ -23,7 +24,8 @@ struct Engine {
     QtPictureCodec codec;
     QtElementRenderer renderer;
     ConsoleHost host;
-    Document doc{Services{codec, renderer, host}};
+    LayoutLines layouts{renderer, host};  // the renderer the document draws with
+    Document doc{Services{codec, layouts, host}};
 };
 
 // Opens a project (package or plain text) as the editor does and reports,

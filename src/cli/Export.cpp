@@ -23,9 +23,8 @@ const CommandSpec kDescribeSpec{
 
 const CommandSpec kExportSpec{
     "export",
-    "[--transparent] [--format png|jpg|webp] [--scale S] [--quality Q] [--keep-going] [--fail-on-missing-glyph] "
-    "PROJECT|- "
-    "OUT.png|OUT.jpg|OUT.webp|-",
+    "[--transparent] [--format png|jpg|webp] [--scale S] [--quality Q] [--fail-on-overflow] "
+    "[--fail-on-missing-glyph] [--keep-going] PROJECT|- OUT.png|OUT.jpg|OUT.webp|-",
     "Renders a project (PROJECT - reads it from standard input) as the editor's export does. The extension "
     "of OUT chooses the format (.png, .jpg, .jpeg, .webp, any letter case); OUT - writes to standard output in the "
     "--format given. A failed export "
@@ -38,11 +37,12 @@ const CommandSpec kExportSpec{
         {{"format"}, "png|jpg|webp", "the format for OUT - (with a file name it must agree with the extension)"},
         ScaleOption(),
         QualityOption(),
+        FailOnOverflowOption("the export"),
+        MissingGlyphOption(),
         {{"keep-going"},
          {},
          "write OUT even when opening the project dropped or abandoned lines (the "
          "status stays 1)"},
-        MissingGlyphOption(),
     },
     2,
     2,
@@ -105,11 +105,16 @@ int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* 
 
     Engine engine(out, fonts, memory);
     engine.host.WarningsFail = p.IsSet(kFailOnMissingGlyph);
-    const bool exact = OpenNamed(engine, project);
+    const bool opened = OpenNamed(engine, project);
+    const bool overflow = p.IsSet("fail-on-overflow");
+    const bool cut = ReportCutTexts(engine.doc, engine.layouts, engine.host, overflow) > 0 && overflow;
+    const bool exact = opened && !cut;
     if (!exact && !p.IsSet("keep-going")) {
-        out.Print("vesk: " + target +
-                  " not written: " + (project == "-" ? std::string("the project on standard input") : project) +
-                  " is not exactly what it describes (--keep-going writes it anyway)");
+        const std::string named = project == "-" ? std::string("the project on standard input") : project;
+        out.Print("vesk: " + target + " not written: " +
+                  (opened ? "a text of " + named + " is cut and --fail-on-overflow is given"
+                          : named + " is not exactly what it describes") +
+                  " (--keep-going writes it anyway)");
         return kInexact;
     }
     engine.host.File.clear();

@@ -29,8 +29,14 @@ struct FillError {
 
 // The template text with every "{{name}}" replaced by that column's value;
 // comment lines (starting with "#", which no verb does) stay as they are.
-// A placeholder naming no column, or a value holding a line break or NUL
-// (it would break its command line), gives nothing and `error`.
+// In the text of a box text (a "text" or "newtext" line after a "text" or
+// "select" line whose lines, up to the next line that makes or selects an
+// element, hold "textbox" lines without an index, the last of them with a
+// width above 0) a value's line breaks are
+// written "\n" and its backslashes doubled, so the text shows the value as
+// it is. A placeholder naming no column, or a value holding a NUL or, outside
+// such a text, a line break (it would break its command line), gives nothing
+// and `error`.
 std::optional<std::string> FillTemplate(std::string_view text, const Columns& columns,
                                         const std::vector<std::string>& row, FillError& error);
 

@@ -12,7 +12,8 @@ namespace vesk::cli {
 
 const CommandSpec kRunSpec{
     "run",
-    "[--interactive] [--history] [--describe] [--save OUT.vesk] [--keep-going] [--fail-on-missing-glyph] SCRIPT|-",
+    "[--interactive] [--history] [--describe] [--save OUT.vesk] [--fail-on-overflow] [--fail-on-missing-glyph] "
+    "[--keep-going] SCRIPT|-",
     "Executes the command lines of SCRIPT (or standard input) against a new document, as opening a "
     "project replays them: an abandoned line ends the run. Relative picture paths are found in the "
     "script's folder (standard input: the current folder).",
@@ -27,8 +28,9 @@ const CommandSpec kRunSpec{
          "--interactive: the lines executed, as a replay records them)"},
         {{"describe"}, {}, "print the document as the command lines that rebuild it"},
         {{"save"}, "OUT.vesk", "save the document as a project package (.vesk is added when missing)"},
-        {{"keep-going"}, {}, "save even when the run failed (the status stays 1)"},
+        FailOnOverflowOption("the run"),
         MissingGlyphOption(),
+        {{"keep-going"}, {}, "save even when the run failed (the status stays 1)"},
     },
     1,
     1,
@@ -80,6 +82,7 @@ int RunScript(const QStringList& args, Diagnostics& out, const FontReading* font
                                    " is missing or not a readable picture");
     }
     host.Line = 0;
+    ReportCutTexts(engine.doc, engine.layouts, host, p.IsSet("fail-on-overflow"));
     const bool failed = host.Problems > 0;
     if (p.IsSet("history")) PrintLines(engine.doc.History);
     if (p.IsSet("describe")) {

@@ -10,8 +10,8 @@ const char* const kStatusHelp =
     "exit status:\n"
     "  0  the result is exactly what the input describes\n"
     "  1  it is not: a line abandoned, lines dropped while opening, a picture\n"
-    "     that could not be read, a failed write (nothing is written then,\n"
-    "     unless --keep-going)\n"
+    "     that could not be read, a failed write, a box text cut with\n"
+    "     --fail-on-overflow (nothing is written then, unless --keep-going)\n"
     "  2  bad usage: unknown option, missing or malformed argument\n";
 
 std::string OptionColumn(const OptionSpec& o) {

@@ -30,6 +30,11 @@ void CanvasSurface::paintEvent(QPaintEvent* event) {
 void CanvasSurface::mousePressEvent(QMouseEvent* event) { emit MouseDown(event); }
 void CanvasSurface::mouseMoveEvent(QMouseEvent* event) { emit MouseMove(event); }
 void CanvasSurface::mouseReleaseEvent(QMouseEvent* event) { emit MouseUp(event); }
+void CanvasSurface::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press is a press as the first one was.
+    emit MouseDown(event);
+    emit DoubleClick(event);
+}
 void CanvasSurface::resizeEvent(QResizeEvent*) { emit Resized(); }
 
 }  // namespace vesk

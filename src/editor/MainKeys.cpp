@@ -23,8 +23,9 @@ int ArrowStep(Qt::KeyboardModifiers m) {
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
     // The window sees every key first, whichever child has the focus.
+    if (EditTextKey(*event)) return;
     FormKeyDown(event->key(), event->modifiers());
-    FormKeyPress(event->text(), event->key());
+    FormKeyPress(event->text(), event->key(), event->modifiers());
     QMainWindow::keyPressEvent(event);
 }
 
@@ -52,21 +53,23 @@ void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
     RedrawCanvas();
 }
 
-void TMainForm::FormKeyPress(const QString& text, int key) {
+void TMainForm::FormKeyPress(const QString& text, int key, Qt::KeyboardModifiers shift) {
     if (CurrentTool == kText) {
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (key == Qt::Key_Backspace) {
-            // Remove the last character, not the last byte of it.
-            QString typed = QString::fromStdString(TypedText);
-            if (!typed.isEmpty()) typed.chop(1);
-            Gestures.TypedText = typed.toStdString();
-        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Gestures.TypeBackspace();
+        } else if (enter && (shift & Qt::ShiftModifier) && Gestures.TypeLineBreak()) {
+            // A new line of the box.
+        } else if (enter) {
             CommitTypedText();
             return;
         } else {
-            // Control characters would break the command line.
-            for (const QChar c : text)
-                if (c.unicode() >= 32 && c.unicode() != 127) Gestures.TypedText += QString(c).toStdString();
+            Gestures.TypeCharacters(TypedCharacters(text));
         }
+        RedrawCanvas();
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Gestures.StartEditing(Doc.Selected)) {
         RedrawCanvas();
         return;
     }
@@ -88,6 +91,7 @@ void TMainForm::UpdatePalette() {
 }
 
 void TMainForm::BitBtn_FirstClick(int tag) {
+    CommitTextEdit();
     SettlePendingEdits();
     Gestures.Tool = 0;
     if (tag >= kText && tag <= kFilledEllipse) {

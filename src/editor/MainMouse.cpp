@@ -21,6 +21,7 @@ Qt::CursorShape QtCursor(PointerShape shape) {
     case PointerShape::SizeVertical: return Qt::SizeVerCursor;
     case PointerShape::SizeFDiagonal: return Qt::SizeFDiagCursor;
     case PointerShape::SizeBDiagonal: return Qt::SizeBDiagCursor;
+    case PointerShape::IBeam: return Qt::IBeamCursor;
     }
     return Qt::ArrowCursor;
 }
@@ -95,8 +96,15 @@ void TMainForm::DrawRubberBand() {
     const QPointF b(double(cur.X) + ox + 0.5, double(cur.Y) + oy + 0.5);
     const QRectF box = QRectF(a, b).normalized();
     const int r = t.CornerRadius;
-    if (tool == kRectangle || tool == kEllipse) p.setBrush(Qt::NoBrush);
+    if (tool == kRectangle || tool == kEllipse || tool == kText) p.setBrush(Qt::NoBrush);
     switch (tool) {
+    case kText: {
+        // The box a text will flow in, dashed in the colour of its text.
+        const Rgba colour = ColorToRgba(t.Font.Color);
+        p.setPen(QPen(QColor(colour.r, colour.g, colour.b), 1, Qt::DashLine));
+        p.drawRect(box);
+        break;
+    }
     case kLine: p.drawLine(a, b); break;
     case kRectangle:
     case kFilledRectangle:

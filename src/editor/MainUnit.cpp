@@ -24,6 +24,7 @@
 #include "editor/Recovery.h"
 #include "editor/ToolPalette.h"
 #include "editor/WindowPlacement.h"
+#include "render/TextCaret.h"
 #include "toolboxes/LayersUnit.h"
 
 namespace vesk {
@@ -112,6 +113,9 @@ TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QStr
     connect(surface_, &CanvasSurface::MouseMove, this, [this](QMouseEvent* e) {
         Im1MouseMove(e->modifiers(), e->position().toPoint().x(), e->position().toPoint().y());
     });
+    connect(surface_, &CanvasSurface::DoubleClick, this, [this](QMouseEvent* e) {
+        Im1DoubleClick(e->button(), e->modifiers(), e->position().toPoint().x(), e->position().toPoint().y());
+    });
     connect(surface_, &CanvasSurface::MouseUp, this, [this](QMouseEvent* e) {
         Im1MouseUp(e->button(), e->modifiers(), e->position().toPoint().x(), e->position().toPoint().y());
     });
@@ -140,6 +144,9 @@ TMainForm::TMainForm(Prompts& prompts, const QString& executablePath, const QStr
     };
     CreateDialogs();
     Gestures.SettlePendingEdits = [this] { SettlePendingEdits(); };
+    Gestures.CaretStops = [this](const Document& doc, int index, const std::u32string& text) {
+        return CaretStopsOf(doc.Elements[index], text, editFonts_);
+    };
     recovery_ = std::make_unique<RecoveryController>(*this, prompts_);
 }
 
@@ -152,7 +159,12 @@ void TMainForm::BuildActions() {
         if (*entry.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
         action->setStatusTip(QString::fromUtf8(entry.hint));
         action->setToolTip(QString::fromUtf8(entry.hint));
-        if (entry.handler) connect(action, &QAction::triggered, this, [this, h = entry.handler] { (this->*h)(); });
+        // A text edited in place is committed before any action acts.
+        if (entry.handler)
+            connect(action, &QAction::triggered, this, [this, h = entry.handler] {
+                CommitTextEdit();
+                (this->*h)();
+            });
         addAction(action);  // shortcuts work without a menu item
         actions_[entry.name] = action;
     }
@@ -241,6 +253,15 @@ void TMainForm::SetPanel(int panel, const QString& text) { panels_[size_t(panel)
 
 bool TMainForm::event(QEvent* e) {
     // Hints go to status panel 0 instead of over the whole status bar.
+    // While a text is edited in place, the keys it uses are its own, not
+    // shortcuts (Delete, Ctrl+A, ...).
+    if (e->type() == QEvent::ShortcutOverride && Gestures.Editing.Active() &&
+        EditorKeeps(*static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
+    // Another window taking the keys (a toolbox, a dialog) ends the edit first.
+    if (e->type() == QEvent::WindowDeactivate) CommitTextEdit();
     if (e->type() == QEvent::StatusTip) {
         panels_[0]->setText(static_cast<QStatusTipEvent*>(e)->tip());
         return true;
@@ -291,9 +312,11 @@ CanvasState TMainForm::MakeCanvasState() const {
     s.ViewOffsetY = exporting_ ? 0 : Layout.ViewOffsetY();
     s.CurrentTool = Gestures.Tool;
     s.TypedText = Gestures.TypedText;
+    s.TypedBox = Gestures.TypedBox;
     s.DownPos = Gestures.DownPos;
     s.CurPos = Gestures.CurPos;
     s.RotateIndex = Gestures.RotateIndex;
+    if (Gestures.Editing.Active() && !exporting_) s.Editing = &Gestures.Editing;
     s.ComposeWholeWork = exporting_;
     return s;
 }
@@ -339,6 +362,8 @@ void TMainForm::UpdateActions() {
 }
 
 void TMainForm::ResetEditing() {
+    Gestures.Editing.Drop();
+    Gestures.SelectingText = false;
     Doc.Selected = -1;
     Gestures.MoveIndex = -1;
     Doc.Undo.UndoCount = 0;
@@ -380,6 +405,7 @@ void TMainForm::Timer1Timer() {
 }
 
 bool TMainForm::FormCloseQuery() {
+    CommitTextEdit();
     if (!Doc.Changed()) return true;
     switch (prompts_.Confirm(this, QStringLiteral("On exit confirmation"),
                              QStringLiteral("Some of changed were not saved. Do you wanna save document?"),
@@ -416,6 +442,7 @@ void TMainForm::dropEvent(QDropEvent* e) {
 }
 
 void TMainForm::FormDropFiles(const QStringList& names) {
+    CommitTextEdit();
     // A project among the names opens in place of the document, after the
     // unsaved-changes question; the other names of that drop are left alone.
     const auto project = std::find_if(names.begin(), names.end(), IsProjectFile);

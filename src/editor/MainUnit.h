@@ -20,6 +20,7 @@
 #include "render/QtPictureCodec.h"
 
 class QAction;
+class QKeyEvent;
 class QActionGroup;
 class QLabel;
 class QMenu;
@@ -44,6 +45,9 @@ struct HandleNumber {
     const Handle& handle;
     operator int() const { return int(handle); }
 };
+
+// The characters of a key's or the clipboard's text.
+std::u32string TypedCharacters(const QString& text);
 
 // Client size the window opens with.
 inline constexpr int kStartClientWidth = 856;
@@ -162,8 +166,14 @@ public:
     void Im1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     // Keys: Escape and the arrows; typed characters.
     void FormKeyDown(int key, Qt::KeyboardModifiers shift);
-    void FormKeyPress(const QString& text, int key);
+    void FormKeyPress(const QString& text, int key, Qt::KeyboardModifiers shift = {});
     void CommitTypedText();
+    // In-place editing of a text: the second press of a double click, the
+    // keys while editing (true when the edit took the key), and the end of
+    // an edit under way before anything else happens.
+    void Im1DoubleClick(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    bool EditTextKey(const QKeyEvent& event);
+    void CommitTextEdit();
     // The tool palette.
     void BitBtn_FirstClick(int tag);
     ToolPalette* Palette() const { return palette_; }
@@ -191,6 +201,8 @@ private:
     // Does what a gesture asks: repaint, cursor, status bar, toolboxes.
     void ApplyGesture(const GestureResult& result, const GestureEvent& event);
     void DrawRubberBand();
+    // The keys a text edited in place takes before any shortcut does.
+    static bool EditorKeeps(const QKeyEvent& event);
     void SettlePendingEdits();
     void ApplyDefaultShadow();
     void Arrange(std::string (*line)(int32_t index));
@@ -216,7 +228,8 @@ private:
     QActionGroup* zoomGroup_ = nullptr;
     QAction* layersItem_ = nullptr;
     ToolPalette* palette_ = nullptr;
-    bool inMove_ = false;  // moves arriving while one is handled are dropped
+    bool inMove_ = false;     // moves arriving while one is handled are dropped
+    FontResolver editFonts_;  // the faces of texts edited in place
     TAboutForm* about_ = nullptr;
     TSavePNGForm* export_ = nullptr;
     TDocumentForm* document_ = nullptr;

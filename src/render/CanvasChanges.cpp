@@ -88,7 +88,8 @@ std::optional<PixelRect> CanvasChanges::Changed(const Document& doc, const Canva
     traces.resize(size_t(kLastIndex) + 1);
     for (int i = 0; i <= kLastIndex; ++i) traces[size_t(i)] = TraceOf(doc, i, state);
     // Overlays that follow the pointer are drawn over the whole picture.
-    const bool overlays = state.CurrentTool == 1 || (state.RotateIndex >= 0 && state.RotateIndex <= kLastIndex);
+    const bool overlays = state.CurrentTool == 1 || (state.RotateIndex >= 0 && state.RotateIndex <= kLastIndex) ||
+                          (state.Editing && state.Editing->Active());
     const bool comparable = valid_ && !overlays && !state.ComposeWholeWork && view == view_;
     valid_ = !overlays && !state.ComposeWholeWork;
     view_ = view;

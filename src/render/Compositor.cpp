@@ -10,6 +10,8 @@
 #include "render/ElementPictures.h"
 #include "render/Marks.h"
 #include "render/QtPicture.h"
+#include "render/TextCaret.h"
+#include "render/TextLayout.h"
 
 namespace vesk {
 namespace {
@@ -191,6 +193,7 @@ void Compositor::ComposeArea(const Document& doc, const CanvasState& state, Pict
     if (RefreshToolWindows) RefreshToolWindows();
 
     if (state.CurrentTool == 1) DrawTextPreview(doc, work, state);
+    if (state.Editing) DrawEditMarks(doc, *state.Editing, work, state.ViewOffsetX, state.ViewOffsetY, composed_);
     if (state.RotateIndex >= 0 && state.RotateIndex <= kLastIndex) DrawRotationGuide(doc, work, state);
 
     // The frame once more on top, so that no element hides it.
@@ -264,8 +267,33 @@ void Compositor::DrawTextPreview(const Document& doc, Picture& work, const Canva
     const Rgba colour = ColorToRgba(face.Color);
     painter.setPen(QColor(colour.r, colour.g, colour.b));
     painter.setBrush(Qt::NoBrush);
+    if (state.TypedBox.X > 0) {
+        DrawTypedBox(doc, painter, state, at);
+        return;
+    }
     painter.setFont(font.Font);
     painter.drawText(QPointF(at.X, qreal(at.Y) + font.Ascent), TextToQString(state.TypedText + "|"));
+}
+
+// A box drawn with the text tool: its frame, and the text typed so far
+// flowing in it as the element will show it.
+void Compositor::DrawTypedBox(const Document& doc, QPainter& painter, const CanvasState& state, TPoint at) {
+    const TElement& t = doc.Elements[kToolTemplate];
+    TTextBox box = t.Box;
+    box.Width = state.TypedBox.X;
+    box.Height = state.TypedBox.Y;
+    try {
+        const TextBoxLayout layout =
+            LayOutTextBox(BoxTextToQString(state.TypedText + "|"), t.Font, box, &previewFonts_);
+        painter.save();
+        painter.translate(at.X, at.Y);
+        layout.Draw(painter);
+        painter.setPen(QPen(painter.pen().color(), 1, Qt::DotLine));
+        painter.drawRect(QRectF(0.5, 0.5, box.Width - 1, std::max<double>(double(layout.Height), 1) - 1));
+        painter.restore();
+    } catch (const std::exception&) {
+        // Too long a text to lay out: the element will say so.
+    }
 }
 
 void Compositor::DrawRotationGuide(const Document& doc, Picture& work, const CanvasState& state) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "canvas/Geometry.h"
+#include "canvas/TextEditing.h"
 #include "canvas/View.h"
 #include "document/Document.h"
 #include "raster/Blend.h"
@@ -24,6 +25,8 @@
 #include "render/StretchCache.h"
 #include "render/TextFont.h"
 #include "render/Zoom.h"
+
+class QPainter;
 
 namespace vesk {
 
@@ -54,11 +57,13 @@ struct CanvasState {
     int ZoomPercent = kDefaultZoom;
     int ViewOffsetX = 0;  // ViewLayout::ViewOffsetX()
     int ViewOffsetY = 0;
-    int CurrentTool = 0;    // 1: the text tool, whose typing is previewed
-    std::string TypedText;  // the text being typed
-    TPoint DownPos;         // work-bitmap point of the last press
-    TPoint CurPos;          // work-bitmap point of the last move
-    int RotateIndex = -1;   // element being rotated, -1 for none
+    int CurrentTool = 0;                   // 1: the text tool, whose typing is previewed
+    std::string TypedText;                 // the text being typed
+    TPoint TypedBox;                       // the box it flows in, from DownPos (width 0: one line)
+    TPoint DownPos;                        // work-bitmap point of the last press
+    TPoint CurPos;                         // work-bitmap point of the last move
+    int RotateIndex = -1;                  // element being rotated, -1 for none
+    const TextEditing* Editing = nullptr;  // a text edited in place: its caret and selection
     // RedrawCanvas composes only the part of the work picture the screen
     // shows, unless the whole of it is wanted (the export reads the canvas
     // from it).
@@ -87,7 +92,8 @@ public:
     std::function<void()> RefreshToolWindows;
 
     // Repaints WorkBitmap (background, canvas, elements, handles, selection
-    // frames, RefreshToolWindows, text preview, rotation guide, canvas frame)
+    // frames, RefreshToolWindows, text preview, the caret and selection of a
+    // text edited in place, rotation guide, canvas frame)
     // and then ShowZoomed. Putting ShownOnScreen on the window (FormPaint) is
     // the caller's. Nothing happens while WorkBitmap is empty.
     void RedrawCanvas(const Document& doc, const CanvasState& state, CanvasPictures& pictures);
@@ -123,6 +129,7 @@ private:
     void DrawHandle(const Document& doc, Picture& work, const CanvasState& state, int k, bool draw);
     void DrawFrame(const Document& doc, Picture& work, const CanvasState& state, int index);
     void DrawTextPreview(const Document& doc, Picture& work, const CanvasState& state);
+    void DrawTypedBox(const Document& doc, QPainter& painter, const CanvasState& state, TPoint at);
     void DrawRotationGuide(const Document& doc, Picture& work, const CanvasState& state);
 
     std::array<TRect, kHandleCount> handleRects_{};

@@ -19,6 +19,7 @@
 #include "prompts/Prompts.h"
 #include "render/TextFont.h"
 #include "toolboxes/PrototypeTBUnit.h"
+#include "toolboxes/TextBoxControls.h"
 #include "toolboxes/ToolboxControls.h"
 
 namespace vesk {
@@ -96,6 +97,7 @@ void TPrototypeTB::LoadFromElement() {
     loadedSource_ = e.Kind == kText ? e.Source : std::string();
     loadedText_ = TextToQString(loadedSource_);
     textEdit->setText(loadedText_);
+    boxControls->Load(e.Box, e.Kind == kText ? e.Width : 0);
     textPanel->setEnabled(e.Kind == kText);
     ShowMissingGlyphs();
 
@@ -159,6 +161,7 @@ void TPrototypeTB::ApplyToElement() {
     e.Font.Bold = !Flat(boldButton);
     e.Font.Italic = !Flat(italicButton);
     e.Font.Underline = !Flat(underlineButton);
+    if (e.Kind == kText || index < 0) boxControls->Apply(e.Box, b.Box);
 
     TakeImageTracks(e);
 
@@ -200,6 +203,9 @@ void TPrototypeTB::OKButtonClick() {
     // Decide every group first: the lines below redraw the element.
     const bool style = StyleChanged(), shadow = ShadowChanged(), gradient = GradientChanged(),
                shape = ShapeStyleChanged(), text = TextChanged(), hsl = HslChanged(), opacity = OpacityChanged();
+    const TElement& b = Backup();
+    const bool boxed = TextBoxChanged(Edited(), b), fit = TextFitChanged(Edited(), b),
+               spacing = TextSpacingChanged(Edited(), b), outline = OutlineChanged(Edited(), b);
     if (AnyChanged()) PushUndo(doc_);  // the state captured before this edit
     const TElement e = Edited();       // the lines describe the element as previewed
     // The element already carries its style: the line is only recorded.
@@ -208,6 +214,10 @@ void TPrototypeTB::OKButtonClick() {
     if (gradient) RunCommand(doc_, GradientLine(e));
     if (shape) RunCommand(doc_, ShapeStyleLine(e));
     if (text) RunCommand(doc_, NewTextLine(e.Source));
+    if (boxed) RunCommand(doc_, TextBoxLine(e));
+    if (fit) RunCommand(doc_, TextFitLine(e));
+    if (spacing) RunCommand(doc_, TextSpacingLine(e));
+    if (outline) RunCommand(doc_, OutlineLine(e));
     if (hsl) RunCommand(doc_, HslLine(e));
     if (opacity) RunCommand(doc_, OpacityLine(e.Opacity));
     doc_.Elements[kEditBackup] = Edited();

@@ -79,9 +79,24 @@ bool HslChanged(const TElement& e, const TElement& b) {
 
 bool OpacityChanged(const TElement& e, const TElement& b) { return e.Opacity != b.Opacity; }
 
+bool TextBoxChanged(const TElement& e, const TElement& b) {
+    const TTextBox &x = e.Box, &y = b.Box;
+    return x.Width != y.Width || x.Height != y.Height || x.HAlign != y.HAlign || x.VAlign != y.VAlign;
+}
+bool TextFitChanged(const TElement& e, const TElement& b) {
+    return e.Box.FitMinHeight != b.Box.FitMinHeight || e.Box.MaxLines != b.Box.MaxLines;
+}
+bool TextSpacingChanged(const TElement& e, const TElement& b) {
+    return e.Box.LineHeight != b.Box.LineHeight || e.Box.LetterSpacing != b.Box.LetterSpacing;
+}
+bool OutlineChanged(const TElement& e, const TElement& b) {
+    return e.Box.OutlineWidth != b.Box.OutlineWidth || e.Box.OutlineColor != b.Box.OutlineColor;
+}
+
 bool AnyChanged(const TElement& e, const TElement& b) {
     return StyleChanged(e, b) || ShadowChanged(e, b) || GradientChanged(e, b) || ShapeStyleChanged(e, b) ||
-           TextChanged(e, b) || HslChanged(e, b);
+           TextChanged(e, b) || HslChanged(e, b) || TextBoxChanged(e, b) || TextFitChanged(e, b) ||
+           TextSpacingChanged(e, b) || OutlineChanged(e, b);
 }
 
 }  // namespace vesk

@@ -47,6 +47,11 @@ bool ShapeStyleChanged(const TElement& e, const TElement& backup);
 bool TextChanged(const TElement& e, const TElement& backup);
 bool HslChanged(const TElement& e, const TElement& backup);
 bool OpacityChanged(const TElement& e, const TElement& backup);
+// The box of a text, by the line that sets each part.
+bool TextBoxChanged(const TElement& e, const TElement& backup);
+bool TextFitChanged(const TElement& e, const TElement& backup);
+bool TextSpacingChanged(const TElement& e, const TElement& backup);
+bool OutlineChanged(const TElement& e, const TElement& backup);
 // Every group except opacity.
 bool AnyChanged(const TElement& e, const TElement& backup);
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
@@ -24,6 +25,7 @@
 #include "document/Document.h"
 #include "prompts/Prompts.h"
 #include "render/MissingGlyphs.h"
+#include "toolboxes/TextBoxControls.h"
 #include "toolboxes/ToolboxControls.h"
 
 namespace vesk {
@@ -195,8 +197,14 @@ void TPrototypeTB::BuildTextPage() {
     TabText->setObjectName(QStringLiteral("TabText"));
     auto* outer = new QHBoxLayout(TabText);
     outer->setContentsMargins(0, 0, 0, 0);
-    textPanel = new QWidget(TabText);  // borderless: enabled or disabled as a whole
-    outer->addWidget(textPanel);
+    // The page scrolls: the box settings go on below the font.
+    auto* scroll = new QScrollArea(TabText);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    textPanel = new QWidget;  // borderless: enabled or disabled as a whole
+    scroll->setWidget(textPanel);
     auto* grid = PageGrid(textPanel);
     textEdit = new QLineEdit(QStringLiteral("DaroVU"), textPanel);
     fontList = new FontList(textPanel);
@@ -217,13 +225,15 @@ void TPrototypeTB::BuildTextPage() {
     styles->addWidget(underlineButton);
     styles->addStretch(1);
     grid->addLayout(styles, 2, 2);
+    boxControls = new TextBoxControls(textPanel);
+    grid->addWidget(boxControls, 3, 0, 1, 3);
     missingGlyphsLabel = new QLabel(textPanel);
     missingGlyphsLabel->setWordWrap(true);
     missingGlyphsLabel->setTextFormat(Qt::PlainText);
     missingGlyphsLabel->hide();
-    grid->addWidget(missingGlyphsLabel, 3, 0, 1, 3, Qt::AlignTop);
+    grid->addWidget(missingGlyphsLabel, 4, 0, 1, 3, Qt::AlignTop);
     grid->setColumnStretch(2, 1);
-    grid->setRowStretch(3, 1);
+    grid->setRowStretch(4, 1);
     pages->addTab(TabText, QStringLiteral("Text"));
 }
 
@@ -323,9 +333,11 @@ void TPrototypeTB::ConnectHandlers() {
     connect(shadowCheck, &QCheckBox::toggled, this, &TPrototypeTB::TextChange);
     connect(fontList, &QComboBox::currentIndexChanged, this, &TPrototypeTB::TextChange);
     connect(textEdit, &QLineEdit::textChanged, this, &TPrototypeTB::TextChange);
+    connect(boxControls, &TextBoxControls::changed, this, &TPrototypeTB::TextChange);
     for (QToolButton* b : {boldButton, italicButton, underlineButton})
         connect(b, &QToolButton::clicked, this, &TPrototypeTB::StyleButtonClick);
-    for (ColorPanel* p : {shadowColourPanel, fillColourPanel, gradientColourPanel, lineColourPanel})
+    for (ColorPanel* p :
+         {shadowColourPanel, fillColourPanel, gradientColourPanel, lineColourPanel, boxControls->outlineColourPanel})
         connect(p, &ColorPanel::clicked, this, [this, p] { ColourPanelClick(p); });
     connect(gradientCombo, &QComboBox::currentIndexChanged, this, &TPrototypeTB::GradientKindChange);
     connect(gradientScaleSlider, &QSlider::valueChanged, this, &TPrototypeTB::GradientKindChange);

@@ -35,6 +35,7 @@ class ColorPanel;
 class Document;
 class FontList;
 class LineWidthList;
+class TextBoxControls;
 class Prompts;
 struct TElement;
 
@@ -106,6 +107,7 @@ public:
     QToolButton* boldButton = nullptr;
     QToolButton* italicButton = nullptr;
     QToolButton* underlineButton = nullptr;
+    TextBoxControls* boxControls = nullptr;  // Box, alignments, fitting, spacing, outline
     // Names the characters of the text no font here has (drawn as empty
     // boxes); hidden when there are none.
     QLabel* missingGlyphsLabel = nullptr;

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "NoCodec.h"
-#include "canvas/CanvasGestures.h"
+#include "GestureDocument.h"
 #include "document/CommandWriter.h"
 #include "document/Commands.h"
 #include "document/Document.h"
@@ -40,13 +39,11 @@ Step Scrolled(Step s, int viewX, int viewY) {
 
 // The document the window would hold: the canvas at (100, 100)-(700, 400),
 // painted at 100 % with the view 40, 30 pixels off the work bitmap.
-class Gestures : public ::testing::Test {
+class Gestures : public ::testing::Test, protected GestureDocument {
 protected:
     static constexpr int kOffsetX = 40, kOffsetY = 30;
 
     Gestures() {
-        InitializeDocument(doc);
-        doc.CanvasRect = {100, 100, 700, 400};
         gestures.SettlePendingEdits = [this] { ++settled; };
     }
 
@@ -83,12 +80,6 @@ protected:
     }
     TElement& E(int i) { return doc.Elements[i]; }
 
-    NoCodec codec;
-    NullRenderer renderer;
-    RecordingHost host;
-    Document doc{Services{codec, renderer, host}};
-    std::array<TRect, kHandleCount> painted{};
-    CanvasGestures gestures{doc, painted};
     GestureResult last;
     int settled = 0;
 };

@@ -102,6 +102,48 @@ TEST(Placeholders, CommentLinesStayAsTheyAre) {
     EXPECT_EQ(error.Line, 3u);
 }
 
+// A value's line breaks go into the text of a box text as "\n" (its
+// backslashes doubled, so a "\n" typed in the data stays two characters);
+// anywhere else a line break still fails the row.
+TEST(Placeholders, LineBreaksGoOnlyIntoTheTextOfABoxText) {
+    const Columns columns({"t", "w"});
+    const std::string broken = "a\r\nb\rc\nd\\n";  // CR LF, CR, LF and a typed "\n"
+    struct Case {
+        const char* text;
+        std::string value, width;
+        const char* filled;  // nullptr: the row fails at `line`
+        size_t line = 0;
+    };
+    const Case cases[] = {
+        {"text {{t}}\ntextbox 300 0 1 0\n", broken, "0", "text a\\nb\\nc\\nd\\\\n\ntextbox 300 0 1 0\n"},
+        {"text {{t}}\r\n# a note\r\nstyle 9 0 0 0 0 X\r\ntextbox {{w}} 0 0 0", broken, "40",
+         "text a\\nb\\nc\\nd\\\\n\r\n# a note\r\nstyle 9 0 0 0 0 X\r\ntextbox 40 0 0 0"},
+        {"select 2\ntextbox 300 0 0 0\nnewtext {{t}}\n", "x\ny", "0", "select 2\ntextbox 300 0 0 0\nnewtext x\\ny\n"},
+        {"text {{t}}\ntextbox 300 0 0 0\n", "C:\\new", "0", "text C:\\\\new\ntextbox 300 0 0 0\n"},
+        {"text {{t}}\n", "C:\\new", "0", "text C:\\new\n"},  // a one-line text keeps every character
+        {"text {{t}}\n", "x\ny", "0", nullptr, 1},
+        {"text {{t}}\ntextbox {{w}} 0 0 0\n", "x\ny", "0", nullptr, 1},
+        {"text {{t}}\ntextbox 300 0 0 0 4\n", "x\ny", "0", nullptr, 1},  // an index: another element's box
+        {"text {{t}}\ntextbox 300 0 0 0\ntextbox 0 0 0 0\n", "x\ny", "0", nullptr, 1},
+        {"text {{t}}\ntext b\ntextbox 300 0 0 0\n", "x\ny", "0", nullptr, 1},
+        {"text {{t}}\ntofront 0\ntextbox 300 0 0 0\n", "x\ny", "0", nullptr, 1},  // selects another
+        {"create 4 0 0 9 9 0 0 0 0\ntextbox 300 0 0 0\nnewtext {{t}}\n", "x\ny", "0", nullptr, 3},
+        {"text a\ntextbox 300 0 0 0\nstyle {{t}} 0 0 0 0 X\n", "x\ny", "0", nullptr, 3},
+        {"text {{t}}\ntextbox 300 0 0 0\n", std::string("x\0y", 3), "0", nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        vesk::cli::FillError error;
+        const auto filled = FillTemplate(c.text, columns, {c.value, c.width}, error);
+        if (c.filled) {
+            EXPECT_EQ(filled.value_or("(failed: " + error.Message + ")"), c.filled) << c.text;
+        } else {
+            EXPECT_FALSE(filled) << c.text;
+            EXPECT_EQ(error.Line, c.line) << c.text;
+            EXPECT_NE(error.Message.find("\"t\" holds"), std::string::npos) << error.Message;
+        }
+    }
+}
+
 TEST(Placeholders, NamesOutputs) {
     const Columns columns({"name", "id"});
     vesk::cli::OutputPattern pattern;
