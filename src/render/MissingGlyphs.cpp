@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QList>
-#include <algorithm>
 #include <cstdio>
 #include <unordered_set>
 
@@ -53,8 +52,10 @@ std::string MissingGlyphsMessage(const std::vector<char32_t>& missing) {
 
 std::vector<char32_t> NewlyMissing(const std::vector<char32_t>& before, const std::vector<char32_t>& now) {
     std::vector<char32_t> added;
+    if (now.empty()) return added;
+    const std::unordered_set<char32_t> known(before.begin(), before.end());  // a text may miss thousands
     for (const char32_t c : now)
-        if (std::find(before.begin(), before.end(), c) == before.end()) added.push_back(c);
+        if (!known.count(c)) added.push_back(c);
     return added;
 }
 
