@@ -167,6 +167,12 @@ std::string Kept(const TElement& e) {
                                 b.LetterSpacing, b.OutlineWidth, b.OutlineColor})
             put("box", v);
     }
+    if (e.Kind == kPicture) {
+        put("fit", e.FitMode);
+        put("focusx", e.FocusX);
+        put("focusy", e.FocusY);
+        put("corners", e.ClipRadius);
+    }
     if (e.Kind >= kLine && e.Kind <= kFilledEllipse) {
         put("line", e.LineColor);
         put("fill", e.FillColor);

@@ -195,9 +195,9 @@ void CanvasGestures::DragResize(int64_t dx, int64_t dy) {
             e.Box.Height = std::min(e.Height, kMaxTextBoxSide);
         doc_.Renderer().RenderElement(doc_, doc_.Selected);
     }
-    // A scalable picture is drawn at each size of the drag (its shadow is
+    // A scalable or fitted picture is made at each size of the drag (its shadow is
     // stretched until the release makes it again).
-    if (e.DrawnAtItsBox()) doc_.Renderer().PreviewElement(doc_, doc_.Selected);
+    if (e.MadeAtItsBox()) doc_.Renderer().PreviewElement(doc_, doc_.Selected);
 }
 
 void CanvasGestures::DragCanvasEdge(int64_t dx, int64_t dy) {

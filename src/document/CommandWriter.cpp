@@ -94,4 +94,10 @@ std::string OutlineLine(const TElement& e, LineTarget index) {
     return Numbers("outline", {e.Box.OutlineWidth, e.Box.OutlineColor}, index);
 }
 
+std::string FitLine(const TElement& e, LineTarget index) {
+    return Numbers("fit", {e.FitMode, e.FocusX, e.FocusY}, index);
+}
+
+std::string CornersLine(const TElement& e, LineTarget index) { return Numbers("corners", {e.ClipRadius}, index); }
+
 }  // namespace vesk

@@ -59,5 +59,8 @@ std::string TextBoxLine(const TElement& e, LineTarget index = {});
 std::string TextFitLine(const TElement& e, LineTarget index = {});
 std::string TextSpacingLine(const TElement& e, LineTarget index = {});
 std::string OutlineLine(const TElement& e, LineTarget index = {});
+// How a picture fills its box: "fit MODE FOCUSX FOCUSY" and "corners RADIUS".
+std::string FitLine(const TElement& e, LineTarget index = {});
+std::string CornersLine(const TElement& e, LineTarget index = {});
 
 }  // namespace vesk

@@ -25,6 +25,8 @@ struct Call {
 
     bool Has(size_t i) const { return i < t.size(); }
     int32_t Int(size_t i) const { return Has(i) ? ParseInt(t[i]) : 0; }
+    // A colour at token i: a number, or "#RRGGBB".
+    int32_t Color(size_t i) const { return Has(i) ? ParseColor(t[i]) : 0; }
     // The number at token i, taken as the nearest end of lo..hi beyond it.
     int32_t Within(size_t i, int32_t lo, int32_t hi) const { return std::clamp(Int(i), lo, hi); }
     // The optional index at token i, else the selection.
@@ -236,8 +238,8 @@ CommandResult Size(Call& c) {
     TElement& e = c.E(n);
     e.Width = c.Int(1);
     e.Height = c.Int(2);
-    // A scalable picture is drawn again at its new size.
-    if (e.DrawnAtItsBox()) c.doc.Renderer().RefreshElement(c.doc, n);
+    // A scalable or fitted picture is made again at its new size.
+    if (e.MadeAtItsBox()) c.doc.Renderer().RefreshElement(c.doc, n);
     return CommandResult::Done;
 }
 
@@ -270,7 +272,7 @@ CommandResult Shadow(Call& c) {
     e.ShadowOffsetX = c.Int(1);
     e.ShadowOffsetY = c.Int(2);
     e.ShadowBlur = c.Int(3);
-    e.ShadowColor = c.Int(4);
+    e.ShadowColor = c.Color(4);
     e.ShadowOn = true;
     c.doc.Renderer().UpdateShadow(c.doc, n);
     return CommandResult::Done;
@@ -288,7 +290,7 @@ CommandResult Style(Call& c) {
     if (!c.Has(6)) return Missing(c);
     TText& f = c.E(n).Font;
     f.Height = c.Int(1);
-    f.Color = c.Int(2);
+    f.Color = c.Color(2);
     f.Bold = c.Int(3) == 1;
     f.Italic = c.Int(4) == 1;
     f.Underline = c.Int(5) == 1;
@@ -303,8 +305,8 @@ CommandResult Gradient(Call& c) {
     if (!c.Has(4)) return Missing(c);
     TElement& e = c.E(n);
     e.GradientType = c.Int(1);
-    e.Font.Color = c.Int(2);
-    e.GradientColor = c.Int(3);
+    e.Font.Color = c.Color(2);
+    e.GradientColor = c.Color(3);
     e.GradientAngle = c.Int(4);
     if (c.Has(5)) e.GradientScale = c.Int(5);
     c.doc.Renderer().RenderElement(c.doc, n);
@@ -325,8 +327,8 @@ CommandResult ShapeStyle(Call& c) {
     if (!c.Valid(n) || !IsDrawnKind(c.E(n).Kind)) return CommandResult::Done;
     if (!c.Has(4)) return Missing(c);
     TElement& e = c.E(n);
-    e.LineColor = c.Int(1);
-    e.FillColor = c.Int(2);
+    e.LineColor = c.Color(1);
+    e.FillColor = c.Color(2);
     e.LineWidth = c.Int(3);
     e.CornerRadius = c.Int(4);
     c.doc.Renderer().RenderElement(c.doc, n);
@@ -393,8 +395,34 @@ CommandResult TextSpacing(Call& c) {
 CommandResult Outline(Call& c) {
     return BoxVerb(c, 2, [&c](TTextBox& b) {
         b.OutlineWidth = c.Within(1, 0, kMaxOutlineWidth);
-        b.OutlineColor = c.Int(2);
+        b.OutlineColor = c.Color(2);
     });
+}
+
+// ----- how a picture fills its box -----
+
+// A verb of `count` numbers on a picture, then the optional index: `set`
+// writes them. Other kinds ignore these verbs.
+template <class Set>
+CommandResult PictureVerb(Call& c, size_t count, Set set) {
+    const int n = c.Target(count + 1);
+    if (!c.Valid(n) || c.E(n).Kind != kPicture) return CommandResult::Done;
+    if (!c.Has(count)) return Missing(c);
+    set(c.E(n));
+    c.doc.Renderer().RefreshElement(c.doc, n);
+    return CommandResult::Done;
+}
+
+CommandResult Fit(Call& c) {
+    return PictureVerb(c, 3, [&c](TElement& e) {
+        e.FitMode = c.Within(1, kFitStretch, kFitCover);
+        e.FocusX = c.Within(2, 0, kMaxFocus);
+        e.FocusY = c.Within(3, 0, kMaxFocus);
+    });
+}
+
+CommandResult Corners(Call& c) {
+    return PictureVerb(c, 1, [&c](TElement& e) { e.ClipRadius = c.Within(1, kClipEllipse, kMaxClipRadius); });
 }
 
 struct Verb {
@@ -431,6 +459,8 @@ constexpr Verb kVerbs[] = {
     {"textfit", TextFit},
     {"textspacing", TextSpacing},
     {"outline", Outline},
+    {"fit", Fit},
+    {"corners", Corners},
 };
 
 }  // namespace

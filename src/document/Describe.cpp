@@ -58,6 +58,11 @@ void DescribeElement(const Document& doc, int index, std::vector<std::string>& l
     if (e.Left != 0 || e.Top != 0) lines.push_back(MoveLine(e.Left, e.Top));
     if (e.Kind == kPicture && (e.Width != e.NaturalWidth || e.Height != e.NaturalHeight))
         lines.push_back(SizeLine(e.Width, e.Height));
+    if (e.Kind == kPicture) {
+        const TElement d;
+        if (e.FitMode != d.FitMode || e.FocusX != d.FocusX || e.FocusY != d.FocusY) lines.push_back(FitLine(e));
+        if (e.ClipRadius != d.ClipRadius) lines.push_back(CornersLine(e));
+    }
     // A text is drawn at its font's size and in its box from here on, so the
     // turn and the shadow after them are made at the final size.
     if (e.Kind == kText) {

@@ -39,6 +39,9 @@ void ResetLook(TElement& e) {
     e.Box = TTextBox{};
     e.Fitted = TTextFitted{};
     e.MissingGlyphs.clear();
+    e.FitMode = kFitStretch;
+    e.FocusX = e.FocusY = 50;
+    e.ClipRadius = 0;
 }
 
 void ResetElement(Document& doc, int index) {

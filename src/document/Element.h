@@ -74,6 +74,12 @@ inline constexpr int32_t kMaxTextLineHeight = 1000;          // percent
 inline constexpr int32_t kMaxLetterSpacing = 1000;           // tenths of a pixel, either sign
 inline constexpr int32_t kMaxOutlineWidth = 100;             // pixels
 
+// How a picture fills its box, and where a cropped one keeps its content.
+enum : int32_t { kFitStretch = 0, kFitContain = 1, kFitCover = 2 };
+inline constexpr int32_t kMaxFocus = 100;    // percent across the box, 50 the centre
+inline constexpr int32_t kClipEllipse = -1;  // ClipRadius: the ellipse of the box
+inline constexpr int32_t kMaxClipRadius = kMaxPictureSide;
+
 // What the last layout of a box text came to (made by the renderer, never
 // saved): the font height it was fitted to and how many lines its text
 // needs against how many the box shows.
@@ -98,6 +104,7 @@ struct TShadowKey {
 // The fields FinalBitmap is composed from, besides BaseBitmap.
 struct TComposeKey {
     int32_t Rotation = 0, Width = 0, Height = 0, Opacity = 0, Hue = 0, Saturation = 0, Lightness = 0;
+    int32_t FitMode = 0, FocusX = 0, FocusY = 0, ClipRadius = 0;
     uint8_t Kind = 0;
     friend bool operator==(const TComposeKey&, const TComposeKey&) = default;
 };
@@ -168,6 +175,15 @@ struct TElement {
     int32_t Hue = 0;
     int32_t Saturation = 0;
     int32_t Lightness = 0;
+    // Kind 0: how the picture fills its box (kFitStretch, kFitContain,
+    // kFitCover), the part a cover keeps (percent across and down), and the
+    // rounded clip of its corners (pixels; kClipEllipse the box's ellipse).
+    // Shapes keep their own CornerRadius: theirs is drawn with the outline
+    // and travels with the drawing tools' template.
+    int32_t FitMode = kFitStretch;
+    int32_t FocusX = 50;
+    int32_t FocusY = 50;
+    int32_t ClipRadius = 0;
     // What FinalBitmap was last composed from (the base picture held weakly,
     // so a replaced one never matches), for skipping a compose that would
     // make the same picture again.
@@ -176,8 +192,13 @@ struct TElement {
 
     TShadowKey CurrentShadowKey() const { return {ShadowOffsetX, ShadowOffsetY, ShadowBlur, ShadowColor, ShadowOn}; }
     TComposeKey CurrentComposeKey() const {
-        return {Rotation, Width, Height, Opacity, Hue, Saturation, Lightness, Kind};
+        return {Rotation,  Width,   Height, Opacity, Hue,        Saturation,
+                Lightness, FitMode, FocusX, FocusY,  ClipRadius, Kind};
     }
+    // A picture made at its box rather than drawn stretched from its own size.
+    bool FittedToBox() const { return Kind == kPicture && (FitMode != kFitStretch || ClipRadius != 0); }
+    // A picture whose final picture is made again at each size of its box.
+    bool MadeAtItsBox() const { return DrawnAtItsBox() || FittedToBox(); }
     // A picture drawn from its source at every size its box takes (an SVG),
     // not stretched from one drawing.
     bool DrawnAtItsBox() const { return Kind == kPicture && SourcePicture && SourcePicture->Scalable(); }

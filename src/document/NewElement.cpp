@@ -89,8 +89,8 @@ bool InitShape(Document& doc, TElement& e) {
     }
     e.LineStart = {ParseInt(t[2]), ParseInt(t[3])};
     e.LineEnd = {ParseInt(t[4]), ParseInt(t[5])};
-    e.LineColor = ParseInt(t[6]);
-    e.FillColor = ParseInt(t[7]);
+    e.LineColor = ParseColor(t[6]);
+    e.FillColor = ParseColor(t[7]);
     if (t.size() >= 10) {
         e.LineWidth = ParseInt(t[8]);
         e.CornerRadius = ParseInt(t[9]);

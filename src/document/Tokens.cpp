@@ -67,6 +67,17 @@ int32_t ParseInt(std::string_view s) {
     return int32_t(negative ? -value : value);
 }
 
+int32_t ParseColor(std::string_view s) {
+    if (s.size() != 7 || s[0] != '#') return ParseInt(s);
+    int32_t rgb = 0;
+    for (size_t i = 1; i < 7; ++i) {
+        const int d = DigitValue(s[i]);
+        if (d >= 16) return ParseInt(s);
+        rgb = rgb * 16 + d;
+    }
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
 bool BeginsWith(std::string_view line, std::string_view word) {
     return line.size() >= word.size() && line.substr(0, word.size()) == word;
 }

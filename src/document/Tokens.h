@@ -21,6 +21,11 @@ std::string NulsAsSpaces(std::string line);
 // range reads as 0.
 int32_t ParseInt(std::string_view token);
 
+// A colour token: "#RRGGBB" (hexadecimal, either case, red first as the web
+// writes it) gives the colour number 0xBBGGRR; any other token is read by
+// ParseInt.
+int32_t ParseColor(std::string_view token);
+
 // True when the first characters of `line` are exactly `word`.
 bool BeginsWith(std::string_view line, std::string_view word);
 

@@ -9,6 +9,7 @@
 #include "raster/Gradient.h"
 #include "raster/Transform.h"
 #include "render/DrawContext.h"
+#include "render/FittedPicture.h"
 #include "render/MissingGlyphs.h"
 #include "render/SvgPicture.h"
 #include "render/TextElement.h"
@@ -148,7 +149,9 @@ void DrawBaseBitmap(Document& doc, int index, PictureRoom* room, FontResolver* f
 void ComposeFinalBitmap(Document& doc, int index, PictureRoom* room, SvgDrawings* drawings, bool draft) {
     TElement& e = doc.Elements[index];
     if (room) room->Keep(e.BaseBitmap);
-    const PicturePtr boxed = DrawnAtBox(e, room, drawings, draft);
+    // A fitted or clipped picture is made at its box; so is a logo.
+    const PicturePtr boxed =
+        e.FittedToBox() ? FittedAtBox(e, room, drawings, draft) : DrawnAtBox(e, room, drawings, draft);
     const PicturePtr& source = boxed ? boxed : e.BaseBitmap;
     const Picture& base = source ? *source : EmptyPicture();
     const bool adjusted = e.Opacity < 100 || e.Hue != 0 || e.Saturation != 0 || e.Lightness != 0;

@@ -31,6 +31,7 @@ void ScaleElement(TElement& e, double s) {
     e.LineEnd = {x(e.LineEnd.X), y(e.LineEnd.Y)};
     e.LineWidth = ScaleLength(e.LineWidth, s);
     e.CornerRadius = ScaleLength(e.CornerRadius, s);
+    if (e.ClipRadius > 0) e.ClipRadius = ScaleLength(e.ClipRadius, s);  // the ellipse's mark stays
     // A height of 0 is the default character height, which is -kDefaultCharHeight.
     e.Font.Height = ScaleLength(e.Font.Height == 0 ? -kDefaultCharHeight : e.Font.Height, s);
     e.ShadowOffsetX = ScaleLength(e.ShadowOffsetX, s);

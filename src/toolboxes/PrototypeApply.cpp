@@ -107,6 +107,10 @@ void TPrototypeTB::LoadFromElement() {
     SetTrack(saturationSlider, -int64_t(e.Saturation));
     SetTrack(lightnessSlider, -int64_t(e.Lightness));
     SetTrack(opacitySlider, e.Opacity);
+    SetEntry(fitCombo, e.FitMode);
+    SetSpin(focusXSpin, e.FocusX);
+    SetSpin(focusYSpin, e.FocusY);
+    SetSpin(clipRadiusSpin, e.ClipRadius);
 
     const int selected = isTemplate ? -1 : index;
     for (int page = 0; page < kPageCount; ++page) pages->setTabEnabled(page, PageEnabled(page, selected, e.Kind));
@@ -114,6 +118,9 @@ void TPrototypeTB::LoadFromElement() {
     cornerRadiusLabel->setEnabled(corner);
     cornerRadiusSpin->setEnabled(corner);
     cornerRadiusSlider->setEnabled(corner);
+    const bool fits = !isTemplate && e.Kind == kPicture;
+    for (QWidget* w : std::initializer_list<QWidget*>{fitCombo, focusXSpin, focusYSpin, clipRadiusSpin})
+        w->setEnabled(fits);
     // Disabling the shown tab lets the tab bar move on by itself; the page is
     // decided here from the page shown before.
     pages->setCurrentIndex(isTemplate ? pageBefore : CorrectedPage(pageBefore, e.Kind));
@@ -164,6 +171,7 @@ void TPrototypeTB::ApplyToElement() {
     if (e.Kind == kText || index < 0) boxControls->Apply(e.Box, b.Box);
 
     TakeImageTracks(e);
+    TakeFitControls(e);
 
     if (index >= 0) doc_.Renderer().RenderElement(doc_, index);
     ShowMissingGlyphs();
@@ -177,6 +185,23 @@ void TPrototypeTB::TakeImageTracks(TElement& e) const {
     e.Saturation = int32_t(-Kept(saturationSlider, -int64_t(b.Saturation)));
     e.Lightness = int32_t(-Kept(lightnessSlider, -int64_t(b.Lightness)));
     e.Opacity = uint8_t(Kept(opacitySlider, b.Opacity));
+}
+
+void TPrototypeTB::TakeFitControls(TElement& e) const {
+    if (e.Kind != kPicture || EditedIndex() < 0) return;
+    e.FitMode = fitCombo->currentIndex() < 0 ? e.FitMode : fitCombo->currentIndex();
+    e.FocusX = focusXSpin->value();
+    e.FocusY = focusYSpin->value();
+    e.ClipRadius = clipRadiusSpin->value();
+}
+
+void TPrototypeTB::FitChange() {
+    if (Updating) return;
+    const int index = EditedIndex();
+    if (index < 0 || Edited().Kind != kPicture) return;
+    TakeFitControls(Edited());
+    doc_.Renderer().RefreshElement(doc_, index);
+    NotifyChanged();
 }
 
 void TPrototypeTB::ImageSliderChange() {
@@ -196,15 +221,18 @@ bool TPrototypeTB::ShapeStyleChanged() const { return vesk::ShapeStyleChanged(Ed
 bool TPrototypeTB::TextChanged() const { return vesk::TextChanged(Edited(), Backup()); }
 bool TPrototypeTB::HslChanged() const { return vesk::HslChanged(Edited(), Backup()); }
 bool TPrototypeTB::OpacityChanged() const { return vesk::OpacityChanged(Edited(), Backup()); }
+bool TPrototypeTB::FitChanged() const { return vesk::FitChanged(Edited(), Backup()); }
+bool TPrototypeTB::CornersChanged() const { return vesk::CornersChanged(Edited(), Backup()); }
 bool TPrototypeTB::AnyChanged() const { return vesk::AnyChanged(Edited(), Backup()); }
 
 void TPrototypeTB::OKButtonClick() {
     const int n = EditedIndex();
     // Decide every group first: the lines below redraw the element.
     const bool style = StyleChanged(), shadow = ShadowChanged(), gradient = GradientChanged(),
-               shape = ShapeStyleChanged(), text = TextChanged(), hsl = HslChanged(), opacity = OpacityChanged();
+               shape = ShapeStyleChanged(), text = TextChanged(), hsl = HslChanged(), opacity = OpacityChanged(),
+               fit = FitChanged(), corners = CornersChanged();
     const TElement& b = Backup();
-    const bool boxed = TextBoxChanged(Edited(), b), fit = TextFitChanged(Edited(), b),
+    const bool boxed = TextBoxChanged(Edited(), b), textFit = TextFitChanged(Edited(), b),
                spacing = TextSpacingChanged(Edited(), b), outline = OutlineChanged(Edited(), b);
     if (AnyChanged()) PushUndo(doc_);  // the state captured before this edit
     const TElement e = Edited();       // the lines describe the element as previewed
@@ -215,10 +243,12 @@ void TPrototypeTB::OKButtonClick() {
     if (shape) RunCommand(doc_, ShapeStyleLine(e));
     if (text) RunCommand(doc_, NewTextLine(e.Source));
     if (boxed) RunCommand(doc_, TextBoxLine(e));
-    if (fit) RunCommand(doc_, TextFitLine(e));
+    if (textFit) RunCommand(doc_, TextFitLine(e));
     if (spacing) RunCommand(doc_, TextSpacingLine(e));
     if (outline) RunCommand(doc_, OutlineLine(e));
     if (hsl) RunCommand(doc_, HslLine(e));
+    if (fit) RunCommand(doc_, FitLine(e));
+    if (corners) RunCommand(doc_, CornersLine(e));
     if (opacity) RunCommand(doc_, OpacityLine(e.Opacity));
     doc_.Elements[kEditBackup] = Edited();
     NotifyChanged();

@@ -93,10 +93,16 @@ bool OutlineChanged(const TElement& e, const TElement& b) {
     return e.Box.OutlineWidth != b.Box.OutlineWidth || e.Box.OutlineColor != b.Box.OutlineColor;
 }
 
+bool FitChanged(const TElement& e, const TElement& b) {
+    return e.FitMode != b.FitMode || e.FocusX != b.FocusX || e.FocusY != b.FocusY;
+}
+
+bool CornersChanged(const TElement& e, const TElement& b) { return e.ClipRadius != b.ClipRadius; }
+
 bool AnyChanged(const TElement& e, const TElement& b) {
     return StyleChanged(e, b) || ShadowChanged(e, b) || GradientChanged(e, b) || ShapeStyleChanged(e, b) ||
            TextChanged(e, b) || HslChanged(e, b) || TextBoxChanged(e, b) || TextFitChanged(e, b) ||
-           TextSpacingChanged(e, b) || OutlineChanged(e, b);
+           TextSpacingChanged(e, b) || OutlineChanged(e, b) || FitChanged(e, b) || CornersChanged(e, b);
 }
 
 }  // namespace vesk

@@ -52,6 +52,8 @@ bool TextBoxChanged(const TElement& e, const TElement& backup);
 bool TextFitChanged(const TElement& e, const TElement& backup);
 bool TextSpacingChanged(const TElement& e, const TElement& backup);
 bool OutlineChanged(const TElement& e, const TElement& backup);
+bool FitChanged(const TElement& e, const TElement& backup);      // mode and focus
+bool CornersChanged(const TElement& e, const TElement& backup);  // the picture's clip
 // Every group except opacity.
 bool AnyChanged(const TElement& e, const TElement& backup);
 

@@ -322,8 +322,33 @@ void TPrototypeTB::BuildImagePage() {
         grid->addWidget(new QLabel(QString::fromLatin1(names[i]), TabImage), i, 0, Qt::AlignLeft | Qt::AlignTop);
         grid->addWidget(tracks[i], i, 1);
     }
+    // How a picture fills its box, on one row, and its corners.
+    fitCombo = new QComboBox(TabImage);
+    fitCombo->addItems({QStringLiteral("Stretch"), QStringLiteral("Contain"), QStringLiteral("Cover")});
+    fitCombo->setObjectName(QStringLiteral("FitCombo"));
+    focusXSpin = Spin(TabImage, 0, kMaxFocus, 50);
+    focusYSpin = Spin(TabImage, 0, kMaxFocus, 50);
+    focusXSpin->setToolTip(QStringLiteral("Focus across: which part of a covering picture stays"));
+    focusYSpin->setToolTip(QStringLiteral("Focus down"));
+    fitCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (QSpinBox* spin : {focusXSpin, focusYSpin}) {
+        spin->setMinimumWidth(40);
+        spin->setButtonSymbols(QAbstractSpinBox::NoButtons);  // room for the names of the modes
+    }
+    auto* fitRow = new QHBoxLayout;
+    fitRow->setSpacing(4);
+    fitRow->addWidget(fitCombo);
+    fitRow->addWidget(focusXSpin);
+    fitRow->addWidget(focusYSpin);
+    grid->addWidget(new QLabel(QStringLiteral("Fit"), TabImage), 4, 0);
+    grid->addLayout(fitRow, 4, 1);
+    clipRadiusSpin = Spin(TabImage, kClipEllipse, kMaxClipRadius, 0);
+    clipRadiusSpin->setSpecialValueText(QStringLiteral("Ellipse"));
+    clipRadiusSpin->setToolTip(QStringLiteral("Round corners in pixels; at its lowest, the ellipse of the box"));
+    grid->addWidget(new QLabel(QStringLiteral("Corners"), TabImage), 5, 0);
+    grid->addWidget(clipRadiusSpin, 5, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(4, 1);
+    grid->setRowStretch(6, 1);
     pages->addTab(TabImage, QStringLiteral("Image"));
 }
 
@@ -347,6 +372,9 @@ void TPrototypeTB::ConnectHandlers() {
     connect(cornerRadiusSlider, &QSlider::valueChanged, this, &TPrototypeTB::CornerRadiusSliderChange);
     for (QSlider* t : {hueSlider, saturationSlider, lightnessSlider, opacitySlider})
         connect(t, &QSlider::valueChanged, this, &TPrototypeTB::ImageSliderChange);
+    connect(fitCombo, &QComboBox::currentIndexChanged, this, &TPrototypeTB::FitChange);
+    for (QSpinBox* s : {focusXSpin, focusYSpin, clipRadiusSpin})
+        connect(s, &QSpinBox::valueChanged, this, &TPrototypeTB::FitChange);
     connect(OKButton, &QPushButton::clicked, this, &TPrototypeTB::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &TPrototypeTB::CancelButtonClick);
 }

@@ -83,6 +83,8 @@ public:
     bool TextChanged() const;
     bool HslChanged() const;
     bool OpacityChanged() const;
+    bool FitChanged() const;
+    bool CornersChanged() const;
     bool AnyChanged() const;
 
     // ----- controls (their object names are the original design's, see NameControls) -----
@@ -130,6 +132,11 @@ public:
     QSlider* saturationSlider = nullptr;  // -Saturation
     QSlider* lightnessSlider = nullptr;   // -Lightness
     QSlider* opacitySlider = nullptr;     // Opacity
+    // A picture's fit in its box and its corners (pictures only).
+    QComboBox* fitCombo = nullptr;       // FitMode: "Stretch", "Contain", "Cover"
+    QSpinBox* focusXSpin = nullptr;      // FocusX, 0..100
+    QSpinBox* focusYSpin = nullptr;      // FocusY, 0..100
+    QSpinBox* clipRadiusSpin = nullptr;  // ClipRadius, -1 ("Ellipse") .. kMaxClipRadius
 
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
@@ -144,6 +151,7 @@ public:
     void CornerRadiusSpinChange();
     void CornerRadiusSliderChange();
     void ImageSliderChange();
+    void FitChange();
 
     // The title bar's close: settles pending edits; the window always closes.
     bool FormCloseQuery();
@@ -177,6 +185,8 @@ private:
     // The "Image" sliders' values into `e`; a slider at the end of its range
     // for a value beyond it leaves that value as loaded.
     void TakeImageTracks(TElement& e) const;
+    // The fit and corner controls' values into a picture `e`.
+    void TakeFitControls(TElement& e) const;
     void ShowGradientControls();
     // The notice of missing characters for the element as last drawn.
     void ShowMissingGlyphs();

@@ -62,6 +62,35 @@ TEST_F(BatchFixture, EachOutputIsTheExportOfTheTemplateFilledInByHand) {
     }
 }
 
+// Web colours and a picture's fit, focus and corners come from the columns:
+// each row is the export of the same lines with the numbers written in.
+TEST_F(BatchFixture, ColumnsFeedWebColoursAndHowAPictureFitsItsBox) {
+    WriteFile(s.dir / "fit.vsk",
+              "canvas 0 0 120 80\ncreate 4 0 0 120 80 0 {{colour}} 0 0\nload box.png\nmove 10 10\nsize 60 60\n"
+              "fit {{fit}} {{x}} {{y}}\ncorners {{corners}}\n");
+    WriteFile(s.dir / "d.csv", "colour,fit,x,y,corners\n#ff8800,2,0,50,-1\n#00FF00,1,50,50,8\n");
+    const Result r = Batch("fit.vsk d.csv 'out/{row}.png'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const char* byHand[] = {
+        "canvas 0 0 120 80\ncreate 4 0 0 120 80 0 35071 0 0\nload box.png\nmove 10 10\nsize 60 60\nfit 2 0 50\n"
+        "corners -1\n",
+        "canvas 0 0 120 80\ncreate 4 0 0 120 80 0 65280 0 0\nload box.png\nmove 10 10\nsize 60 60\nfit 1 50 50\n"
+        "corners 8\n",
+    };
+    const std::string plain =
+        "canvas 0 0 120 80\ncreate 4 0 0 120 80 0 35071 0 0\nload box.png\nmove 10 10\nsize 60 60\n";
+    WriteFile(s.dir / "plain.vsk", plain);
+    ASSERT_EQ(Vesk("export plain.vsk plain.png", "", s.dir.string()).status, 0);
+    for (int i = 0; i < 2; ++i) {
+        WriteFile(s.dir / "byhand.vsk", byHand[i]);
+        ASSERT_EQ(Vesk("export byhand.vsk byhand.png", "", s.dir.string()).status, 0);
+        const std::string out = "out/" + std::to_string(i + 1) + ".png";
+        EXPECT_EQ(ReadFile(s.dir / out), ReadFile(s.dir / "byhand.png")) << out;
+        // The fit shows: not the picture stretched to its box.
+        EXPECT_NE(ReadFile(s.dir / out), ReadFile(s.dir / "plain.png")) << out;
+    }
+}
+
 TEST_F(BatchFixture, ManyRowsInParallelMatchOneWorker) {
     std::string csv = "name,colour,picture\n";
     for (int i = 0; i < 24; ++i)

@@ -412,6 +412,26 @@ TEST_F(ElementPicturesTest, DocumentPicturesStayWithinTheBudget) {
     EXPECT_EQ(small.Memory().Held(), 640000);
 }
 
+// A picture fitted to its box is made at the box's size: it needs the room
+// of that picture, and a logo the room of its drawing too.
+TEST_F(ElementPicturesTest, AFittedPictureNeedsRoomForItsBox) {
+    QtElementRenderer small(200000);
+    const int i = AddImage(300, 200, test::Solid(30, 20, kOpaqueRed));  // 2400 bytes, stretched when drawn
+    small.RefreshElement(doc, i);
+    EXPECT_TRUE(host.Messages.empty());
+    E(i).FitMode = kFitCover;
+    small.RefreshElement(doc, i);  // 240000 more
+    ASSERT_EQ(host.Messages.size(), 1u);
+    EXPECT_NE(host.Messages[0].find("Element 0: Not enough memory"), std::string::npos) << host.Messages[0];
+    EXPECT_EQ(E(i).FinalBitmap, E(i).BaseBitmap);
+    E(i).Width = 200;
+    E(i).Height = 150;
+    small.RefreshElement(doc, i);  // 120000
+    EXPECT_EQ(host.Messages.size(), 1u);
+    ASSERT_EQ(E(i).FinalBitmap->width(), 200);
+    EXPECT_EQ(small.Memory().Held(), 2400 + 120000);
+}
+
 // A rotated element is drawn in a square that lives beside the turned
 // picture: its room is asked for too. 200 x 100 turns in a 340 x 340 square:
 // 80000 bytes of base, 462400 of finished picture and 462400 of square.

@@ -171,6 +171,10 @@ TEST_F(ExportScale, TwiceTheSizeReducedLooksLikeTheOneTimesExport) {
         {"line", "create 2 10 100 180 20 255 0 4 0\n", 0.03},
         {"picture enlarged, rotated, faded", "load " + picture + "\nmove 30 20\nsize 100 60\nrot 15\nopacity 70\n",
          0.002},
+        {"picture covered, round corners, shadow",
+         "load " + picture + "\nmove 30 20\nsize 120 80\nfit 2 30 50\ncorners 16\nshadow 4 4 0 0\n", 0.002},
+        {"picture contained in an ellipse", "load " + picture + "\nmove 30 20\nsize 80 80\nfit 1 50 50\ncorners -1\n",
+         0.002},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -466,6 +466,48 @@ TEST_F(PropertiesToolboxTest, ImageSlidersRecolourAPictureAndRecordHsl) {
     EXPECT_EQ(Lines(), std::vector<std::string>{"hsl 100 20 0"});
 }
 
+TEST_F(PropertiesToolboxTest, FitAndCornersPreviewAPictureAndRecordTheirLines) {
+    const int p = AddPicture(40, 20);
+    RunCommand(doc, "size 40 40");
+    Forget();
+    Open(kPageImage);
+    EXPECT_TRUE(box.fitCombo->isEnabled());
+    box.fitCombo->setCurrentIndex(kFitContain);  // previewed at once: margins above and below
+    ASSERT_TRUE(Sel().FinalBitmap);
+    EXPECT_EQ(Sel().FinalBitmap->width(), 40);
+    EXPECT_EQ(Sel().FinalBitmap->at(20, 2).a, 0);
+    EXPECT_EQ(Sel().FinalBitmap->at(20, 20).a, 255);
+    box.focusXSpin->setValue(10);
+    box.clipRadiusSpin->setValue(-1);
+    EXPECT_EQ(box.clipRadiusSpin->text(), "Ellipse");
+    EXPECT_EQ(Sel().FinalBitmap->at(0, 20).a, 255);
+    EXPECT_EQ(Sel().FinalBitmap->at(0, 10).a, 0);  // the photo's corner, outside the ellipse
+    box.OKButtonClick();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"fit 1 10 50", "corners -1"}));
+    EXPECT_EQ(doc.Undo.UndoCount, 1);
+    // Corners alone record only their line; Cancel puts the picture back.
+    Forget();
+    Open(kPageImage);
+    box.clipRadiusSpin->setValue(6);
+    box.OKButtonClick();
+    EXPECT_EQ(Lines(), std::vector<std::string>{"corners 6"});
+    Forget();
+    Open(kPageImage);
+    const PicturePtr shown = Sel().FinalBitmap;
+    box.fitCombo->setCurrentIndex(kFitStretch);
+    EXPECT_NE(Sel().FinalBitmap, shown);
+    box.CancelButtonClick();
+    EXPECT_EQ(Sel().FitMode, kFitContain);
+    EXPECT_EQ(*Sel().FinalBitmap, *shown);
+    EXPECT_TRUE(Lines().empty());
+    // Other kinds, and the template, have no fit.
+    RunCommand(doc, "create 4 0 0 20 20 0 255 0 0");
+    Open(kPageFill);
+    EXPECT_FALSE(box.fitCombo->isEnabled());
+    EXPECT_FALSE(box.clipRadiusSpin->isEnabled());
+    EXPECT_EQ(doc.Elements[p].ClipRadius, 6);
+}
+
 TEST_F(PropertiesToolboxTest, FontListHoldsTheFamiliesAndMatchesNamesExactly) {
     const QStringList families = QFontDatabase::families();
     ASSERT_EQ(box.fontList->count(), families.size());
