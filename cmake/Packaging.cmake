@@ -17,9 +17,11 @@ pictures. The package holds the editor, vesk-editor, and the same engine
 without a window, vesk.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not linked, so dpkg-shlibdeps cannot see them: the fonts the sample
-# library and new text use, and more picture formats to import.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# library and new text use (DejaVu, which also covers Arabic and Hebrew),
+# colour emoji, the faces Qt falls back to for Chinese, Japanese and Korean
+# and for Devanagari, and more picture formats to import.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-color-emoji, fonts-noto-cjk, fonts-lohit-deva")
 # Good free fonts for web graphics, which a "style" line may then name.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "qt6-image-formats-plugins, xdg-utils, fonts-inter, fonts-roboto, fonts-open-sans, fonts-lato, fonts-league-spartan, fonts-bebas-neue, fonts-noto-cjk, fonts-noto-color-emoji")
+    "qt6-image-formats-plugins, xdg-utils, fonts-inter, fonts-roboto, fonts-open-sans, fonts-lato, fonts-league-spartan, fonts-bebas-neue")
 include(CPack)

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libpng-dev fonts-dejavu-core
+          libbenchmark-dev libpng-dev fonts-dejavu-core fonts-noto-color-emoji fonts-noto-cjk fonts-lohit-deva
           fonts-league-spartan
           qt6-image-formats-plugins qt6-svg-dev desktop-file-utils appstream shared-mime-info dpkg-dev file
           parallel clang-format)

@@ -18,6 +18,7 @@ struct BatchJob {
     bool Transparent = false;
     bool KeepGoing = false;
     bool FailOnOverflow = false;  // a cut box text fails its row
+    bool FailOnMissingGlyph = false;
     OutputFormat Format = OutputFormat::Png;
     ExportRequest Request;              // format, transparency, scale and quality of every output
     size_t First = 1, Last = SIZE_MAX;  // the slice of rows, from 1, inclusive

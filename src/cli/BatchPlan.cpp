@@ -19,7 +19,7 @@ namespace vesk::cli {
 const CommandSpec kBatchSpec{
     "batch",
     "[--jobs N] [--transparent] [--scale S] [--quality Q] [--rows FIRST-LAST] [--fail-on-overflow] "
-    "[--keep-going] TEMPLATE DATA.csv OUTPATTERN",
+    "[--fail-on-missing-glyph] [--keep-going] TEMPLATE DATA.csv OUTPATTERN",
     "Renders TEMPLATE (a project whose command lines hold placeholders {{column}}) once for every row "
     "of DATA.csv (CSV with a header row naming the columns), each row's values written into the "
     "placeholders (a value's line breaks are taken only in the text of a box text, as its line breaks). "
@@ -41,6 +41,7 @@ const CommandSpec kBatchSpec{
          "render only rows FIRST to LAST (FIRST- : to the end), to split a large "
          "job over machines; {row} keeps its number"},
         FailOnOverflowOption("its row"),
+        MissingGlyphOption(),
         {{"keep-going"},
          {},
          "write a row's output even when its project dropped or abandoned lines (the "
@@ -174,6 +175,7 @@ int RenderBatch(const QStringList& args, Diagnostics& out, const FontReading* fo
     job.Transparent = p.IsSet("transparent");
     job.KeepGoing = p.IsSet("keep-going");
     job.FailOnOverflow = p.IsSet("fail-on-overflow");
+    job.FailOnMissingGlyph = p.IsSet(kFailOnMissingGlyph);
     job.Fonts = fonts;
     job.Memory = memory;
     job.Jobs = std::max(1, QThread::idealThreadCount());

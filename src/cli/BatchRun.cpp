@@ -103,6 +103,7 @@ RowOutcome RenderRow(const BatchJob& job, const ExportRequest& request, const Cs
     engine.doc.KnownFontBlocks = job.TemplateFonts;
     std::string messages;
     engine.host.Collect = &messages;
+    engine.host.WarningsFail = job.FailOnMissingGlyph;
     bool exact = OpenForTool(engine, scratch, job.TemplatePath);
     const auto crowded = [&engine, &again] { return again = engine.renderer.Memory().RefusedBesideOthers(); };
     if (crowded()) return {};

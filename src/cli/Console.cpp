@@ -36,12 +36,21 @@ std::string Location(const std::string& file, size_t line) {
     return line > 0 ? file + ":" + std::to_string(line) + ": " : file + ": ";
 }
 
-void ConsoleHost::ShowMessage(const std::string& text) {
+std::string ConsoleHost::Shown(const std::string& text) const {
     std::string shown = text;
     if (!ReadFrom.empty())
         for (size_t at = shown.find(ReadFrom); at != std::string::npos; at = shown.find(ReadFrom, at + File.size()))
             shown.replace(at, ReadFrom.size(), File);
-    Report(CurrentLine(), shown);
+    return shown;
+}
+
+void ConsoleHost::ShowMessage(const std::string& text) { Report(CurrentLine(), Shown(text)); }
+
+void ConsoleHost::ShowWarning(const std::string& text) {
+    if (WarningsFail)
+        Report(CurrentLine(), Shown(text));
+    else
+        Warn(CurrentLine(), Shown(text));
 }
 
 void ConsoleHost::Report(size_t line, const std::string& text) {

@@ -34,12 +34,15 @@ class ConsoleHost : public DocumentHost {
 public:
     explicit ConsoleHost(Diagnostics& out) : out_(out) {}
     void ShowMessage(const std::string& text) override;
+    // Printed as a message is; a problem only when WarningsFail.
+    void ShowWarning(const std::string& text) override;
 
     std::string File;                   // the input being read, as the user named it
     std::string ReadFrom;               // when set, the file really read, named File in messages
     size_t Line = 0;                    // its line being executed, 0 when none
     const size_t* Following = nullptr;  // when set, the line is read here (a replay's current line)
     std::string* Collect = nullptr;     // gathers the messages instead of printing them
+    bool WarningsFail = false;          // --fail-on-missing-glyph
     int Problems = 0;
 
     // A problem the tool itself found, located like the engine's messages.
@@ -50,6 +53,8 @@ public:
     size_t CurrentLine() const { return Following ? *Following : Line; }
 
 private:
+    // `text` with the file really read named as the user named it.
+    std::string Shown(const std::string& text) const;
     void Tell(size_t line, const std::string& text);
     Diagnostics& out_;
 };

@@ -22,8 +22,8 @@ const CommandSpec kDescribeSpec{
 
 const CommandSpec kExportSpec{
     "export",
-    "[--transparent] [--format png|jpg|webp] [--scale S] [--quality Q] [--fail-on-overflow] [--keep-going] "
-    "PROJECT|- OUT.png|OUT.jpg|OUT.webp|-",
+    "[--transparent] [--format png|jpg|webp] [--scale S] [--quality Q] [--fail-on-overflow] "
+    "[--fail-on-missing-glyph] [--keep-going] PROJECT|- OUT.png|OUT.jpg|OUT.webp|-",
     "Renders a project (PROJECT - reads it from standard input) as the editor's export does. The extension "
     "of OUT chooses the format (.png, .jpg, .jpeg, .webp, any letter case); OUT - writes to standard output in the "
     "--format given. A failed export "
@@ -37,6 +37,7 @@ const CommandSpec kExportSpec{
         ScaleOption(),
         QualityOption(),
         FailOnOverflowOption("the export"),
+        MissingGlyphOption(),
         {{"keep-going"},
          {},
          "write OUT even when opening the project dropped or abandoned lines (the "
@@ -85,6 +86,7 @@ int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* 
     if (!wrong.empty()) return UsageError(kExportSpec, wrong);
 
     Engine engine(out, fonts, memory);
+    engine.host.WarningsFail = p.IsSet(kFailOnMissingGlyph);
     const bool opened = OpenNamedProject(engine, project);
     const bool overflow = p.IsSet("fail-on-overflow");
     const bool cut = ReportCutTexts(engine.doc, engine.layouts, engine.host, overflow) > 0 && overflow;

@@ -12,7 +12,8 @@ namespace vesk::cli {
 
 const CommandSpec kRunSpec{
     "run",
-    "[--interactive] [--history] [--describe] [--save OUT.vesk] [--fail-on-overflow] [--keep-going] SCRIPT|-",
+    "[--interactive] [--history] [--describe] [--save OUT.vesk] [--fail-on-overflow] [--fail-on-missing-glyph] "
+    "[--keep-going] SCRIPT|-",
     "Executes the command lines of SCRIPT (or standard input) against a new document, as opening a "
     "project replays them: an abandoned line ends the run. Relative picture paths are found in the "
     "script's folder (standard input: the current folder).",
@@ -28,6 +29,7 @@ const CommandSpec kRunSpec{
         {{"describe"}, {}, "print the document as the command lines that rebuild it"},
         {{"save"}, "OUT.vesk", "save the document as a project package (.vesk is added when missing)"},
         FailOnOverflowOption("the run"),
+        MissingGlyphOption(),
         {{"keep-going"}, {}, "save even when the run failed (the status stays 1)"},
     },
     1,
@@ -56,6 +58,7 @@ int RunScript(const QStringList& args, Diagnostics& out, const FontReading* font
     engine.doc.PictureFolder = ScriptFolder(script);
     ConsoleHost& host = engine.host;
     host.File = script;
+    host.WarningsFail = p.IsSet(kFailOnMissingGlyph);
     const bool interactive = p.IsSet("interactive");
     for (size_t i = 0; i < lines->size(); ++i) {
         const std::string& line = (*lines)[i];

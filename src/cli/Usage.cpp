@@ -47,6 +47,13 @@ std::string Wrapped(const std::string& text, size_t indent, size_t width = 79) {
 
 }  // namespace
 
+OptionSpec MissingGlyphOption() {
+    return {{QString::fromLatin1(kFailOnMissingGlyph)},
+            {},
+            "a character no font here has (drawn as an empty box) makes the status 1, as a "
+            "problem does; without it the warning leaves the status 0"};
+}
+
 Parsed ParseCommand(const CommandSpec& command, const QStringList& args) {
     Parsed p;
     p.Parser = std::make_unique<QCommandLineParser>();

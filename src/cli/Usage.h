@@ -40,6 +40,12 @@ struct Parsed {
     std::string Value(const char* name) const { return Parser->value(QString::fromLatin1(name)).toStdString(); }
 };
 
+// --fail-on-missing-glyph: run, export and batch report a character no font
+// here has as a warning, which leaves the status 0; with it, the warning is
+// a problem like any other.
+inline constexpr const char* kFailOnMissingGlyph = "fail-on-missing-glyph";
+OptionSpec MissingGlyphOption();
+
 // `args` starts with the subcommand's name.
 Parsed ParseCommand(const CommandSpec& command, const QStringList& args);
 

@@ -38,6 +38,7 @@ void ResetLook(TElement& e) {
     e.Hue = e.Saturation = e.Lightness = 0;
     e.Box = TTextBox{};
     e.Fitted = TTextFitted{};
+    e.MissingGlyphs.clear();
     e.FitMode = kFitStretch;
     e.FocusX = e.FocusY = 50;
     e.ClipRadius = 0;

@@ -161,6 +161,9 @@ struct TElement {
     TText Font;
     TTextBox Box;        // kind 1: the text's box, spacing and outline
     TTextFitted Fitted;  // kind 1: the last layout of a box text
+    // Kind 1: the characters of its text no font on this machine has (each
+    // drawn as an empty box), as its last drawing found them; never saved.
+    std::vector<char32_t> MissingGlyphs;
     int32_t Width = 0;
     int32_t Height = 0;
     bool Deleted = false;

@@ -103,6 +103,9 @@ public:
     virtual ~DocumentHost() = default;
     // An error the user must see (abandoned command, unreadable file, ...).
     virtual void ShowMessage(const std::string& text) = 0;
+    // Something the user should know about a result that is still what was
+    // asked for (a character no font here has, drawn as an empty box).
+    virtual void ShowWarning(const std::string&) {}
     // The document changed: repaint the canvas.
     virtual void Repaint() {}
     // The canvas may have changed size: lay the view out again and repaint.
@@ -115,10 +118,12 @@ public:
 class RecordingHost : public DocumentHost {
 public:
     void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    void ShowWarning(const std::string& text) override { Warnings.push_back(text); }
     void Repaint() override { ++Repaints; }
     void LayoutView() override { ++Layouts; }
     void SetCaption(const std::string& caption) override { Caption = caption; }
     std::vector<std::string> Messages;
+    std::vector<std::string> Warnings;
     int Repaints = 0;
     int Layouts = 0;
     std::string Caption;

@@ -3,7 +3,10 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "render/EmojiText.h"
+#include "render/OneLineText.h"
 #include "render/QtPicture.h"
 #include "render/TextFont.h"
 
@@ -201,15 +204,17 @@ void DrawContext::DrawText(int x, int y, const std::string& text) {
         WithLetterSpacing(Fonts ? Fonts->Resolve(Font.Face) : ResolveFont(Font.Face), Font.LetterSpacing);
     const QPointF baseline(x, qreal(y) + font.Ascent);
     const QString shown = TextToQString(text);
-    if (Font.OutlineWidth > 0) {
-        QPainterPath glyphs;
-        glyphs.addText(baseline, font.Font, shown);
-        DrawOutline(glyphs);
-    }
+    // Laid out by the text engine only where QPainter's drawText falls short.
+    std::optional<OneLineText> laidOut;
+    if (Font.OutlineWidth > 0 || !EmojiRanges(shown).empty()) laidOut.emplace(shown, font.Font, baseline);
+    if (Font.OutlineWidth > 0) DrawOutline(laidOut->GlyphOutlines());
     painter_->setPen(TextPen(1));
     painter_->setBrush(Qt::NoBrush);
     painter_->setFont(font.Font);
-    painter_->drawText(baseline, shown);
+    if (laidOut && laidOut->HasEmoji())
+        laidOut->Draw(*painter_);
+    else
+        painter_->drawText(baseline, shown);
 }
 
 void DrawContext::DrawTextBox(const TextBoxLayout& layout, double scale) {

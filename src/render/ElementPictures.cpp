@@ -10,6 +10,7 @@
 #include "raster/Transform.h"
 #include "render/DrawContext.h"
 #include "render/FittedPicture.h"
+#include "render/MissingGlyphs.h"
 #include "render/SvgPicture.h"
 #include "render/TextElement.h"
 #include "render/TextFont.h"
@@ -229,11 +230,16 @@ void QtElementRenderer::RenderScaledElement(Document& doc, int index, const TEle
 void QtElementRenderer::Render(Document& doc, int index, const DrawnAtScale* at) {
     if (!ArrElements::InTable(index) || !IsDrawnKind(doc.Elements[index].Kind)) return;
     FontsNeeded(doc.Elements[index]);
+    const std::vector<char32_t> missingBefore = doc.Elements[index].MissingGlyphs;
     Guarded(doc, index, memory_, [&](PictureRoom* room) {
         DrawBaseBitmap(doc, index, room, &fonts_, at);
         ComposeFinalBitmap(doc, index, room);
         BuildShadow(doc, index, false, room);
     });
+    // Told once, when a drawing first meets the character (a scaled copy
+    // draws the same text again).
+    const std::vector<char32_t> added = NewlyMissing(missingBefore, doc.Elements[index].MissingGlyphs);
+    if (!at && !added.empty()) doc.Host().ShowWarning(MissingGlyphsMessage(added));
 }
 
 void QtElementRenderer::RefreshElement(Document& doc, int index) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "render/MissingGlyphs.h"
+
 namespace vesk {
 namespace {
 
@@ -26,12 +28,14 @@ TextPicture PrepareText(TElement& e, const std::string& text, FontResolver* font
         const int64_t grown = 2 * int64_t(OutlineOf(e));
         out.Extent = TPoint{Clamp32(advance.X + grown), Clamp32(advance.Y + grown)};
         e.Fitted = TTextFitted{};
+        e.MissingGlyphs = MissingCharacters(TextToQString(text), face.Font);
     } else {
         // The box is checked before the text is laid out in it.
         const int boxHeight = std::max(e.Box.Height, 1);
         if (!PictureSizeAllowed(e.Box.Width, boxHeight)) throw PictureTooLarge(e.Box.Width, boxHeight);
         TextBoxLayout layout = LayOutTextBox(BoxTextToQString(own.Source), own.Font, own.Box, fonts);
         e.Fitted = layout.Fitted();
+        e.MissingGlyphs = MissingCharacters(layout.Text, layout.Font.Font);
         int64_t height = e.Box.Height;
         if (height <= 0) {
             // A scaled copy's height was scaled with its other lengths.

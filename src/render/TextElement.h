@@ -30,7 +30,7 @@ struct TextPicture {
 };
 
 // Measures or lays out text element `e` (`text`: its Source, or " " when
-// empty); sets e.Width, e.Height and e.Fitted.
+// empty); sets e.Width, e.Height, e.Fitted and e.MissingGlyphs.
 TextPicture PrepareText(TElement& e, const std::string& text, FontResolver* fonts, const DrawnAtScale* at);
 
 // Draws what PrepareText made onto `dc` (the picture's size), its glyphs in

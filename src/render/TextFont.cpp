@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "render/EmojiText.h"
+
 namespace vesk {
 namespace {
 
@@ -96,7 +98,7 @@ ResolvedFont WithLetterSpacing(ResolvedFont font, int tenths) {
 
 int TextAdvance(const ResolvedFont& font, const QString& text) {
     if (text.isEmpty()) return 0;
-    return std::max(0, RoundUp(QFontMetricsF(font.Font).horizontalAdvance(text)));
+    return std::max(0, RoundUp(EmojiAwareAdvance(text, font.Font)));
 }
 
 TPoint MeasureText(const std::string& text, const TText& face) { return MeasureText(text, ResolveFont(face)); }

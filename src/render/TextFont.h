@@ -71,7 +71,8 @@ private:
 // the font untouched.
 ResolvedFont WithLetterSpacing(ResolvedFont font, int tenths);
 
-// Horizontal advance of `text`, rounded up to whole pixels.
+// Horizontal advance of `text` (its emoji in the colour face, see
+// EmojiText.h), rounded up to whole pixels.
 int TextAdvance(const ResolvedFont& font, const QString& text);
 
 // Extent of `text` drawn in `face`: (advance, cell height).

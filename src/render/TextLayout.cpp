@@ -4,7 +4,6 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
@@ -12,6 +11,8 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+
+#include "render/EmojiText.h"
 
 namespace vesk {
 namespace {
@@ -150,6 +151,7 @@ private:
     // Breaks the text into lines, stopping once more than `stopAfter` are made.
     void Break(Trial& t, int64_t stopAfter) const {
         t.Layout = std::make_unique<QTextLayout>(text_, t.Font.Font);
+        UseEmojiFace(*t.Layout, t.Font.Font);
         t.Layout->setTextOption(option_);
         t.Layout->setCacheEnabled(true);
         t.Indices.clear();
@@ -160,6 +162,7 @@ private:
             QTextLine line = t.Layout->createLine();
             if (!line.isValid()) break;
             line.setLineWidth(width_);
+            if (rightToLeftJustified_) WidenForTrailingSpaces(line, t.Font.Font);
             if (withBreaks_ && line.textLength() == 1 && text_[line.textStart()] == kZeroWidthSpace) continue;
             t.Indices.push_back(line.lineNumber());
             if (++t.Lines > stopAfter) {
@@ -168,6 +171,21 @@ private:
             }
         }
         t.Layout->endLayout();
+    }
+
+    // Qt justifies a right-to-left line to its width less its trailing
+    // spaces, leaving them at the right edge: the line is widened by them,
+    // unless that would take more text into it.
+    void WidenForTrailingSpaces(QTextLine& line, const QFont& font) const {
+        qsizetype end = line.textStart() + line.textLength();
+        const qsizetype last = end;
+        while (end > line.textStart() && text_[end - 1].isSpace() && text_[end - 1] != QChar::LineSeparator) --end;
+        // Lines Qt does not justify (the last, and those ending in a break) are left alone.
+        if (end == last || end == line.textStart() || last == text_.size()) return;
+        const int length = line.textLength();
+        const qreal spaces = QFontMetricsF(font).horizontalAdvance(text_.mid(end, last - end));
+        line.setLineWidth(width_ + spaces);
+        if (line.textLength() != length) line.setLineWidth(width_);
     }
 
     Trial Completed(Trial t) const {
@@ -182,6 +200,7 @@ private:
     const ResolvedFont own_;  // the element's own face, without letter spacing
     const QTextOption option_;
     const int width_;
+    const bool rightToLeftJustified_ = box_.HAlign == 3 && text_.isRightToLeft();
     const int64_t high_, low_;  // the heights the search runs between, without their sign
     int64_t fits_ = 0, fails_ = 0;
     std::optional<Trial> found_;  // the trial at fits_
@@ -202,13 +221,12 @@ bool EndsLine(QChar c) { return c.isSpace() || c == QChar::LineSeparator; }
 // The longest start of `line` (cut where a character ends) that with "…"
 // after it is no wider than `width`; "…" alone when none is.
 QString Shortened(const QString& line, const QFont& font, int width) {
-    const QFontMetricsF metrics(font);
     auto ended = [&](qsizetype n) {
         qsizetype end = n;
         while (end > 0 && EndsLine(line[end - 1])) --end;
         return line.left(end) + QChar(kEllipsis);
     };
-    if (metrics.horizontalAdvance(ended(line.size())) <= width) return ended(line.size());
+    if (EmojiAwareAdvance(ended(line.size()), font) <= width) return ended(line.size());
     std::vector<qsizetype> cuts;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, line);
     for (qsizetype at = graphemes.toNextBoundary(); at > 0 && at < line.size(); at = graphemes.toNextBoundary())
@@ -217,7 +235,7 @@ QString Shortened(const QString& line, const QFont& font, int width) {
     size_t lo = 0, hi = cuts.size();  // cuts[0, lo) fit; cuts[hi, ...) do not
     while (lo < hi) {
         const size_t middle = lo + (hi - lo) / 2;
-        if (metrics.horizontalAdvance(ended(cuts[middle])) <= width)
+        if (EmojiAwareAdvance(ended(cuts[middle]), font) <= width)
             lo = middle + 1;
         else
             hi = middle;
@@ -290,13 +308,7 @@ QPainterPath TextBoxLayout::GlyphOutlines() const {
     QPainterPath path;
     for (size_t i = 0; i < Lines.size(); ++i) {
         const QTextLine line = Lines[i].Ellipsis ? ellipsis_->lineAt(0) : lines_->lineAt(indices_[i]);
-        for (const QGlyphRun& run : line.glyphRuns()) {
-            const QRawFont raw = run.rawFont();
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g)
-                path.addPath(raw.pathForGlyph(glyphs[g]).translated(positions[g]));
-        }
+        for (const QGlyphRun& run : line.glyphRuns()) AddGlyphOutlines(path, run);
     }
     return path;
 }
@@ -335,6 +347,7 @@ TextBoxLayout LayOutTextBox(const QString& text, const TText& face, const TTextB
             laid.Length = int(kept.size()) - 1;
             laid.Ellipsis = true;
             out.ellipsis_ = std::make_unique<QTextLayout>(kept, fitted.Font.Font);
+            UseEmojiFace(*out.ellipsis_, fitted.Font.Font);
             QTextOption option;
             option.setWrapMode(QTextOption::NoWrap);
             option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);

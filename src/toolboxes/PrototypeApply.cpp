@@ -100,6 +100,7 @@ void TPrototypeTB::LoadFromElement() {
     textEdit->setText(loadedText_);
     boxControls->Load(e.Box, e.Kind == kText ? e.Width : 0);
     textPanel->setEnabled(e.Kind == kText);
+    ShowMissingGlyphs();
 
     doc_.Elements[kEditBackup] = e;
 
@@ -174,6 +175,7 @@ void TPrototypeTB::ApplyToElement() {
     TakeFitControls(e);
 
     if (index >= 0) doc_.Renderer().RenderElement(doc_, index);
+    ShowMissingGlyphs();
     NotifyChanged();
     Updating = false;
 }

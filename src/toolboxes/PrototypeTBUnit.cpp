@@ -24,6 +24,7 @@
 
 #include "document/Document.h"
 #include "prompts/Prompts.h"
+#include "render/MissingGlyphs.h"
 #include "toolboxes/TextBoxControls.h"
 #include "toolboxes/ToolboxControls.h"
 
@@ -226,6 +227,11 @@ void TPrototypeTB::BuildTextPage() {
     grid->addLayout(styles, 2, 2);
     boxControls = new TextBoxControls(textPanel);
     grid->addWidget(boxControls, 3, 0, 1, 3);
+    missingGlyphsLabel = new QLabel(textPanel);
+    missingGlyphsLabel->setWordWrap(true);
+    missingGlyphsLabel->setTextFormat(Qt::PlainText);
+    missingGlyphsLabel->hide();
+    grid->addWidget(missingGlyphsLabel, 4, 0, 1, 3, Qt::AlignTop);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(4, 1);
     pages->addTab(TabText, QStringLiteral("Text"));
@@ -459,6 +465,17 @@ void TPrototypeTB::ColourPanelClick(ColorPanel* panel) {
     panel->SetColor(*chosen);
     if (panel == lineColourPanel) lineWidthList->SetPenColor(ToQColor(*chosen));
     TextChange();
+}
+
+void TPrototypeTB::ShowMissingGlyphs() {
+    const TElement& e = Edited();
+    const bool missing = e.Kind == kText && !e.MissingGlyphs.empty();
+    if (missing) {
+        QString notice = QString::fromStdString(MissingGlyphsMessage(e.MissingGlyphs));
+        notice[0] = notice[0].toUpper();
+        missingGlyphsLabel->setText(notice + QLatin1Char('.'));
+    }
+    missingGlyphsLabel->setVisible(missing);
 }
 
 void TPrototypeTB::ShowGradientControls() {

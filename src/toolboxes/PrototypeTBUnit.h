@@ -111,6 +111,9 @@ public:
     QToolButton* italicButton = nullptr;
     QToolButton* underlineButton = nullptr;
     TextBoxControls* boxControls = nullptr;  // Box, alignments, fitting, spacing, outline
+    // Names the characters of the text no font here has (drawn as empty
+    // boxes); hidden when there are none.
+    QLabel* missingGlyphsLabel = nullptr;
 
     ColorPanel* fillColourPanel = nullptr;      // Font.Color and FillColor
     QComboBox* gradientCombo = nullptr;         // "None", "Linear", "Radial"
@@ -190,6 +193,8 @@ private:
     // The fit and corner controls' values into a picture `e`.
     void TakeFitControls(TElement& e) const;
     void ShowGradientControls();
+    // The notice of missing characters for the element as last drawn.
+    void ShowMissingGlyphs();
     void SetCornerLimit(int limit);
     void NotifyChanged();
     void ClearMenuCheck();

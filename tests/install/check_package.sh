@@ -29,6 +29,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'pictures, text and shapes' <<<"$description" || fail "description: $description"
 grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends lacks the Qt libraries: $depends"
 grep -q 'libqt6svg6' <<<"$depends" || fail "Depends lacks Qt SVG, which draws SVG logos: $depends"
+for font in fonts-noto-color-emoji fonts-noto-cjk fonts-lohit-deva; do
+  grep -q "$font" <<<"$depends" || fail "Depends lacks $font, which texts fall back to: $depends"
+done
 
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/vesk-editor ./usr/bin/vesk ./usr/share/applications/org.example.vesk.Editor.desktop \

@@ -543,5 +543,25 @@ TEST_F(PropertiesToolboxTest, FontListShowsTheProjectsOwnFamiliesFirst) {
     EXPECT_EQ(listed.size(), QFontDatabase::families().size());
 }
 
+// The Text page names the characters no font here has, as the preview
+// draws the text, and from the start for a text that holds one.
+TEST_F(PropertiesToolboxTest, TheTextPageNamesCharactersNoFontHas) {
+    Setup({"text Hello"});
+    Open(kPageText);
+    EXPECT_TRUE(box.missingGlyphsLabel->isHidden());
+    box.textEdit->setText(QString::fromUtf8("Hello \U0001FBC5"));
+    ASSERT_FALSE(box.missingGlyphsLabel->isHidden());
+    EXPECT_EQ(box.missingGlyphsLabel->text(),
+              QStringLiteral("No font here has U+1FBC5: install one or embed a font with \"font\"."));
+    box.textEdit->setText(QStringLiteral("Hello"));
+    EXPECT_TRUE(box.missingGlyphsLabel->isHidden());
+    box.textEdit->setText(QString::fromUtf8("\U0001FBC5"));
+    box.OKButtonClick();
+
+    Open(kPageText);  // loaded from a text that holds one
+    EXPECT_FALSE(box.missingGlyphsLabel->isHidden());
+    EXPECT_TRUE(host.Messages.empty());
+}
+
 }  // namespace
 }  // namespace vesk
