@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "document/Commands.h"
@@ -122,5 +124,19 @@ protected:
 private:
     std::filesystem::path folder_;
 };
+
+// A whole file's bytes, and a little-endian number of 4 or 8 bytes in them.
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline int64_t Le(const std::string& bytes, size_t at, int size) {
+    uint64_t v = 0;
+    for (int i = size - 1; i >= 0; --i) v = (v << 8) | uint8_t(bytes[at + size_t(i)]);
+    return size == 4 ? int64_t(int32_t(uint32_t(v))) : int64_t(v);
+}
 
 }  // namespace vesk::test

@@ -10,19 +10,6 @@ namespace vesk::test {
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int64_t Le(const std::string& bytes, size_t at, int size) {
-    uint64_t v = 0;
-    for (int i = size - 1; i >= 0; --i) v = (v << 8) | uint8_t(bytes[at + size_t(i)]);
-    return size == 4 ? int64_t(int32_t(uint32_t(v))) : int64_t(v);
-}
-
 struct Block {
     std::string Name;
     int64_t Kind;

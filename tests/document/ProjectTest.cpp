@@ -9,19 +9,6 @@ namespace vesk::test {
 
 using Project = DocTest;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int64_t Le(const std::string& bytes, size_t at, int size) {
-    uint64_t v = 0;
-    for (int i = size - 1; i >= 0; --i) v = (v << 8) | uint8_t(bytes[at + size_t(i)]);
-    return size == 4 ? int64_t(int32_t(uint32_t(v))) : int64_t(v);
-}
-
 TEST_F(Project, EmptyDocumentRoundTrip) {
     doc.CanvasRect = {-20, 10, 730, 185};
     const std::string path = (Folder() / "empty").string();
