@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/GlyphOutlines.h"
 #include "render/QtPicture.h"
 #include "render/TextFont.h"
 
@@ -202,9 +203,7 @@ void DrawContext::DrawText(int x, int y, const std::string& text) {
     const QPointF baseline(x, qreal(y) + font.Ascent);
     const QString shown = TextToQString(text);
     if (Font.OutlineWidth > 0) {
-        QPainterPath glyphs;
-        glyphs.addText(baseline, font.Font, shown);
-        DrawOutline(glyphs);
+        DrawOutline(TextOutlines(baseline, font.Font, shown));
     }
     painter_->setPen(TextPen(1));
     painter_->setBrush(Qt::NoBrush);

@@ -4,7 +4,6 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
@@ -12,6 +11,8 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+
+#include "render/GlyphOutlines.h"
 
 namespace vesk {
 namespace {
@@ -290,13 +291,7 @@ QPainterPath TextBoxLayout::GlyphOutlines() const {
     QPainterPath path;
     for (size_t i = 0; i < Lines.size(); ++i) {
         const QTextLine line = Lines[i].Ellipsis ? ellipsis_->lineAt(0) : lines_->lineAt(indices_[i]);
-        for (const QGlyphRun& run : line.glyphRuns()) {
-            const QRawFont raw = run.rawFont();
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g)
-                path.addPath(raw.pathForGlyph(glyphs[g]).translated(positions[g]));
-        }
+        for (const QGlyphRun& run : line.glyphRuns()) AddGlyphOutlines(path, run);
     }
     return path;
 }
