@@ -321,9 +321,11 @@ bool ReplayHistory(Document& doc, OpenReport* report) {
     doc.ElementCount = 0;
     doc.ResetEditingState();
     bool complete = true;
+    HeldTextDraws held(doc);
     for (size_t i = 0; i < doc.History.size(); ++i) {
         const std::string& line = doc.History[i];
         const int count = doc.ElementCount;
+        SettleHeldDraw(doc, line);  // at the line that asked for the drawing
         if (report) report->CurrentLine = i < report->Numbers.size() ? report->Numbers[i] : i + 1;
         if (ExecuteCommand(doc, line, false) == CommandResult::Abandoned) {
             complete = false;
@@ -332,6 +334,7 @@ bool ReplayHistory(Document& doc, OpenReport* report) {
         if (report && count == doc.ElementCount && count < kMaxElements && IsLoadLine(line))
             report->Dropped.push_back({report->CurrentLine, line, "the picture could not be read"});
     }
+    held.Finish();
     if (report && complete) report->CurrentLine = 0;
     // Blocks left over (a replay that stopped early) are not kept.
     doc.DropEmbeddedPictures();
