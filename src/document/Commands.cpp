@@ -478,11 +478,11 @@ void DrawHeld(Document& doc) {
 
 }  // namespace
 
-HeldTextDraws::HeldTextDraws(Document& doc) : doc_(doc), held_(doc.HoldsTextDraws) { doc.HoldsTextDraws = true; }
+HeldTextDraws::HeldTextDraws(Document& doc) : doc_(doc), wasHolding_(doc.HoldsTextDraws) { doc.HoldsTextDraws = true; }
 
 void HeldTextDraws::Finish() {
     DrawHeld(doc_);
-    doc_.HoldsTextDraws = held_;
+    doc_.HoldsTextDraws = wasHolding_;
 }
 
 void SettleHeldDraw(Document& doc, const std::string& next) {

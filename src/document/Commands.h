@@ -26,7 +26,8 @@ CommandResult RunCommand(Document& doc, const std::string& line, bool interactiv
 // HeldTextDraws lives, the drawing such a line asks for a text is held, and
 // carried out before the next line that is not one of them for that text
 // (SettleHeldDraw) and by Finish. Every other line sees the text drawn, and
-// the picture is exactly the one drawing it at each line makes.
+// its pictures are exactly those drawing it at each line makes (a drawing
+// a later line of the run replaces is not made, nor what it would report).
 class HeldTextDraws {
 public:
     explicit HeldTextDraws(Document& doc);
@@ -38,7 +39,7 @@ public:
 
 private:
     Document& doc_;
-    bool held_;  // what the document held before
+    bool wasHolding_;
 };
 
 // Carries out the drawing held unless `next` is a look line for the same
