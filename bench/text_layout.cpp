@@ -165,7 +165,9 @@ void BM_Cards(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         for (const std::vector<std::string>& card : cards) {
             QtEngine engine;
+            HeldTextDraws held(engine.doc);  // as opening a project runs them
             for (const std::string& line : card) ExecuteCommand(engine.doc, line, false);
+            held.Finish();
             Picture picture;
             if (!ComposeCanvasForExport(engine.doc, picture).Ok) state.SkipWithError("the card was not composed");
             bytes += EncodePngForExport(picture, 1).size();

@@ -1,5 +1,6 @@
 // vesk run: a script of command lines against a new document.
 #include <iostream>
+#include <optional>
 
 #include "cli/Engine.h"
 #include "cli/Subcommands.h"
@@ -60,8 +61,13 @@ int RunScript(const QStringList& args, Diagnostics& out, const FontReading* font
     host.File = script;
     host.WarningsFail = p.IsSet(kFailOnMissingGlyph);
     const bool interactive = p.IsSet("interactive");
+    // Without --interactive the lines run as a replay: each text drawn once
+    // for a run of its look lines.
+    std::optional<HeldTextDraws> held;
+    if (!interactive) held.emplace(engine.doc);
     for (size_t i = 0; i < lines->size(); ++i) {
         const std::string& line = (*lines)[i];
+        SettleHeldDraw(engine.doc, line);  // at the line that asked for the drawing
         host.Line = i + 1;
         const int count = engine.doc.ElementCount;
         const size_t recorded = engine.doc.History.size();
@@ -81,6 +87,7 @@ int RunScript(const QStringList& args, Diagnostics& out, const FontReading* font
                                    PictureFileOnDisk(engine.doc, std::string(TrimBlanks(RestOfLine(line, 4)))) +
                                    " is missing or not a readable picture");
     }
+    if (held) held->Finish();
     host.Line = 0;
     ReportCutTexts(engine.doc, engine.layouts, host, p.IsSet("fail-on-overflow"));
     const bool failed = host.Problems > 0;

@@ -228,6 +228,43 @@ CommandResult Create(Call& c) {
     return malformed ? CommandResult::Abandoned : CommandResult::Done;
 }
 
+// ----- the looks of a text -----
+
+// The numbers a look verb needs (the optional index follows them).
+constexpr size_t kStyleArgs = 6;
+constexpr size_t kTextBoxArgs = 4;
+constexpr size_t kPairArgs = 2;  // textfit, textspacing, outline
+
+struct Look {
+    std::string_view word;
+    size_t args;
+    bool selected;  // on the selection only, no index
+};
+constexpr Look kLooks[] = {
+    {"style", kStyleArgs, true},       {"textbox", kTextBoxArgs, false}, {"textfit", kPairArgs, false},
+    {"textspacing", kPairArgs, false}, {"outline", kPairArgs, false},
+};
+
+// The text a look line draws, its numbers all there; -1 for other lines.
+int LookTarget(const Call& c) {
+    for (const Look& look : kLooks) {
+        if (c.t[0] != look.word) continue;
+        if (!c.Has(look.args)) return -1;
+        const int n = look.selected ? c.doc.Selected : c.Target(look.args + 1);
+        return c.Valid(n) && c.E(n).Kind == kText ? n : -1;
+    }
+    return -1;
+}
+
+// A look line's drawing: held while a replay holds the drawings of texts.
+void DrawLooks(Call& c, int n) {
+    if (c.doc.HoldsTextDraws && c.E(n).Kind == kText) {
+        c.doc.HeldTextDraw = n;
+        return;
+    }
+    c.doc.Renderer().RenderElement(c.doc, n);
+}
+
 // ----- property verbs -----
 
 CommandResult Move(Call& c) {
@@ -295,7 +332,7 @@ CommandResult ShadowOff(Call& c) {
 CommandResult Style(Call& c) {
     const int n = c.doc.Selected;
     if (!c.Valid(n)) return CommandResult::Done;
-    if (!c.Has(6)) return Missing(c);
+    if (!c.Has(kStyleArgs)) return Missing(c);
     TText& f = c.E(n).Font;
     f.Height = c.Int(1);
     f.Color = c.Color(2);
@@ -303,7 +340,7 @@ CommandResult Style(Call& c) {
     f.Italic = c.Int(4) == 1;
     f.Underline = c.Int(5) == 1;
     f.Name = FontNameFromToken(c.t[6]);
-    c.doc.Renderer().RenderElement(c.doc, n);
+    DrawLooks(c, n);
     return CommandResult::Done;
 }
 
@@ -373,12 +410,12 @@ CommandResult BoxVerb(Call& c, size_t count, Set set) {
     if (!c.Valid(n) || c.E(n).Kind != kText) return CommandResult::Done;
     if (!c.Has(count)) return Missing(c);
     set(c.E(n).Box);
-    c.doc.Renderer().RenderElement(c.doc, n);
+    DrawLooks(c, n);
     return CommandResult::Done;
 }
 
 CommandResult TextBox(Call& c) {
-    return BoxVerb(c, 4, [&c](TTextBox& b) {
+    return BoxVerb(c, kTextBoxArgs, [&c](TTextBox& b) {
         b.Width = c.Within(1, 0, kMaxTextBoxSide);
         b.Height = c.Within(2, 0, kMaxTextBoxSide);
         b.HAlign = c.Within(3, 0, 3);
@@ -387,21 +424,21 @@ CommandResult TextBox(Call& c) {
 }
 
 CommandResult TextFit(Call& c) {
-    return BoxVerb(c, 2, [&c](TTextBox& b) {
+    return BoxVerb(c, kPairArgs, [&c](TTextBox& b) {
         b.FitMinHeight = c.Within(1, -kMaxTextBoxSide, kMaxTextBoxSide);
         b.MaxLines = c.Within(2, 0, kMaxTextBoxSide);
     });
 }
 
 CommandResult TextSpacing(Call& c) {
-    return BoxVerb(c, 2, [&c](TTextBox& b) {
+    return BoxVerb(c, kPairArgs, [&c](TTextBox& b) {
         b.LineHeight = c.Within(1, kMinTextLineHeight, kMaxTextLineHeight);
         b.LetterSpacing = c.Within(2, -kMaxLetterSpacing, kMaxLetterSpacing);
     });
 }
 
 CommandResult Outline(Call& c) {
-    return BoxVerb(c, 2, [&c](TTextBox& b) {
+    return BoxVerb(c, kPairArgs, [&c](TTextBox& b) {
         b.OutlineWidth = c.Within(1, 0, kMaxOutlineWidth);
         b.OutlineColor = c.Color(2);
     });
@@ -472,9 +509,32 @@ constexpr Verb kVerbs[] = {
     {"font", Font},
 };
 
+void DrawHeld(Document& doc) {
+    const int n = doc.HeldTextDraw;
+    doc.HeldTextDraw = -1;
+    if (doc.IsValidIndex(n)) doc.Renderer().RenderElement(doc, n);
+}
+
 }  // namespace
 
+HeldTextDraws::HeldTextDraws(Document& doc) : doc_(doc), wasHolding_(doc.HoldsTextDraws) { doc.HoldsTextDraws = true; }
+
+void HeldTextDraws::Finish() {
+    DrawHeld(doc_);
+    doc_.HoldsTextDraws = wasHolding_;
+}
+
+void SettleHeldDraw(Document& doc, const std::string& next) {
+    if (doc.HeldTextDraw < 0) return;
+    const std::string line = NulsAsSpaces(next);
+    const Tokens tokens = Tokenize(line);
+    const Call call{doc, line, tokens, false};
+    if (tokens.empty() || line.find_first_of("\r\n") != std::string::npos || LookTarget(call) != doc.HeldTextDraw)
+        DrawHeld(doc);
+}
+
 CommandResult ExecuteCommand(Document& doc, const std::string& raw, bool interactive) {
+    SettleHeldDraw(doc, raw);
     // A NUL separates tokens like a space; a line break inside a line could
     // smuggle a second command into a saved project, so such a line is refused.
     const std::string line = NulsAsSpaces(raw);

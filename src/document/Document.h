@@ -91,6 +91,11 @@ public:
     // folder); empty: the current folder. The line keeps the path as written;
     // an element read from a file found there records that file's absolute path.
     std::string PictureFolder;
+    // While a project replays, the drawing a text's look lines ask for is
+    // held until the run of them ends (HeldTextDraws, document/Commands.h):
+    // whether drawings are held, and the text whose drawing is (-1: none).
+    bool HoldsTextDraws = false;
+    int32_t HeldTextDraw = -1;
     // The memory the element table's pictures are counted against in the
     // process's budget: the renderer keeps it up to date, and it is given
     // back when the document goes.

@@ -376,9 +376,11 @@ bool ReplayHistory(Document& doc, OpenReport* report) {
     doc.ResetEditingState();
     doc.CollectFontRefusals = report != nullptr;
     bool complete = true;
+    HeldTextDraws held(doc);
     for (size_t i = 0; i < doc.History.size(); ++i) {
         const std::string& line = doc.History[i];
         const int count = doc.ElementCount;
+        SettleHeldDraw(doc, line);  // at the line that asked for the drawing
         if (report) report->CurrentLine = i < report->Numbers.size() ? report->Numbers[i] : i + 1;
         if (ExecuteCommand(doc, line, false) == CommandResult::Abandoned) {
             complete = false;
@@ -391,6 +393,7 @@ bool ReplayHistory(Document& doc, OpenReport* report) {
         doc.FontRefusal.clear();
     }
     doc.CollectFontRefusals = false;
+    held.Finish();
     if (report && complete) report->CurrentLine = 0;
     // Blocks left over (a replay that stopped early) are not kept.
     doc.DropEmbeddedPictures();

@@ -124,13 +124,4 @@ bool IsColourFace(const QRawFont& font) {
     return !font.fontTable("CBLC").isEmpty() || !font.fontTable("COLR").isEmpty();
 }
 
-void AddGlyphOutlines(QPainterPath& path, const QGlyphRun& run) {
-    const QRawFont raw = run.rawFont();
-    if (IsColourFace(raw)) return;
-    const QList<quint32> glyphs = run.glyphIndexes();
-    const QList<QPointF> positions = run.positions();
-    for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g)
-        path.addPath(raw.pathForGlyph(glyphs[g]).translated(positions[g]));
-}
-
 }  // namespace vesk

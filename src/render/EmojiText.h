@@ -48,8 +48,4 @@ qreal EmojiAwareAdvance(const QString& text, const QFont& font);
 // A face whose glyphs are pictures or colour layers.
 bool IsColourFace(const QRawFont& font);
 
-// Adds the outlines of `run`'s glyphs at their places to `path`; nothing for
-// a colour face.
-void AddGlyphOutlines(QPainterPath& path, const QGlyphRun& run);
-
 }  // namespace vesk

@@ -1,5 +1,7 @@
 #include "render/OneLineText.h"
 
+#include "render/GlyphOutlines.h"
+
 #include <QGlyphRun>
 #include <QPainter>
 

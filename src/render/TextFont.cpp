@@ -19,8 +19,22 @@ constexpr int kReferencePixels = 1000;
 
 int RoundUp(qreal v) { return int(std::ceil(v - kPixelSlack)); }
 
-QFont BaseFont(const TText& face) {
-    QFont font(ResolveFamily(face.Name));
+// `name` when it is an installed family or an alias of one; empty otherwise.
+QString InstalledFamily(const std::string& name) {
+    if (name.empty()) return {};
+    // hasFamily compares without letter case and knows the system's aliases.
+    QString wanted = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    return QFontDatabase::hasFamily(wanted) ? wanted : QString();
+}
+
+QString DefaultFamily() {
+    QString fallback = QString::fromLatin1(kDefaultFamily);
+    if (QFontDatabase::hasFamily(fallback)) return fallback;
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+QFont BaseFont(const TText& face, const QString& family) {
+    QFont font(family);
     font.setBold(face.Bold);
     font.setItalic(face.Italic);
     font.setUnderline(face.Underline);
@@ -71,17 +85,11 @@ QString TextToQString(const std::string& text) {
 }
 
 QString ResolveFamily(const std::string& name) {
-    if (!name.empty()) {
-        // hasFamily compares without letter case and knows the system's aliases.
-        QString wanted = QString::fromUtf8(name.data(), qsizetype(name.size()));
-        if (QFontDatabase::hasFamily(wanted)) return wanted;
-    }
-    QString fallback = QString::fromLatin1(kDefaultFamily);
-    if (QFontDatabase::hasFamily(fallback)) return fallback;
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QString installed = InstalledFamily(name);
+    return installed.isEmpty() ? DefaultFamily() : installed;
 }
 
-ResolvedFont ResolveFont(const TText& face) { return AtHeight(BaseFont(face), face.Height); }
+ResolvedFont ResolveFont(const TText& face) { return AtHeight(BaseFont(face, ResolveFamily(face.Name)), face.Height); }
 
 ResolvedFont AtHeight(const QFont& font, int height) {
     if (height > 0) return ForCellHeight(font, std::min(height, kMaxFontPixels * 2));
@@ -115,8 +123,22 @@ const ResolvedFont& FontResolver::Resolve(const TText& face) {
         }
     }
     if (entries_.size() == kKept) entries_.erase(entries_.begin());
-    entries_.push_back(Entry{face, ResolveFont(face)});
+    entries_.push_back(Entry{face, AtHeight(BaseFont(face, Family(face.Name)), face.Height)});
     return entries_.back().font;
+}
+
+QString FontResolver::Family(const std::string& name) {
+    for (const auto& [kept, family] : families_)
+        if (kept == name) return family;
+    const QString installed = InstalledFamily(name);
+    if (installed.isEmpty()) {
+        // Not kept: a family installed later (an embedded font) is found then.
+        if (fallback_.isEmpty()) fallback_ = DefaultFamily();
+        return fallback_;
+    }
+    if (families_.size() == kKeptFamilies) families_.erase(families_.begin());
+    families_.emplace_back(name, installed);
+    return installed;
 }
 
 }  // namespace vesk

@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QString>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/Element.h"
@@ -57,9 +58,16 @@ ResolvedFont AtHeight(const QFont& font, int height);
 class FontResolver {
 public:
     const ResolvedFont& Resolve(const TText& face);
+    // ResolveFamily, asked of the font database once for each name found
+    // there (a face at another height or colour, as fitting a box text
+    // tries, takes its family from here); a name not found is asked again.
+    QString Family(const std::string& name);
 
 private:
     static constexpr size_t kKept = 8;
+    static constexpr size_t kKeptFamilies = 8;
+    std::vector<std::pair<std::string, QString>> families_;
+    QString fallback_;  // the default face, once asked for
     struct Entry {
         TText face;
         ResolvedFont font;

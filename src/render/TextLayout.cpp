@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "render/EmojiText.h"
+#include "render/GlyphOutlines.h"
 
 namespace vesk {
 namespace {

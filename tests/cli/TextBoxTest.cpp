@@ -75,6 +75,14 @@ TEST_F(TextBoxFixture, ACutTextIsAWarningAtItsLineUnlessOverflowFails) {
     EXPECT_NE(strict.err.find("0/1 rendered, 1 failed"), std::string::npos) << strict.err;
     EXPECT_FALSE(fs::exists(s.dir / "strict/1.png"));
 
+    // The looks that cut it end the script: told of at the last of them.
+    WriteFile(s.dir / "end.vsk",
+              "canvas 0 0 300 90\ntext a\\nb\\nc\nstyle 16 0 0 0 0 DejaVu_Sans\n"
+              "textbox 200 0 0 0\ntextfit 0 2\n");
+    const std::string atTheEnd = "end.vsk:5: the text of element 0 is cut: it needs 3 lines, its box holds 2\n";
+    EXPECT_EQ(In("export end.vsk end.png").err, atTheEnd);
+    EXPECT_EQ(In("run end.vsk").err, atTheEnd);
+
     // Nothing cut: no message at all, whatever the option.
     WriteFile(s.dir / "fits.vsk",
               "canvas 0 0 300 90\ntext fits\\nin two\nstyle 16 0 0 0 0 DejaVu_Sans\n"

@@ -221,6 +221,40 @@ TEST_F(TextBoxPictures, LetterSpacingWidensEveryText) {
     EXPECT_LT(Ink(narrow, 64).Right, E(i).Width);
 }
 
+// Qt's faces keep an offset from the glyphs last rasterised at fractional
+// places (letter spacing, centred lines), which the outlines taken from
+// them would carry: an outline is the same whatever was drawn before it.
+TEST_F(TextBoxPictures, OutlinesDoNotDependOnWhatWasDrawnBefore) {
+    // Sizes of their own, whose glyphs no other test has rasterised.
+    for (const int height : {31, 27}) {
+        const bool box = height == 27;
+        SCOPED_TRACE(box ? "box text" : "one-line text");
+        doc.ElementCount = 0;
+        const int outlined = box ? AddBox("Hello", 250, 60) : AddText("Hello");
+        E(outlined).Font.Height = height;
+        E(outlined).Font.Bold = true;
+        E(outlined).Box.OutlineWidth = 2;
+        E(outlined).Box.OutlineColor = kBlueColor;
+        const Picture first = Render(outlined);
+        // Drawn before it: the same face letter-spaced, and at another size
+        // centred in a box.
+        const int other = AddText("Hello");
+        E(other).Font.Bold = true;
+        for (const int spacing : {-5, 3, 25, 0}) {
+            SCOPED_TRACE(spacing);
+            E(other).Font.Height = spacing == 0 ? height - 5 : height;
+            E(other).Box = TTextBox{};
+            E(other).Box.LetterSpacing = spacing;
+            if (spacing == 0) {
+                E(other).Box.Width = 77;
+                E(other).Box.HAlign = 1;
+            }
+            Render(other);
+            EXPECT_EQ(Render(outlined), first);
+        }
+    }
+}
+
 // A one-line text ignores the settings of a box, and a text whose box is
 // taken away draws exactly as one that never had one.
 TEST_F(TextBoxPictures, OneLineTextsAreDrawnAsTheyAlwaysWere) {

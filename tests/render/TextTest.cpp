@@ -51,9 +51,14 @@ TEST(Text, WidthFollowsTextAndStyle) {
 TEST(Text, ResolverAnswersAsTheFontDatabase) {
     FontResolver fonts;
     std::vector<TText> faces;
-    for (int height = 10; height < 22; ++height)  // more faces than it keeps
-        faces.push_back(
-            Face(height % 3 ? "DejaVu Sans" : "DejaVu Sans Mono", height % 2 ? height : -height, height > 15));
+    // Families in turn, under other spellings, unknown and unnamed: more
+    // faces, and more names, than it keeps.
+    const char* const names[] = {
+        "DejaVu Sans",      "DejaVu Sans Mono", "dejavu serif",     "No Such Family 123", "",
+        "DejaVu Sans Mono", "DEJAVU SANS",      "Noto Sans CJK JP", "DejaVu Serif",       "League Spartan",
+        "Lohit Devanagari"};
+    for (int height = 10; height < 32; ++height)
+        faces.push_back(Face(names[height % std::size(names)], height % 2 ? height : -height, height > 15));
     for (int round = 0; round < 2; ++round)
         for (const TText& face : faces) {
             const ResolvedFont expected = ResolveFont(face);
@@ -62,6 +67,7 @@ TEST(Text, ResolverAnswersAsTheFontDatabase) {
             EXPECT_EQ(got.Ascent, expected.Ascent);
             EXPECT_EQ(got.Descent, expected.Descent);
             EXPECT_EQ(MeasureText("Hello", got), MeasureText("Hello", face));
+            EXPECT_EQ(fonts.Family(face.Name), ResolveFamily(face.Name));
         }
 }
 
