@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <string>
 
+namespace vesk {
+class Document;
+}
+
 namespace vesk::fuzz {
 
 // Every line of the input executed as a project replay would.
@@ -34,22 +38,10 @@ std::string RunGestureEvents(const uint8_t* data, size_t size);
 // For the fuzz targets: reports a broken check on stderr and aborts.
 void Require(const std::string& broken);
 
-}  // namespace vesk::fuzz
-
-namespace vesk {
-class Document;
-}
-
-namespace vesk::fuzz {
-
 // For entries in other files: the shared engine's document emptied for the
 // next input, and the checks above run on it afterwards.
 Document& FreshDocument();
 std::string CheckDocument();
-
-}  // namespace vesk::fuzz
-
-namespace vesk::fuzz {
 
 // The input read as a picture file, as "load" and the library read one.
 std::string ReadPictureBytes(const uint8_t* data, size_t size);

@@ -176,6 +176,8 @@ void CanvasGestures::DragElement(int64_t dx, int64_t dy) {
 
 void CanvasGestures::DragResize(int64_t dx, int64_t dy) {
     TElement& e = doc_.Elements[doc_.Selected];
+    const TTextBox boxBefore = e.Box;
+    const int32_t widthBefore = e.Width, heightBefore = e.Height;
     const Edges box =
         ApplyHandleDelta({e.Left, e.Top, int64_t(e.Left) + e.Width, int64_t(e.Top) + e.Height}, ResizeHandle, dx, dy);
     // A left or top edge that stops at the end of the range leaves the
@@ -193,7 +195,9 @@ void CanvasGestures::DragResize(int64_t dx, int64_t dy) {
         e.Box.Width = std::min(e.Width, kMaxTextBoxSide);
         if (ResizeHandle != Handle::Left && ResizeHandle != Handle::Right)
             e.Box.Height = std::min(e.Height, kMaxTextBoxSide);
-        doc_.Renderer().RenderElement(doc_, doc_.Selected);
+        // The same box flows the same: only a changed one is laid out again.
+        if (!(e.Box == boxBefore) || e.Width != widthBefore || e.Height != heightBefore)
+            doc_.Renderer().RenderElement(doc_, doc_.Selected);
     }
     // A scalable or fitted picture is made at each size of the drag (its shadow is
     // stretched until the release makes it again).

@@ -174,7 +174,7 @@ int RenderBatch(const QStringList& args, Diagnostics& out, const FontReading* fo
     const std::string pattern = p.Arguments[2].toStdString();
     job.Transparent = p.IsSet("transparent");
     job.KeepGoing = p.IsSet("keep-going");
-    job.FailOnOverflow = p.IsSet("fail-on-overflow");
+    job.FailOnOverflow = p.IsSet(kFailOnOverflow);
     job.FailOnMissingGlyph = p.IsSet(kFailOnMissingGlyph);
     job.Fonts = fonts;
     job.Memory = memory;

@@ -47,20 +47,16 @@ std::string ConsoleHost::Shown(const std::string& text) const {
 void ConsoleHost::ShowMessage(const std::string& text) { Report(CurrentLine(), Shown(text)); }
 
 void ConsoleHost::ShowWarning(const std::string& text) {
-    if (WarningsFail)
-        Report(CurrentLine(), Shown(text));
-    else
-        Warn(CurrentLine(), Shown(text));
+    if (WarningsFail) ++Problems;
+    Warn(CurrentLine(), Shown(text));
 }
 
 void ConsoleHost::Report(size_t line, const std::string& text) {
     ++Problems;
-    Tell(line, text);
+    Warn(line, text);
 }
 
-void ConsoleHost::Warn(size_t line, const std::string& text) { Tell(line, text); }
-
-void ConsoleHost::Tell(size_t line, const std::string& text) {
+void ConsoleHost::Warn(size_t line, const std::string& text) {
     const std::string message = Location(File, line) + text;
     if (Collect)
         *Collect += message + '\n';

@@ -55,7 +55,6 @@ public:
 private:
     // `text` with the file really read named as the user named it.
     std::string Shown(const std::string& text) const;
-    void Tell(size_t line, const std::string& text);
     Diagnostics& out_;
 };
 

@@ -47,7 +47,7 @@ int ReportCutTexts(const Document& doc, const LayoutLines& layouts, ConsoleHost&
 }
 
 OptionSpec FailOnOverflowOption(const char* what) {
-    return {{"fail-on-overflow"},
+    return {{QString::fromLatin1(kFailOnOverflow)},
             {},
             QString("a box text cut to fit its box (a warning without this option) fails %1: status 1, "
                     "nothing written unless --keep-going")

@@ -51,5 +51,7 @@ int ReportCutTexts(const Document& doc, const LayoutLines& layouts, ConsoleHost&
 // The row of --fail-on-overflow for a subcommand's option table; `what`
 // names what a cut text fails ("the export").
 OptionSpec FailOnOverflowOption(const char* what);
+// Its name, as run, export and batch read it.
+inline constexpr const char* kFailOnOverflow = "fail-on-overflow";
 
 }  // namespace vesk::cli

@@ -88,7 +88,7 @@ int ExportProject(const QStringList& args, Diagnostics& out, const FontReading* 
     Engine engine(out, fonts, memory);
     engine.host.WarningsFail = p.IsSet(kFailOnMissingGlyph);
     const bool opened = OpenNamedProject(engine, project);
-    const bool overflow = p.IsSet("fail-on-overflow");
+    const bool overflow = p.IsSet(kFailOnOverflow);
     const bool cut = ReportCutTexts(engine.doc, engine.layouts, engine.host, overflow) > 0 && overflow;
     const bool exact = opened && !cut;
     if (!exact && !p.IsSet("keep-going")) {

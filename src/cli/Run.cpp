@@ -89,7 +89,7 @@ int RunScript(const QStringList& args, Diagnostics& out, const FontReading* font
     }
     if (held) held->Finish();
     host.Line = 0;
-    ReportCutTexts(engine.doc, engine.layouts, host, p.IsSet("fail-on-overflow"));
+    ReportCutTexts(engine.doc, engine.layouts, host, p.IsSet(kFailOnOverflow));
     const bool failed = host.Problems > 0;
     if (p.IsSet("history")) PrintLines(engine.doc.History);
     if (p.IsSet("describe")) {

@@ -134,11 +134,9 @@ bool ReadPackage(Document& doc, InputFile file, std::vector<uint8_t>& text, std:
     return true;
 }
 
-// The command text of a project file: a plain text project whole, or a
-// package's first block with its picture blocks located. Nothing, with
-// `error` set, when the file cannot be read or is damaged.
-std::optional<std::vector<uint8_t>> ReadCommandText(Document& doc, const std::string& path, bool& plain,
-                                                    std::string& error) {
+// The project file at `path`, open, and whether it is a plain text project
+// (else a package); nothing, with `error` set, when it is no project file.
+std::optional<InputFile> OpenProjectBytes(const std::string& path, bool& plain, std::string& error) {
     auto file = InputFile::Open(path, error);
     if (!file) return std::nullopt;
     uint8_t start[6] = {};
@@ -152,6 +150,16 @@ std::optional<std::vector<uint8_t>> ReadCommandText(Document& doc, const std::st
     }
     if (!file->ReadAt(0, sizeof start, start, error)) return std::nullopt;
     plain = std::memcmp(start, "canvas", sizeof start) == 0;
+    return file;
+}
+
+// The command text of a project file: a plain text project whole, or a
+// package's first block with its picture blocks located. Nothing, with
+// `error` set, when the file cannot be read or is damaged.
+std::optional<std::vector<uint8_t>> ReadCommandText(Document& doc, const std::string& path, bool& plain,
+                                                    std::string& error) {
+    auto file = OpenProjectBytes(path, plain, error);
+    if (!file) return std::nullopt;
     std::vector<uint8_t> text;
     if (plain) {
         doc.DropEmbeddedPictures();  // never take pictures of an earlier package
@@ -208,11 +216,9 @@ bool IsVerbLine(const std::string& line, std::string_view verb) {
 
 std::vector<FontBytes> PackageFontBlocks(const std::string& path) {
     std::string error;
-    auto file = InputFile::Open(path, error);
-    uint8_t start[6] = {};
-    if (!file || file->Size() < sizeof start || file->Size() > kMaxProjectBytes ||
-        !file->ReadAt(0, sizeof start, start, error) || std::memcmp(start, "canvas", sizeof start) == 0)
-        return {};
+    bool plain = false;
+    auto file = OpenProjectBytes(path, plain, error);
+    if (!file || plain) return {};
     std::vector<EmbeddedBlock> blocks, fonts;
     if (!ScanBlocks(*file, blocks, fonts, error)) return {};
     std::vector<FontBytes> out;

@@ -51,27 +51,27 @@ FontBytes ReadFontBytes(Document& doc, const std::string& file, bool& fromFile, 
     return Shared(std::move(bytes));
 }
 
-std::string Refuse(Document& doc, const std::string& path, std::string why) {
+void Refuse(Document& doc, const std::string& path, const std::string& why) {
     if (doc.CollectFontRefusals)
         doc.FontRefusal = why;
     else
         doc.Host().ShowMessage("Cannot use the font " + path + ": " + why);
-    return why;
 }
 
 }  // namespace
 
-std::string AddProjectFont(Document& doc, const std::string& path) {
+void AddProjectFont(Document& doc, const std::string& path) {
     doc.FontRefusal.clear();
     const std::string file = PictureFileOnDisk(doc, path);
     bool fromFile = false;
     std::string why;
     const FontBytes bytes = ReadFontBytes(doc, file, fromFile, why);
     if (!bytes) return Refuse(doc, path, why);
-    for (const ProjectFont& font : doc.Fonts)
-        if (font.Bytes == bytes || *font.Bytes == *bytes) return {};  // already the project's
     uint64_t total = bytes->size();
-    for (const ProjectFont& font : doc.Fonts) total += font.Bytes->size();
+    for (const ProjectFont& font : doc.Fonts) {
+        if (font.Bytes == bytes || *font.Bytes == *bytes) return;  // already the project's
+        total += font.Bytes->size();
+    }
     if (doc.Fonts.size() >= kMaxProjectFonts)
         return Refuse(doc, path, "a project holds at most " + std::to_string(kMaxProjectFonts) + " fonts");
     if (total > kMaxProjectFontBytes)
@@ -86,7 +86,6 @@ std::string AddProjectFont(Document& doc, const std::string& path) {
     font.Bytes = bytes;
     font.Families = std::move(families);
     doc.Fonts.push_back(std::move(font));
-    return {};
 }
 
 std::vector<std::string> ProjectFamilies(const Document& doc) {

@@ -29,9 +29,9 @@ struct ProjectFont {
     std::vector<std::string> Families;
 };
 
-// Executes "font PATH" against the document: empty when the font is the
-// project's (now or already), else why the line added nothing.
-std::string AddProjectFont(Document& doc, const std::string& path);
+// Executes "font PATH" against the document; a refusal is shown, or left in
+// FontRefusal while a replay collects them.
+void AddProjectFont(Document& doc, const std::string& path);
 
 // The families of the project's own fonts, in the order of their lines,
 // each once.

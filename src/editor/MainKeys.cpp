@@ -54,8 +54,8 @@ void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
 }
 
 void TMainForm::FormKeyPress(const QString& text, int key, Qt::KeyboardModifiers shift) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (CurrentTool == kText) {
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (key == Qt::Key_Backspace) {
             Gestures.TypeBackspace();
         } else if (enter && (shift & Qt::ShiftModifier) && Gestures.TypeLineBreak()) {
@@ -69,7 +69,7 @@ void TMainForm::FormKeyPress(const QString& text, int key, Qt::KeyboardModifiers
         RedrawCanvas();
         return;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Gestures.StartEditing(Doc.Selected)) {
+    if (enter && Gestures.StartEditing(Doc.Selected)) {
         RedrawCanvas();
         return;
     }

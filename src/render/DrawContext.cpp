@@ -205,8 +205,9 @@ void DrawContext::DrawText(int x, int y, const std::string& text) {
     const QPointF baseline(x, qreal(y) + font.Ascent);
     const QString shown = TextToQString(text);
     // Laid out by the text engine only where QPainter's drawText falls short.
+    const std::vector<CharacterRange> emoji = EmojiRanges(shown);
     std::optional<OneLineText> laidOut;
-    if (Font.OutlineWidth > 0 || !EmojiRanges(shown).empty()) laidOut.emplace(shown, font.Font, baseline);
+    if (Font.OutlineWidth > 0 || !emoji.empty()) laidOut.emplace(shown, font.Font, baseline, emoji);
     if (Font.OutlineWidth > 0) DrawOutline(laidOut->GlyphOutlines());
     painter_->setPen(TextPen(1));
     painter_->setBrush(Qt::NoBrush);

@@ -99,7 +99,10 @@ std::vector<CharacterRange> EmojiRanges(const QString& text) {
 }
 
 bool UseEmojiFace(QTextLayout& layout, const QFont& font) {
-    const std::vector<CharacterRange> ranges = EmojiRanges(layout.text());
+    return UseEmojiFace(layout, font, EmojiRanges(layout.text()));
+}
+
+bool UseEmojiFace(QTextLayout& layout, const QFont& font, const std::vector<CharacterRange>& ranges) {
     if (ranges.empty() || !EmojiFaceInstalled()) return false;
     GiveEmojiFace(layout, font, ranges);
     return true;

@@ -41,6 +41,8 @@ std::vector<CharacterRange> EmojiRanges(const QString& text);
 // `font`'s size and style, when that face is installed. Call before the
 // layout's lines are made. True when it did.
 bool UseEmojiFace(QTextLayout& layout, const QFont& font);
+// As above, `ranges` being the EmojiRanges of the layout's text, found already.
+bool UseEmojiFace(QTextLayout& layout, const QFont& font, const std::vector<CharacterRange>& ranges);
 
 // The advance of `text` as drawn in `font`, its emoji in the colour face.
 qreal EmojiAwareAdvance(const QString& text, const QFont& font);

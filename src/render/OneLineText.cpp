@@ -15,8 +15,10 @@ constexpr int kLineWidth = 1 << 20;
 
 }  // namespace
 
-OneLineText::OneLineText(const QString& text, const QFont& font, QPointF baseline) : layout_(text, font) {
-    emoji_ = UseEmojiFace(layout_, font);
+OneLineText::OneLineText(const QString& text, const QFont& font, QPointF baseline,
+                         const std::vector<CharacterRange>& emoji)
+    : layout_(text, font) {
+    emoji_ = UseEmojiFace(layout_, font, emoji);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);

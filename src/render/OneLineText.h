@@ -7,6 +7,9 @@
 #include <QPointF>
 #include <QString>
 #include <QTextLayout>
+#include <vector>
+
+#include "render/EmojiText.h"
 
 class QFont;
 class QPainter;
@@ -15,8 +18,9 @@ namespace vesk {
 
 class OneLineText {
 public:
-    // `text` in `font` with its baseline starting at `baseline`.
-    OneLineText(const QString& text, const QFont& font, QPointF baseline);
+    // `text` in `font` with its baseline starting at `baseline`; `emoji` is
+    // EmojiRanges(text).
+    OneLineText(const QString& text, const QFont& font, QPointF baseline, const std::vector<CharacterRange>& emoji);
     OneLineText(const OneLineText&) = delete;
     OneLineText& operator=(const OneLineText&) = delete;
 

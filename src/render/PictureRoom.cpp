@@ -15,12 +15,16 @@ int64_t PixelBytes(int64_t w, int64_t h) {
     return side(w) * side(h) * int64_t(sizeof(Rgba));
 }
 
+// Counts `picture` once, however often it is named.
+void Count(const PicturePtr& picture, std::unordered_set<const Picture*>& counted, int64_t& used) {
+    if (picture && counted.insert(picture.get()).second) used += picture->pixelCount() * int64_t(sizeof(Rgba));
+}
+
 void CountTable(const Document& doc, int skipped, std::unordered_set<const Picture*>& counted, int64_t& used) {
     for (int i = kFirstIndex; i <= kLastIndex; ++i) {
         if (i == skipped) continue;
         const TElement& e = doc.Elements[i];
-        for (const PicturePtr* p : {&e.BaseBitmap, &e.FinalBitmap, &e.ShadowBitmap})
-            if (*p && counted.insert(p->get()).second) used += (*p)->pixelCount() * int64_t(sizeof(Rgba));
+        for (const PicturePtr* p : {&e.BaseBitmap, &e.FinalBitmap, &e.ShadowBitmap}) Count(*p, counted, used);
     }
 }
 
@@ -52,9 +56,7 @@ PictureRoom::PictureRoom(Document& doc, int index, const std::shared_ptr<MemoryU
     CountTable(doc, index, counted_, used_);
 }
 
-void PictureRoom::Keep(const PicturePtr& picture) {
-    if (picture && counted_.insert(picture.get()).second) used_ += picture->pixelCount() * int64_t(sizeof(Rgba));
-}
+void PictureRoom::Keep(const PicturePtr& picture) { Count(picture, counted_, used_); }
 
 void PictureRoom::Need(int64_t w, int64_t h) {
     MemoryShortfall why;

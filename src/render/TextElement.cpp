@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "document/Saturate.h"
 #include "render/MissingGlyphs.h"
 
 namespace vesk {
 namespace {
-
-int32_t Clamp32(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 int OutlineOf(const TElement& e) { return std::max(e.Box.OutlineWidth, 0); }
 
@@ -22,11 +18,9 @@ TextPicture PrepareText(TElement& e, const std::string& text, FontResolver* font
     const TElement& own = at ? at->Unscaled : e;
     if (!own.Box.Flows()) {
         const ResolvedFont& face = fonts ? fonts->Resolve(e.Font) : ResolveFont(e.Font);
-        const TPoint advance = e.Box.LetterSpacing == 0
-                                   ? MeasureText(text, face)
-                                   : MeasureText(text, WithLetterSpacing(face, e.Box.LetterSpacing));
+        const TPoint advance = MeasureText(text, WithLetterSpacing(face, e.Box.LetterSpacing));
         const int64_t grown = 2 * int64_t(OutlineOf(e));
-        out.Extent = TPoint{Clamp32(advance.X + grown), Clamp32(advance.Y + grown)};
+        out.Extent = TPoint{Saturate(advance.X + grown), Saturate(advance.Y + grown)};
         e.Fitted = TTextFitted{};
         e.MissingGlyphs = MissingCharacters(TextToQString(text), face.Font);
     } else {
@@ -43,7 +37,7 @@ TextPicture PrepareText(TElement& e, const std::string& text, FontResolver* font
                      : own.Height == layout.Height ? e.Height
                                                    : int64_t(std::ceil(double(layout.Height) * at->Scale));
         }
-        out.Extent = TPoint{e.Box.Width, Clamp32(std::max<int64_t>(height, 1))};
+        out.Extent = TPoint{e.Box.Width, Saturate(std::max<int64_t>(height, 1))};
         out.Box = std::move(layout);
         out.Scale = at ? at->Scale : 1;
     }

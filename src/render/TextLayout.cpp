@@ -296,19 +296,18 @@ TextBoxLayout::~TextBoxLayout() = default;
 
 TTextFitted TextBoxLayout::Fitted() const { return TTextFitted{FontHeight, LinesNeeded, int(Lines.size())}; }
 
+QTextLine TextBoxLayout::ShownLine(size_t i) const {
+    return Lines[i].Ellipsis ? ellipsis_->lineAt(0) : lines_->lineAt(indices_[i]);
+}
+
 void TextBoxLayout::Draw(QPainter& painter) const {
-    for (size_t i = 0; i < Lines.size(); ++i) {
-        if (Lines[i].Ellipsis)
-            ellipsis_->lineAt(0).draw(&painter, QPointF());
-        else
-            lines_->lineAt(indices_[i]).draw(&painter, QPointF());
-    }
+    for (size_t i = 0; i < Lines.size(); ++i) ShownLine(i).draw(&painter, QPointF());
 }
 
 QPainterPath TextBoxLayout::GlyphOutlines() const {
     QPainterPath path;
     for (size_t i = 0; i < Lines.size(); ++i) {
-        const QTextLine line = Lines[i].Ellipsis ? ellipsis_->lineAt(0) : lines_->lineAt(indices_[i]);
+        const QTextLine line = ShownLine(i);
         for (const QGlyphRun& run : line.glyphRuns()) AddGlyphOutlines(path, run);
     }
     return path;

@@ -25,6 +25,7 @@
 class QPainter;
 class QPainterPath;
 class QTextLayout;
+class QTextLine;
 
 namespace vesk {
 
@@ -69,6 +70,7 @@ public:
 
 private:
     friend TextBoxLayout LayOutTextBox(const QString&, const TText&, const TTextBox&, FontResolver*);
+    QTextLine ShownLine(size_t i) const;     // the layout's line that shows Lines[i]
     std::unique_ptr<QTextLayout> lines_;     // the text broken into lines
     std::vector<int> indices_;               // the shown lines among them
     std::unique_ptr<QTextLayout> ellipsis_;  // the last shown line, cut and ended in "…"

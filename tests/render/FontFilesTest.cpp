@@ -25,9 +25,6 @@ std::vector<uint8_t> Read(const char* path) {
 
 FontBytes Shared(const std::vector<uint8_t>& bytes) { return std::make_shared<const std::vector<uint8_t>>(bytes); }
 
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
 void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
 }

@@ -265,10 +265,18 @@ TEST_F(Scripts, ARightToLeftParagraphInABoxAlignsAsItsAlignmentSays) {
             Picture band(kBox, cell);
             CopyPixels(band, 0, 0, p, 0, line * cell, kBox, cell);
             const Columns ink = InkColumns(band);
-            if (align == 0) EXPECT_LE(ink.Left, 4);
-            if (align == 1) EXPECT_NEAR(ink.Left, kBox - 1 - ink.Right, 3);
-            if (align >= 2) EXPECT_GE(ink.Right, kBox - 4);  // justified: the last line at the start
-            if (align == 3 && line == 0) EXPECT_LE(ink.Left, 4);
+            if (align == 0) {
+                EXPECT_LE(ink.Left, 4);
+            }
+            if (align == 1) {
+                EXPECT_NEAR(ink.Left, kBox - 1 - ink.Right, 3);
+            }
+            if (align >= 2) {
+                EXPECT_GE(ink.Right, kBox - 4);  // justified: the last line at the start
+            }
+            if (align == 3 && line == 0) {
+                EXPECT_LE(ink.Left, 4);
+            }
         }
     }
 }

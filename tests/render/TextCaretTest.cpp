@@ -59,7 +59,9 @@ TEST(TextCaret, BoxStopsFollowItsLines) {
     std::set<int32_t> tops;
     for (size_t i = 0; i < wrapped.size(); ++i) {
         tops.insert(wrapped[i].Top);
-        if (i > 0) EXPECT_GE(wrapped[i].Top, wrapped[i - 1].Top) << i;
+        if (i > 0) {
+            EXPECT_GE(wrapped[i].Top, wrapped[i - 1].Top) << i;
+        }
         EXPECT_LE(wrapped[i].X, 300) << i;
     }
     EXPECT_GT(tops.size(), 2u);
