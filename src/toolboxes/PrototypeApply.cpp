@@ -32,20 +32,8 @@ void SetEntry(QComboBox* list, int64_t index) {
     if (index >= 0 && index < list->count()) list->setCurrentIndex(int(index));
 }
 
-// Spin boxes and track bars show a value outside their range at the
-// nearest end.
-int InRange(int64_t v, int min, int max) { return int(std::clamp<int64_t>(v, min, max)); }
-
-void SetSpin(QSpinBox* s, int64_t v) { s->setValue(InRange(v, s->minimum(), s->maximum())); }
-void SetTrack(QSlider* t, int64_t v) { t->setValue(InRange(v, t->minimum(), t->maximum())); }
-
-// The value for an element field from a control that showed `loaded`: the
-// control's end standing for a value beyond its range is no change, so the
-// field keeps `loaded` until the user picks another value.
-template <typename Control>
-int64_t Kept(const Control* c, int64_t loaded) {
-    return c->value() == InRange(loaded, c->minimum(), c->maximum()) ? loaded : c->value();
-}
+void SetSpin(QSpinBox* s, int64_t v) { ShowInRange(s, v); }
+void SetTrack(QSlider* t, int64_t v) { ShowInRange(t, v); }
 
 bool Flat(const QToolButton* b) { return !b->isChecked(); }
 void SetFlat(QToolButton* b, bool flat) { b->setChecked(!flat); }

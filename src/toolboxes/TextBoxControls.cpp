@@ -50,14 +50,6 @@ QButtonGroup* Toggles(QWidget* parent, QHBoxLayout* row, std::initializer_list<c
     return group;
 }
 
-int InRange(int64_t v, int min, int max) { return int(std::clamp<int64_t>(v, min, max)); }
-void Show(QSpinBox* s, int64_t v) { s->setValue(InRange(v, s->minimum(), s->maximum())); }
-// The value for a field from a spin box that showed `loaded`: still showing
-// it (or the end of its range standing for it), the field keeps `loaded`.
-int32_t Kept(const QSpinBox* s, int64_t loaded) {
-    return s->value() == InRange(loaded, s->minimum(), s->maximum()) ? int32_t(loaded) : s->value();
-}
-
 void Check(QButtonGroup* group, int id) {
     if (QAbstractButton* b = group->button(id)) b->setChecked(true);
 }
@@ -137,38 +129,38 @@ TextBoxControls::TextBoxControls(QWidget* parent) : QWidget(parent) {
 
 void TextBoxControls::Load(const TTextBox& box, int32_t width) {
     boxCheck->setChecked(box.Flows());
-    Show(widthSpin, box.Flows() ? box.Width : width > 0 ? width : kStartWidth);
-    Show(heightSpin, box.Height);
+    ShowInRange(widthSpin, box.Flows() ? box.Width : width > 0 ? width : kStartWidth);
+    ShowInRange(heightSpin, box.Height);
     Check(horizontal, box.HAlign);
     Check(vertical, box.VAlign);
     fitCheck->setChecked(box.FitMinHeight != 0);
-    if (box.FitMinHeight != 0) Show(fitMinSpin, std::abs(int64_t(box.FitMinHeight)));
-    Show(maxLinesSpin, box.MaxLines);
-    Show(lineHeightSpin, box.LineHeight);
+    if (box.FitMinHeight != 0) ShowInRange(fitMinSpin, std::abs(int64_t(box.FitMinHeight)));
+    ShowInRange(maxLinesSpin, box.MaxLines);
+    ShowInRange(lineHeightSpin, box.LineHeight);
     letterSpacingSpin->setValue(box.LetterSpacing / 10.0);
-    Show(outlineWidthSpin, box.OutlineWidth);
+    ShowInRange(outlineWidthSpin, box.OutlineWidth);
     outlineColourPanel->SetColor(box.OutlineColor);
     UpdateEnabled();
 }
 
 void TextBoxControls::Apply(TTextBox& box, const TTextBox& loaded) const {
-    box.Width = boxCheck->isChecked() ? std::max(Kept(widthSpin, loaded.Width), 1) : 0;
-    box.Height = Kept(heightSpin, loaded.Height);
+    box.Width = boxCheck->isChecked() ? int32_t(std::max<int64_t>(Kept(widthSpin, loaded.Width), 1)) : 0;
+    box.Height = int32_t(Kept(heightSpin, loaded.Height));
     if (horizontal->checkedId() >= 0) box.HAlign = horizontal->checkedId();
     if (vertical->checkedId() >= 0) box.VAlign = vertical->checkedId();
     // The smallest height keeps the sign it was loaded with.
     const int64_t magnitude = std::abs(int64_t(loaded.FitMinHeight));
     const int32_t sign = loaded.FitMinHeight < 0 ? -1 : 1;
     box.FitMinHeight = !fitCheck->isChecked() ? 0
-                       : magnitude > 0        ? sign * Kept(fitMinSpin, magnitude)
+                       : magnitude > 0        ? int32_t(sign * Kept(fitMinSpin, magnitude))
                                               : fitMinSpin->value();
-    box.MaxLines = Kept(maxLinesSpin, loaded.MaxLines);
-    box.LineHeight = Kept(lineHeightSpin, loaded.LineHeight);
+    box.MaxLines = int32_t(Kept(maxLinesSpin, loaded.MaxLines));
+    box.LineHeight = int32_t(Kept(lineHeightSpin, loaded.LineHeight));
     const int32_t tenths = int32_t(std::lround(letterSpacingSpin->value() * 10));
     box.LetterSpacing = tenths == std::clamp(loaded.LetterSpacing, -kMaxLetterSpacing, kMaxLetterSpacing)
                             ? loaded.LetterSpacing
                             : tenths;
-    box.OutlineWidth = Kept(outlineWidthSpin, loaded.OutlineWidth);
+    box.OutlineWidth = int32_t(Kept(outlineWidthSpin, loaded.OutlineWidth));
     box.OutlineColor = outlineColourPanel->Color();
 }
 

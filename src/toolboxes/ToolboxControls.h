@@ -5,12 +5,29 @@
 #include <QColor>
 #include <QComboBox>
 #include <QFrame>
+#include <algorithm>
 #include <cstdint>
 
 class QPainter;
 class QStyleOptionViewItem;
 
 namespace vesk {
+
+// Spin boxes and track bars show a value outside their range at the
+// nearest end.
+inline int InRange(int64_t v, int min, int max) { return int(std::clamp<int64_t>(v, min, max)); }
+template <typename Control>
+void ShowInRange(Control* c, int64_t v) {
+    c->setValue(InRange(v, c->minimum(), c->maximum()));
+}
+
+// The value for an element field from a control that showed `loaded`: the
+// control's end standing for a value beyond its range is no change, so the
+// field keeps `loaded` until the user picks another value.
+template <typename Control>
+int64_t Kept(const Control* c, int64_t loaded) {
+    return c->value() == InRange(loaded, c->minimum(), c->maximum()) ? loaded : c->value();
+}
 
 // Colours travel as the command language writes them: 0x00BBGGRR.
 QColor ToQColor(int32_t color);
